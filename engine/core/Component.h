@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace sl {
+
+class GameObject;
+class Transform;
+class Fields;
+class FrameTask;
+class Scene;
+
+// A behaviour attached to a scene object. The engine calls the lifecycle steps in the order
+// documented in docs/architecture.md; a component overrides the ones it needs.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onSetup() {}
+    virtual void onFrame() {}
+    virtual void onAfterFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // The editor values and named operations of this component type; the registry, the scene
+    // loader, script expectations and messages all read this one table.
+    virtual void describe(Fields&) {}
+    // The registered type name ("Shot").
+    const std::string& typeName() const { return typeName_; }
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene* scene() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object active in its hierarchy, not destroyed and not inert.
+    bool isLive() const;
+
+    // Starts a frame task owned by this component; its first step runs now.
+    void startTask(FrameTask task);
+    // Starts the parameterless task named `name` of this component's table; false if none.
+    bool startTaskByName(std::string_view name);
+    // Calls the named operation of this component's table; false if none.
+    bool call(std::string_view operation);
+    bool call(std::string_view operation, const std::string& argument);
+
+    // For lookups a component cannot work without: on failure logs one error naming the scene,
+    // this component and what is missing, and makes the component inert (no further calls).
+    template <class T>
+    T* require(T* found, std::string_view what) {
+        if (!found) reportMissing(what);
+        return found;
+    }
+    bool inert() const { return inert_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void reportMissing(std::string_view what);
+
+    GameObject* owner_ = nullptr;
+    std::string typeName_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledCalled_ = false;
+    bool setupDone_ = false;
+    bool inert_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace sl

@@ -1,0 +1,66 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace sl {
+namespace {
+struct LogState {
+    std::map<int, Log::Sink> sinks;
+    int nextId = 0;
+    int errors = 0;
+    bool quiet = false;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+void emit(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    if (level == LogLevel::Error) ++s.errors;
+    LogLine line{level, std::string(text)};
+    if (!s.quiet) {
+        std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+        std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                     static_cast<int>(text.size()), text.data());
+        std::fflush(out);
+    }
+    // Copy: a sink may remove itself while it runs.
+    auto sinks = s.sinks;
+    for (auto& [id, sink] : sinks) sink(line);
+}
+}  // namespace
+
+void Log::info(std::string_view text) { emit(LogLevel::Info, text); }
+void Log::error(std::string_view text) { emit(LogLevel::Error, text); }
+int Log::errorCount() { return state().errors; }
+void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+
+Log::SinkHandle Log::addSink(Sink sink) {
+    LogState& s = state();
+    int id = s.nextId++;
+    s.sinks.emplace(id, std::move(sink));
+    return SinkHandle(id);
+}
+
+Log::SinkHandle::~SinkHandle() {
+    if (id_ >= 0) state().sinks.erase(id_);
+}
+
+LogCapture::LogCapture() : handle_(Log::addSink([this](const LogLine& l) { lines_.push_back(l); })) {}
+
+std::vector<std::string> LogCapture::errors() const {
+    std::vector<std::string> out;
+    for (auto& l : lines_)
+        if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
+bool LogCapture::contains(std::string_view fragment) const {
+    for (auto& l : lines_)
+        if (l.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace sl

@@ -1,0 +1,49 @@
+#pragma once
+// Small float vector types. Game values are float, as the game's own arithmetic expects.
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+    friend bool operator==(Vec2 a, Vec2 b) = default;
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
+    friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend Vec3 operator*(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    friend bool operator==(Vec3 a, Vec3 b) = default;
+    Vec2 xy() const { return {x, y}; }
+};
+
+inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
+inline float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+// The blend the game's motions use: `t` is clamped, so t = 1 gives `b` exactly.
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    t = clamp01(t);
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // x, y: the lower left corner
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+    Vec2 center() const { return {x + width / 2, y + height / 2}; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace sl
