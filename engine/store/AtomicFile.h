@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes. A write goes to a temporary file beside the
+// target (".<name>.<unique>.tmp", so nothing that lists data files ever takes it for data),
+// is flushed to disk, renamed over the target and the folder is flushed, so a crash at any
+// instant leaves either the old content or the new one.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sl {
+
+// False with a message naming the file and the system's reason on any failure; the target is
+// then as it was and the temporary file is gone.
+bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
+                     std::string* error);
+
+// The whole content, or nothing with a message (a missing file is an error too: callers that
+// treat absence as normal check for it first).
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error);
+
+// For a temporary file name left by writeFileAtomic (say by a crash), the name of the file it
+// was meant to replace; nothing for any other name.
+std::optional<std::string> atomicTempTarget(std::string_view fileName);
+
+}  // namespace sl

@@ -1,0 +1,46 @@
+#pragma once
+// The persistent preference store: typed int, float and string values by key, kept in one JSON
+// file that every change rewrites atomically before the call returns.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace sl {
+
+class Preferences {
+  public:
+    // Loads `file`. A missing file is an empty store. A file that is not a JSON object is moved
+    // aside to "<file>.corrupt" with an error line and the store starts empty; a file that
+    // exists but cannot be read is never written over.
+    explicit Preferences(std::filesystem::path file);
+
+    // A key holding another type reads as absent (the default), like any typed store.
+    int getInt(std::string_view key, int def = 0) const;
+    float getFloat(std::string_view key, float def = 0) const;
+    std::string getString(std::string_view key, std::string_view def = "") const;
+    bool hasKey(std::string_view key) const;
+
+    // Each change is written through; a failed write is logged and the change stays in memory,
+    // so the next successful write carries it. Non-finite floats are stored as null and so
+    // read back as absent.
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    bool save(std::string* error);
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    void set(std::string_view key, nlohmann::json value);
+    void writeThrough();
+
+    std::filesystem::path file_;
+    nlohmann::json values_ = nlohmann::json::object();
+    bool unreadable_ = false;
+};
+
+}  // namespace sl

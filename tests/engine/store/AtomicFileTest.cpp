@@ -1,0 +1,121 @@
+#include "engine/store/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "tests/engine/store/TestFolders.h"
+
+namespace sl {
+namespace {
+using test::fileNames;
+using test::readAll;
+
+TEST(AtomicFile, ReplacesContentAndLeavesOnlyTheTarget) {
+    test::TempFolder folder;
+    auto target = folder.path() / "data.json";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(target, "first\n", &error)) << error;
+    ASSERT_TRUE(writeFileAtomic(target, std::string(300000, 'x'), &error)) << error;
+    EXPECT_EQ(readAll(target), std::string(300000, 'x'));
+    ASSERT_TRUE(writeFileAtomic(target, "", &error)) << error;
+    EXPECT_EQ(readFile(target, &error), std::optional<std::string>(""));
+    EXPECT_EQ(fileNames(folder.path()), std::vector<std::string>{"data.json"});
+}
+
+TEST(AtomicFile, ReadsBinaryContentWhole) {
+    test::TempFolder folder;
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));
+    test::writeAll(folder.path() / "b", bytes);
+    std::string error;
+    EXPECT_EQ(readFile(folder.path() / "b", &error), bytes);
+}
+
+TEST(AtomicFile, ReadOfMissingFileNamesFileAndReason) {
+    test::TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(readFile(folder.path() / "none", &error));
+    EXPECT_NE(error.find((folder.path() / "none").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+// Each case arranges a fault on a small tmpfs whose "data.json" holds old content; the write
+// must fail with the system's reason, keep the old content and leave no temporary file.
+struct WriteFault {
+    const char* name;
+    const char* reason;
+    std::function<bool(test::SmallTmpfs& fs)> arrange;  // false: the fault cannot be made here
+    std::size_t newBytes = 16;
+};
+
+class AtomicFileFault : public ::testing::TestWithParam<WriteFault> {};
+
+TEST_P(AtomicFileFault, ReportsAndKeepsOldFile) {
+    const WriteFault& fault = GetParam();
+    test::SmallTmpfs fs(256 * 1024);
+    if (!fs.mounted()) GTEST_SKIP() << fs.whyNot();
+    auto target = fs.path() / "data.json";
+    test::writeAll(target, "old content\n");
+    if (!fault.arrange(fs)) GTEST_SKIP() << "cannot arrange " << fault.name << " here";
+
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(target, std::string(fault.newBytes, 'n'), &error));
+    EXPECT_NE(error.find(fault.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("data.json"), std::string::npos) << error;
+    ASSERT_TRUE(fs.setReadOnly(false));
+    if (!std::filesystem::is_directory(target)) {
+        EXPECT_EQ(readAll(target), "old content\n");
+    }
+    for (const std::string& name : fileNames(fs.path()))
+        EXPECT_TRUE(name == "data.json" || name == "filler") << "left behind: " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AtomicFileFault,
+                         ::testing::Values(
+                             // Root ignores permission bits; a read-only mount stops root too.
+                             WriteFault{"ReadOnlyFolder", "Read-only file system",
+                                        [](test::SmallTmpfs& fs) { return fs.setReadOnly(true); }},
+                             WriteFault{"DiskFull", "No space left on device",
+                                        [](test::SmallTmpfs& fs) {
+                                            fs.fill();
+                                            return true;
+                                        },
+                                        100 * 1024},
+                             WriteFault{"TargetIsAFolder", "Is a directory",
+                                        [](test::SmallTmpfs& fs) {
+                                            std::filesystem::remove(fs.path() / "data.json");
+                                            std::filesystem::create_directory(fs.path() /
+                                                                              "data.json");
+                                            return true;
+                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomicFile, WriteIntoMissingFolderFails) {
+    test::TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(folder.path() / "gone" / "data.json", "x", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, RecognisesOnlyItsOwnTemporaryNames) {
+    struct Case {
+        std::string name;
+        std::optional<std::string> target;
+    };
+    for (const Case& c : std::vector<Case>{
+             {".data_0_file.json.123-4.tmp", "data_0_file.json"},
+             {".a.b.1-0.tmp", "a.b"},
+             {"data_0_file.json", std::nullopt},
+             {".data_0_file.json.tmp", std::nullopt},
+             {".data.x-1.tmp", std::nullopt},
+             {"..1-2.tmp", std::nullopt},
+             {".tmp", std::nullopt},
+             {"x.1-2.tmp", std::nullopt},
+         })
+        EXPECT_EQ(atomicTempTarget(c.name), c.target) << c.name;
+}
+
+}  // namespace
+}  // namespace sl
