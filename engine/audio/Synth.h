@@ -1,0 +1,30 @@
+#pragma once
+// The game's sounds, made by code: every clip is built from a few layers (noise bursts through
+// band filters, damped resonances for metal, sine glides for the low thump, filtered scrapes)
+// with fixed seeds, so a clip is the same on every run and every machine.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sl {
+
+struct ClipData {
+    std::string name;
+    int sampleRate = 48000;
+    std::vector<float> samples;  // mono, in [-1, 1]
+
+    float duration() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate)
+                              : 0.0f;
+    }
+};
+
+// The names of every clip synthesizeClip knows.
+const std::vector<std::string_view>& synthesizedClipNames();
+
+// The clip of that name (case-sensitive), or nothing for an unknown name. A sample rate outside
+// 8000..192000 Hz is refused with an error line.
+std::optional<ClipData> synthesizeClip(std::string_view name, int sampleRate = 48000);
+
+}  // namespace sl

@@ -1,0 +1,228 @@
+#include "engine/audio/Synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace sl {
+namespace {
+
+struct Range {
+    float minSeconds;
+    float maxSeconds;
+};
+
+// What a listener expects of each clip's length. Every synthesized name needs a row.
+const std::map<std::string, Range, std::less<>> kExpected = {
+    {"fire", {0.25f, 0.5f}},         {"fire silence", {0.15f, 0.4f}},
+    {"no ammo", {0.03f, 0.2f}},      {"rep pull", {0.15f, 0.5f}},
+    {"rep release", {0.1f, 0.5f}},   {"shell 1", {0.1f, 0.5f}},
+    {"magazine out", {0.15f, 0.6f}}, {"magazine in", {0.15f, 0.6f}},
+    {"lever", {0.03f, 0.2f}},        {"stock open", {0.15f, 0.6f}},
+    {"stock close", {0.15f, 0.6f}},  {"light switch", {0.03f, 0.2f}},
+    {"button", {0.03f, 0.2f}},       {"pump", {0.3f, 0.8f}},
+};
+
+float peak(const std::vector<float>& s, std::size_t from = 0) {
+    float p = 0;
+    for (std::size_t i = from; i < s.size(); ++i) p = std::max(p, std::fabs(s[i]));
+    return p;
+}
+
+double rms(const std::vector<float>& s) {
+    double sum = 0;
+    for (float x : s) sum += static_cast<double>(x) * x;
+    return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+ClipData make(std::string_view name, int rate = 48000) {
+    std::optional<ClipData> clip = synthesizeClip(name, rate);
+    if (!clip) ADD_FAILURE() << "no clip \"" << name << "\"";
+    return clip.value_or(ClipData{});
+}
+
+TEST(Synth, EveryClipHasASaneLengthLevelAndShape) {
+    ASSERT_EQ(synthesizedClipNames().size(), kExpected.size());
+    for (std::string_view name : synthesizedClipNames()) {
+        SCOPED_TRACE(std::string(name));
+        auto row = kExpected.find(name);
+        ASSERT_NE(row, kExpected.end()) << "clip without expectations";
+        ClipData clip = make(name);
+        EXPECT_EQ(clip.name, name);
+        EXPECT_EQ(clip.sampleRate, 48000);
+        EXPECT_GE(clip.duration(), row->second.minSeconds);
+        EXPECT_LE(clip.duration(), row->second.maxSeconds);
+        ASSERT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(),
+                                [](float s) { return std::isfinite(s); }));
+        float p = peak(clip.samples);
+        EXPECT_GT(p, 0.2f);
+        EXPECT_LE(p, 1.0f);
+        EXPECT_GT(rms(clip.samples), 0.02) << "too quiet to hear";
+        // No offset that would thump when the voice starts or stops, and no cut-off click.
+        double mean = 0;
+        for (float s : clip.samples) mean += s;
+        EXPECT_LT(std::fabs(mean / clip.samples.size()), 0.005);
+        EXPECT_LT(peak(clip.samples, clip.samples.size() - 96), 0.02f * p) << "ends abruptly";
+    }
+}
+
+TEST(Synth, ClipsAreTheSameEveryTime) {
+    for (std::string_view name : synthesizedClipNames()) {
+        SCOPED_TRACE(std::string(name));
+        EXPECT_EQ(make(name).samples, make(name).samples);
+    }
+}
+
+TEST(Synth, UnknownNamesGiveNoClip) {
+    for (std::string_view name : {"Fire", "fire ", "", "sounds/fire", "shell", "FIRE SILENCE"}) {
+        SCOPED_TRACE(std::string(name));
+        EXPECT_FALSE(synthesizeClip(name).has_value());
+    }
+}
+
+TEST(Synth, OtherSampleRatesKeepTheLengthAndStayStable) {
+    for (int rate : {8000, 22050, 44100, 96000}) {
+        SCOPED_TRACE(rate);
+        for (std::string_view name : synthesizedClipNames()) {
+            SCOPED_TRACE(std::string(name));
+            ClipData clip = make(name, rate);
+            EXPECT_EQ(clip.sampleRate, rate);
+            EXPECT_NEAR(clip.duration(), make(name).duration(), 1.0f / rate);
+            float p = peak(clip.samples);
+            EXPECT_GT(p, 0.2f);
+            EXPECT_LE(p, 1.0f);
+        }
+    }
+}
+
+TEST(Synth, UnusableSampleRateIsRefusedWithAnError) {
+    for (int rate : {0, -48000, 1000, 400000}) {
+        SCOPED_TRACE(rate);
+        LogCapture log;
+        EXPECT_FALSE(synthesizeClip("fire", rate).has_value());
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find(std::to_string(rate)), std::string::npos);
+    }
+}
+
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        std::complex<double> w = std::polar(1.0, -2.0 * M_PI / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (std::size_t k = 0; k < len / 2; ++k, wk *= w) {
+                auto u = a[i + k], v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// Energy per half-octave band from 100 Hz up, summed over 1024-sample frames, as dB relative to
+// the clip's total.
+std::vector<double> spectrum(const ClipData& clip) {
+    constexpr std::size_t n = 1024;
+    std::vector<double> power(n / 2, 0.0);
+    for (std::size_t start = 0; start < clip.samples.size(); start += n) {
+        std::vector<std::complex<double>> frame(n);
+        for (std::size_t i = 0; i < n && start + i < clip.samples.size(); ++i)
+            frame[i] = clip.samples[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / n));
+        fft(frame);
+        for (std::size_t k = 0; k < n / 2; ++k) power[k] += std::norm(frame[k]);
+    }
+    std::vector<double> bands;
+    double total = 1e-12;
+    for (double p : power) total += p;
+    for (double low = 100; low < 16000; low *= std::sqrt(2.0)) {
+        double e = 1e-12;
+        for (std::size_t k = 0; k < n / 2; ++k) {
+            double f = static_cast<double>(k) * clip.sampleRate / n;
+            if (f >= low && f < low * std::sqrt(2.0)) e += power[k];
+        }
+        bands.push_back(std::max(-60.0, 10 * std::log10(e / total)));
+    }
+    return bands;
+}
+
+// Level in 10 ms windows over the first half second, dB below the loudest window.
+std::vector<double> envelope(const ClipData& clip) {
+    const std::size_t window = static_cast<std::size_t>(clip.sampleRate / 100);
+    std::vector<double> levels;
+    for (std::size_t w = 0; w < 50; ++w) {
+        double e = 1e-12;
+        for (std::size_t i = w * window; i < (w + 1) * window && i < clip.samples.size(); ++i)
+            e += static_cast<double>(clip.samples[i]) * clip.samples[i];
+        levels.push_back(10 * std::log10(e));
+    }
+    double top = *std::max_element(levels.begin(), levels.end());
+    for (double& l : levels) l = std::max(-60.0, l - top);
+    return levels;
+}
+
+double distance(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum / static_cast<double>(a.size()));
+}
+
+TEST(Synth, EveryTwoClipsDifferInColourOrInShape) {
+    std::vector<ClipData> clips;
+    for (std::string_view name : synthesizedClipNames()) clips.push_back(make(name));
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        for (std::size_t j = i + 1; j < clips.size(); ++j) {
+            double colour = distance(spectrum(clips[i]), spectrum(clips[j]));
+            double shape = distance(envelope(clips[i]), envelope(clips[j]));
+            EXPECT_GT(std::max(colour, shape), 4.0)
+                << clips[i].name << " and " << clips[j].name << " sound alike (dB apart: colour "
+                << colour << ", shape " << shape << ")";
+        }
+    }
+}
+
+// The energy-weighted mean frequency of a clip.
+double centroid(const ClipData& clip) {
+    std::vector<double> bands = spectrum(clip);
+    double weighted = 0, total = 0, low = 100;
+    for (double db : bands) {
+        double e = std::pow(10.0, db / 10);
+        weighted += e * low * std::pow(2.0, 0.25);
+        total += e;
+        low *= std::sqrt(2.0);
+    }
+    return weighted / total;
+}
+
+TEST(Synth, SuppressedShotIsSofterAndDuller) {
+    ClipData open = make("fire"), suppressed = make("fire silence");
+    EXPECT_LT(rms(suppressed.samples), 0.85 * rms(open.samples));
+    EXPECT_LT(peak(suppressed.samples), peak(open.samples));
+    EXPECT_LT(centroid(suppressed), 0.7 * centroid(open));
+    EXPECT_LT(suppressed.duration(), open.duration());
+}
+
+TEST(Synth, GunshotIsTheLoudestClip) {
+    double fire = rms(make("fire").samples);
+    for (std::string_view name : synthesizedClipNames()) {
+        if (name == "fire") continue;
+        SCOPED_TRACE(std::string(name));
+        EXPECT_LT(rms(make(name).samples), fire);
+    }
+}
+
+}  // namespace
+}  // namespace sl
