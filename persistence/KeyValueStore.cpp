@@ -1,0 +1,288 @@
+#include "persistence/KeyValueStore.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/store/AtomicFile.h"
+
+namespace {
+
+constexpr std::string_view kPrefix = "data_";
+constexpr std::string_view kSuffix = "_file.json";
+
+// "data_" + N + "_file.json", N decimal without leading zeros.
+bool IsDataFileName(std::string_view name) {
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
+    std::string_view n = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+    if (n.empty() || (n.size() > 1 && n[0] == '0')) return false;
+    return std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    lines.reserve(std::count(text.begin(), text.end(), '\n') + 1);
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        if (end == std::string_view::npos) end = text.size();
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+bool Fail(std::string* error, std::string text) {
+    sl::Log::error(text);
+    if (error) *error = std::move(text);
+    return false;
+}
+
+template <class T>
+T ParseNumber(const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : T{};
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(sl::Preferences& preferences, std::string folder, DataFiles& files)
+    : preferences_(preferences), files_(files), folderPath_(std::move(folder)) {
+    while (folderPath_.size() > 1 && folderPath_.back() == '/') folderPath_.pop_back();
+    Init();
+}
+
+bool KeyValueStore::IsDataFilePath(std::string_view path) const {
+    return path.size() > folderPath_.size() + 1 && path.starts_with(folderPath_) &&
+           path[folderPath_.size()] == '/' && IsDataFileName(path.substr(folderPath_.size() + 1));
+}
+
+void KeyValueStore::Init() {
+    keyValueDict_.clear();
+    keyStringsForFileDict_.clear();
+    indexPending_ = false;
+    RemoveLeftoverTempFiles();
+
+    std::string indexText = preferences_.getString(filePathKey);
+    FilePaths index;
+    if (!indexText.empty()) {
+        if (auto parsed = ParseFilePaths(indexText))
+            index = std::move(*parsed);
+        else
+            sl::Log::error("key-value store: the file index \"" + std::string(filePathKey) +
+                           "\" is not a list of paths; starting without data files");
+    }
+    std::sort(index.filePtahs.begin(), index.filePtahs.end());
+
+    for (const std::string& path : index.filePtahs) {
+        if (!IsDataFilePath(path)) {
+            sl::Log::error("key-value store: ignoring \"" + path +
+                           "\" from the file index: not a " + "data file in " + folderPath_);
+            continue;
+        }
+        if (Held(path)) continue;
+        DataFiles::Kind kind = files_.Status(path);
+        if (kind == DataFiles::Kind::Missing) continue;
+        if (kind == DataFiles::Kind::Other) {
+            sl::Log::error("key-value store: ignoring " + path + ": not a regular file");
+            continue;
+        }
+        std::string error;
+        std::optional<std::string> text = files_.Read(path, &error);
+        if (!text) {
+            sl::Log::error("key-value store: " + error + "; its records are not loaded");
+            continue;
+        }
+        keyStringsForFileDict_.push_back({path, SplitLines(*text)});
+    }
+
+    // Records end at the first line that is not one; the lines after it are still held and
+    // written back unchanged.
+    for (const HeldFile& file : keyStringsForFileDict_) {
+        for (size_t i = 0; i < file.lines.size(); ++i) {
+            std::optional<KeyValue> record = ParseKeyValueLine(file.lines[i]);
+            if (!record) {
+                if (!file.lines[i].empty())
+                    sl::Log::error("key-value store: line " + std::to_string(i + 1) + " of " +
+                                   file.path + " is not a record; records after it are not " +
+                                   "loaded");
+                return;
+            }
+            if (keyValueDict_.contains(record->key)) continue;
+            std::string key = record->key;
+            keyValueDict_.emplace(
+                std::move(key),
+                KeyValueWithDetails(static_cast<int>(i), file.path, std::move(*record)));
+        }
+    }
+}
+
+void KeyValueStore::RemoveLeftoverTempFiles() {
+    std::string error;
+    auto names = files_.List(folderPath_, &error);
+    if (!names) return;  // no folder yet: nothing left over
+    for (const std::string& name : *names) {
+        auto target = sl::atomicTempTarget(name);
+        if (!target || !IsDataFileName(*target)) continue;
+        if (!files_.Remove(folderPath_ + "/" + name, &error))
+            sl::Log::error("key-value store: " + error);
+    }
+}
+
+KeyValueStore::HeldFile* KeyValueStore::Held(std::string_view path) {
+    for (HeldFile& file : keyStringsForFileDict_)
+        if (file.path == path) return &file;
+    return nullptr;
+}
+
+const KeyValueWithDetails* KeyValueStore::Find(std::string_view key) const {
+    auto it = keyValueDict_.find(key);
+    return it == keyValueDict_.end() ? nullptr : &it->second;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int value, std::string* error) {
+    return AddKeyValue({std::string(key), std::to_string(value)}, error);
+}
+
+bool KeyValueStore::SetFloat(std::string_view key, float value, std::string* error) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return AddKeyValue({std::string(key), std::string(text, result.ptr)}, error);
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value, std::string* error) {
+    return AddKeyValue({std::string(key), std::string(value)}, error);
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defValue) const {
+    const KeyValueWithDetails* record = Find(key);
+    return record ? ParseNumber<int>(record->value) : defValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defValue) const {
+    const KeyValueWithDetails* record = Find(key);
+    return record ? ParseNumber<float>(record->value) : defValue;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defValue) const {
+    const KeyValueWithDetails* record = Find(key);
+    return record ? record->value : std::string(defValue);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+
+bool KeyValueStore::AddKeyValue(KeyValue keyValue, std::string* error) {
+    auto it = keyValueDict_.find(keyValue.key);
+    if (it != keyValueDict_.end()) {
+        KeyValueWithDetails& record = it->second;
+        record.value = keyValue.value;
+        for (size_t i = 0; i < keyStringsForFileDict_.size(); ++i) {
+            HeldFile& file = keyStringsForFileDict_[i];
+            if (file.path != record.filePath) continue;
+            file.lines[record.lineNo] = KeyValueLine(keyValue.key, keyValue.value);
+            return WriteFile(i, error);
+        }
+        return Fail(error, "key-value store: the file of \"" + keyValue.key + "\" is not held");
+    }
+
+    size_t target = 0;
+    while (target < keyStringsForFileDict_.size() &&
+           keyStringsForFileDict_[target].lines.size() >= maxLinePerFile)
+        ++target;
+    if (target == keyStringsForFileDict_.size()) StartFile();
+    HeldFile& file = keyStringsForFileDict_[target];
+    file.lines.push_back(KeyValueLine(keyValue.key, keyValue.value));
+    std::string key = keyValue.key;
+    keyValueDict_.emplace(std::move(key),
+                          KeyValueWithDetails(static_cast<int>(file.lines.size() - 1), file.path,
+                                              std::move(keyValue)));
+    return WriteFile(target, error);
+}
+
+void KeyValueStore::StartFile() {
+    // The count of held files names the new one, unless that name is taken: by a held file
+    // whose numbering no longer matches after a listed file vanished, or by a file the index
+    // does not list, which is left as it is rather than overwritten.
+    for (size_t n = keyStringsForFileDict_.size();; ++n) {
+        std::string path =
+            folderPath_ + "/" + std::string(kPrefix) + std::to_string(n) + std::string(kSuffix);
+        if (Held(path)) continue;
+        if (files_.Status(path) != DataFiles::Kind::Missing) {
+            sl::Log::info("key-value store: leaving " + path +
+                          ", which the file index does not list, untouched");
+            continue;
+        }
+        keyStringsForFileDict_.push_back({std::move(path), {}});
+        indexPending_ = true;
+        return;
+    }
+}
+
+bool KeyValueStore::WriteFile(size_t held, std::string* error) {
+    std::lock_guard lock(lockObj_);
+    // The index goes first: a crash between the two writes leaves an indexed file that does
+    // not exist yet, which loading skips, rather than a file nothing lists.
+    bool indexed = true;
+    std::string reason;
+    if (indexPending_) {
+        FilePaths index;
+        for (const HeldFile& file : keyStringsForFileDict_) index.filePtahs.push_back(file.path);
+        indexed = preferences_.setString(filePathKey, FilePathsJson(index));
+        indexPending_ = !indexed;
+    }
+    const HeldFile& file = keyStringsForFileDict_[held];
+    std::string text;
+    size_t size = 0;
+    for (const std::string& line : file.lines) size += line.size() + 1;
+    text.reserve(size);
+    for (const std::string& line : file.lines) {
+        text += line;
+        text += '\n';
+    }
+    if (!files_.Write(file.path, text, &reason)) return Fail(error, "key-value store: " + reason);
+    if (!indexed)
+        return Fail(error, "key-value store: cannot write the file index to " +
+                               preferences_.file().string() + "; will retry with the next change");
+    return true;
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key, std::string* error) {
+    auto it = keyValueDict_.find(key);
+    if (it == keyValueDict_.end()) return true;
+    const std::string path = it->second.filePath;
+    const int lineNo = it->second.lineNo;
+    keyValueDict_.erase(it);
+    for (size_t i = 0; i < keyStringsForFileDict_.size(); ++i) {
+        HeldFile& file = keyStringsForFileDict_[i];
+        if (file.path != path) continue;
+        file.lines.erase(file.lines.begin() + lineNo);
+        // Only records that really sit below the removed line move up: a later duplicate of
+        // a key whose record lies elsewhere must not shift that record.
+        for (size_t j = lineNo; j < file.lines.size(); ++j) {
+            std::optional<KeyValue> moved = ParseKeyValueLine(file.lines[j]);
+            if (!moved) continue;
+            auto record = keyValueDict_.find(moved->key);
+            if (record != keyValueDict_.end() && record->second.filePath == path &&
+                record->second.lineNo == static_cast<int>(j) + 1)
+                record->second.lineNo = static_cast<int>(j);
+        }
+        return WriteFile(i, error);
+    }
+    return Fail(error, "key-value store: the file of \"" + std::string(key) + "\" is not held");
+}
+
+bool KeyValueStore::DeleteAll(std::string* error) {
+    bool ok = true;
+    std::string reason;
+    if (auto names = files_.List(folderPath_, &reason)) {
+        for (const std::string& name : *names)
+            if (!files_.Remove(folderPath_ + "/" + name, &reason))
+                ok = Fail(error, "key-value store: " + reason);
+    } else {
+        ok = Fail(error, "key-value store: " + reason);
+    }
+    Init();
+    return ok;
+}
