@@ -59,7 +59,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class World;
+    friend class Engine;
     void reportMissing(std::string_view what);
 
     GameObject* owner_ = nullptr;

@@ -18,6 +18,11 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // Lookups in the running engine's scenes: active objects only.
+    static GameObject* find(std::string_view nameOrPath);
+    static GameObject* findWithTag(std::string_view tag);
+    static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
@@ -83,7 +88,7 @@ public:
 private:
     friend class Transform;
     friend class Scene;
-    friend class World;
+    friend class Engine;
     void hierarchyChanged();
     void refreshActive(bool parentActive);
 

@@ -46,6 +46,13 @@ void Transform::setParent(Transform* parent) {
     owner_.hierarchyChanged();
 }
 
+void Transform::detachAll() {
+    if (parent_) std::erase(parent_->children_, this);
+    for (Transform* c : children_) c->parent_ = nullptr;
+    parent_ = nullptr;
+    children_.clear();
+}
+
 int Transform::siblingIndex() const {
     if (!parent_) return 0;
     auto& s = parent_->children_;

@@ -46,6 +46,9 @@ public:
     Transform* find(std::string_view path) const;
 
 private:
+    friend class GameObject;
+    void detachAll();  // on destruction: unlink from parent and children
+
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

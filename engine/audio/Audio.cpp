@@ -1,0 +1,70 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
+
+namespace sl {
+
+float Audio::masterVolume() {
+    return Engine::current().audio().master_;
+}
+
+void Audio::setMasterVolume(float volume) {
+    Audio& a = Engine::current().audio();
+    a.master_ = std::clamp(volume, 0.0f, 1.0f);
+    if (a.output_) a.output_->setMasterVolume(a.master_);
+}
+
+void Audio::setOutput(AudioOutput* output) {
+    output_ = output;
+    if (output_) output_->setMasterVolume(master_);
+}
+
+void Audio::play(const std::string& source, const std::string& clip, float volume, float pitch,
+                 double delay) {
+    SoundPlay p{Time::frame(), Time::realTime(), source, clip, volume, pitch};
+    if (delay > 0)
+        pending_.push_back({Time::realTime() + delay, p});
+    else
+        start(p);
+}
+
+void Audio::start(const SoundPlay& p) {
+    plays_.push_back(p);
+    if (output_) output_->play(p.clip, p.volume, p.pitch);
+}
+
+void Audio::update() {
+    double now = Time::realTime();
+    std::vector<Pending> due;
+    std::erase_if(pending_, [&](const Pending& p) {
+        if (p.due > now + 1e-9) return false;
+        due.push_back(p);
+        return true;
+    });
+    for (Pending& p : due) {
+        p.play.frame = Time::frame();
+        p.play.time = now;
+        start(p.play);
+    }
+}
+
+float Audio::clipLength(const std::string& clip) {
+    static std::mutex lock;
+    static std::map<std::string, float> lengths;
+    std::lock_guard guard(lock);
+    if (auto it = lengths.find(clip); it != lengths.end()) return it->second;
+    auto data = synthesizeClip(clip, 8000);
+    return lengths[clip] = data ? data->duration() : 0.0f;
+}
+
+int Audio::count(const std::string& clip) const {
+    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
+                                          [&](const SoundPlay& p) { return p.clip == clip; }));
+}
+
+}  // namespace sl

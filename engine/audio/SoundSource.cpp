@@ -1,0 +1,53 @@
+#include "engine/audio/SoundSource.h"
+
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Engine.h"
+
+namespace sl {
+
+SL_COMPONENT(SoundSource);
+
+void SoundSource::describe(Fields& f) {
+    f.field("clip", clip);
+    f.field("volume", volume);
+    f.field("pitch", pitch);
+    f.field("playOnCreate", playOnCreate);
+    f.op("Play", [this] { play(); });
+    f.op("Stop", [this] { stop(); });
+}
+
+void SoundSource::onCreate() {
+    if (playOnCreate) play();
+}
+
+void SoundSource::play() {
+    if (clip.empty()) return;
+    Engine::current().audio().play(gameObject().path(), clip, volume, pitch);
+    playingUntil_ = Time::realTime() + Audio::clipLength(clip) / std::max(0.01f, std::fabs(pitch));
+}
+
+void SoundSource::playOneShot(float volumeScale) {
+    if (clip.empty()) return;
+    Engine::current().audio().play(gameObject().path(), clip, volume * volumeScale, pitch);
+}
+
+void SoundSource::playDelayed(float seconds) {
+    if (clip.empty()) return;
+    Engine::current().audio().play(gameObject().path(), clip, volume, pitch, seconds);
+    playingUntil_ =
+        Time::realTime() + seconds + Audio::clipLength(clip) / std::max(0.01f, std::fabs(pitch));
+}
+
+void SoundSource::stop() {
+    playingUntil_ = -1;
+}
+
+bool SoundSource::isPlaying() const {
+    return Time::realTime() < playingUntil_;
+}
+
+}  // namespace sl

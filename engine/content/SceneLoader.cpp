@@ -1,0 +1,386 @@
+#include "engine/content/SceneLoader.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/content/Fields.h"
+#include "engine/content/Registry.h"
+#include "engine/core/GameObject.h"
+
+namespace sl {
+namespace {
+using nlohmann::json;
+
+struct PendingRef {
+    Fields::Ref ref;
+    json value;  // {"ref": path} or a list of them
+    Transform* base;
+    std::string where;
+};
+struct PendingCalls {
+    CallList* list;
+    json value;
+    Transform* base;
+    std::string where;
+};
+
+// One scene or prefab build: collects the references to resolve once every object exists.
+class Build {
+public:
+    Build(const std::filesystem::path& contentDir, Scene& scene, std::vector<std::string>& errors)
+        : contentDir_(contentDir), scene_(scene), errors_(errors) {}
+
+    GameObject* object(const json& def, Transform* parent, Transform* base, const std::string& file);
+    void resolve();
+
+private:
+    void error(const std::string& file, const std::string& where, const std::string& what) {
+        errors_.push_back(file + ": " + where + ": " + what);
+    }
+    void applyTransform(GameObject& o, const json& def, const std::string& file);
+    void component(GameObject& o, const json& def, Transform* base, const std::string& file);
+    void value(const Fields& table, const std::string& name, const json& v, Transform* base,
+               const std::string& where, const std::string& file);
+    GameObject* lookup(const std::string& path, Transform* base) const;
+    const json* prefab(const std::string& name, std::string& file);
+
+    const std::filesystem::path& contentDir_;
+    Scene& scene_;
+    std::vector<std::string>& errors_;
+    std::vector<PendingRef> refs_;
+    std::vector<PendingCalls> calls_;
+    std::map<std::string, json> prefabs_;
+    std::map<std::string, std::string> brokenPrefabs_;
+    int prefabDepth_ = 0;
+};
+
+bool readVec(const json& v, Vec3& out, float defaultZ) {
+    if (v.is_number()) {
+        out = {v.get<float>(), v.get<float>(), v.get<float>()};
+        return true;
+    }
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+    for (auto& c : v)
+        if (!c.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : defaultZ};
+    return true;
+}
+
+std::string describeKind(const json& v) { return std::string(v.type_name()); }
+
+const json* Build::prefab(const std::string& name, std::string& file) {
+    file = "prefabs/" + name + ".json";
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return &it->second;
+    if (brokenPrefabs_.contains(name)) return nullptr;
+    std::ifstream in(contentDir_ / file);
+    if (!in) {
+        brokenPrefabs_[name] = "cannot open the prefab file";
+        return nullptr;
+    }
+    try {
+        return &(prefabs_[name] = json::parse(in));
+    } catch (const std::exception& e) {
+        brokenPrefabs_[name] = e.what();
+        return nullptr;
+    }
+}
+
+GameObject* Build::object(const json& def, Transform* parent, Transform* base,
+                          const std::string& file) {
+    if (!def.is_object()) {
+        error(file, parent ? parent->gameObject().path() : "(root)", "an object must be a JSON object");
+        return nullptr;
+    }
+    if (def.contains("prefab")) {
+        if (!def["prefab"].is_string()) {
+            error(file, "(prefab)", "\"prefab\" must name a prefab");
+            return nullptr;
+        }
+        std::string name = def["prefab"], prefabFile;
+        const json* p = prefab(name, prefabFile);
+        if (!p) {
+            error(file, "prefab '" + name + "'", brokenPrefabs_[name]);
+            return nullptr;
+        }
+        if (prefabDepth_ > 16) {
+            error(file, "prefab '" + name + "'", "prefabs include each other too deeply");
+            return nullptr;
+        }
+        ++prefabDepth_;
+        // The prefab's own references are relative to its root: resolved against `o` below.
+        GameObject* o = object(*p, parent, nullptr, prefabFile);
+        --prefabDepth_;
+        if (!o) return nullptr;
+        // Re-point the prefab's references at this copy's root.
+        for (auto& r : refs_)
+            if (!r.base && r.where.rfind(prefabFile, 0) == 0) r.base = &o->transform();
+        for (auto& c : calls_)
+            if (!c.base && c.where.rfind(prefabFile, 0) == 0) c.base = &o->transform();
+        if (def.contains("name") && def["name"].is_string()) o->setName(def["name"]);
+        applyTransform(*o, def, file);
+        if (def.contains("components"))
+            for (auto& c : def["components"]) component(*o, c, base, file);
+        if (def.contains("children"))
+            for (auto& c : def["children"]) object(c, &o->transform(), base, file);
+        return o;
+    }
+    if (!def.contains("name") || !def["name"].is_string()) {
+        error(file, parent ? parent->gameObject().path() : "(root)", "an object needs a \"name\"");
+        return nullptr;
+    }
+    GameObject& o = scene_.createObject(def["name"], parent);
+    applyTransform(o, def, file);
+    if (def.contains("components")) {
+        if (!def["components"].is_array()) error(file, o.path(), "\"components\" must be a list");
+        else
+            for (auto& c : def["components"]) component(o, c, base, file);
+    }
+    if (def.contains("children")) {
+        if (!def["children"].is_array()) error(file, o.path(), "\"children\" must be a list");
+        else
+            for (auto& c : def["children"]) object(c, &o.transform(), base, file);
+    }
+    return &o;
+}
+
+void Build::applyTransform(GameObject& o, const json& def, const std::string& file) {
+    static const char* known[] = {"name",  "tag",      "active",     "position", "rotation",
+                                  "scale", "order",    "components", "children", "prefab"};
+    for (auto& [key, v] : def.items()) {
+        if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+            error(file, o.path(), "unknown object field \"" + key + "\"");
+            continue;
+        }
+        Vec3 vec;
+        if (key == "tag") {
+            if (v.is_string()) o.setTag(v);
+            else error(file, o.path() + ": tag", "expected a string, got " + describeKind(v));
+        } else if (key == "active") {
+            if (v.is_boolean()) o.setActive(v.get<bool>());
+            else error(file, o.path() + ": active", "expected true or false");
+        } else if (key == "position") {
+            if (readVec(v, vec, o.transform().localPosition().z) && !v.is_number())
+                o.transform().setLocalPosition(vec);
+            else error(file, o.path() + ": position", "expected [x, y] or [x, y, z]");
+        } else if (key == "rotation") {
+            if (v.is_number()) o.transform().setLocalEulerAngles({0, 0, v.get<float>()});
+            else if (readVec(v, vec, 0)) o.transform().setLocalEulerAngles(vec);
+            else error(file, o.path() + ": rotation", "expected degrees about z or [x, y, z]");
+        } else if (key == "scale") {
+            if (readVec(v, vec, 1)) o.transform().setLocalScale(vec);
+            else error(file, o.path() + ": scale", "expected a number or [x, y, z]");
+        } else if (key == "order") {
+            if (v.is_number_integer()) o.setOrder(v.get<int>());
+            else error(file, o.path() + ": order", "expected an integer");
+        }
+    }
+}
+
+void Build::component(GameObject& o, const json& def, Transform* base, const std::string& file) {
+    if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) {
+        error(file, o.path(), "a component needs a \"type\"");
+        return;
+    }
+    std::string type = def["type"];
+    auto c = ComponentRegistry::create(type);
+    if (!c) {
+        error(file, o.path(), "unknown component type \"" + type + "\"");
+        return;
+    }
+    Component& comp = o.attach(std::move(c), type);
+    Fields table;
+    comp.describe(table);
+    for (auto& [key, v] : def.items()) {
+        if (key == "type") continue;
+        value(table, key, v, base, o.path() + ": " + type + "." + key, file);
+    }
+}
+
+template <class T>
+bool readList(const json& v, std::vector<T>& out) {
+    if (!v.is_array()) return false;
+    std::vector<T> items;
+    for (auto& e : v) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (!e.is_string()) return false;
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (!e.is_number_integer()) return false;
+        } else if (!e.is_number()) {
+            return false;
+        }
+        items.push_back(e.get<T>());
+    }
+    out = std::move(items);
+    return true;
+}
+
+void Build::value(const Fields& table, const std::string& name, const json& v, Transform* base,
+                  const std::string& where, const std::string& file) {
+    const Fields::Entry* e = table.find(name);
+    if (!e) {
+        // A nested record: {"pistol": {"withHammer": true}}.
+        bool isRecord = false;
+        for (auto& entry : table.entries())
+            if (entry.name.rfind(name + ".", 0) == 0) isRecord = true;
+        if (isRecord && v.is_object()) {
+            for (auto& [key, inner] : v.items())
+                value(table, name + "." + key, inner, base, where + "." + key, file);
+            return;
+        }
+        error(file, where, "unknown field");
+        return;
+    }
+    std::string problem;
+    std::visit(
+        [&](auto&& slot) {
+            using S = std::decay_t<decltype(slot)>;
+            if constexpr (std::is_same_v<S, bool*>) {
+                if (v.is_boolean()) *slot = v.get<bool>();
+                else problem = "expected true or false, got " + describeKind(v);
+            } else if constexpr (std::is_same_v<S, int*>) {
+                if (v.is_number_integer()) *slot = v.get<int>();
+                else problem = "expected an integer, got " + describeKind(v);
+            } else if constexpr (std::is_same_v<S, float*>) {
+                if (v.is_number()) *slot = v.get<float>();
+                else problem = "expected a number, got " + describeKind(v);
+            } else if constexpr (std::is_same_v<S, std::string*>) {
+                if (v.is_string()) *slot = v.get<std::string>();
+                else problem = "expected a string, got " + describeKind(v);
+            } else if constexpr (std::is_same_v<S, Vec2*>) {
+                Vec3 t;
+                if (readVec(v, t, 0) && !v.is_number()) *slot = {t.x, t.y};
+                else problem = "expected [x, y]";
+            } else if constexpr (std::is_same_v<S, Vec3*>) {
+                Vec3 t;
+                if (readVec(v, t, 0) && !v.is_number()) *slot = t;
+                else problem = "expected [x, y, z]";
+            } else if constexpr (std::is_same_v<S, Fields::Ref>) {
+                bool ok = slot.isList ? v.is_array() : (v.is_object() || v.is_null());
+                if (ok) refs_.push_back({slot, v, base, file + ": " + where});
+                else problem = slot.isList ? "expected a list of {\"ref\": path}" : "expected {\"ref\": path}";
+            } else if constexpr (std::is_same_v<S, Fields::Custom>) {
+                slot(v, problem);
+            } else if constexpr (std::is_same_v<S, CallList*>) {
+                if (v.is_array()) calls_.push_back({slot, v, base, file + ": " + where});
+                else problem = "expected a list of calls";
+            } else {
+                if (!readList(v, *slot)) problem = "expected a list of values of one kind";
+            }
+        },
+        e->value);
+    if (!problem.empty()) error(file, where, problem);
+}
+
+GameObject* Build::lookup(const std::string& path, Transform* base) const {
+    if (base) {
+        if (path.empty()) return &base->gameObject();
+        Transform* t = base->find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (GameObject* root : scene_.roots()) {
+        if (root->name() != head) continue;
+        if (slash == std::string::npos) return root;
+        if (Transform* t = root->transform().find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void Build::resolve() {
+    auto target = [&](const json& r, Transform* base, const std::string& where,
+                      GameObject*& out) -> bool {
+        if (r.is_null()) return out = nullptr, true;
+        if (!r.is_object() || !r.contains("ref") || !r["ref"].is_string()) {
+            errors_.push_back(where + ": expected {\"ref\": path}");
+            return false;
+        }
+        std::string path = r["ref"];
+        out = lookup(path, base);
+        if (!out) errors_.push_back(where + ": no object at \"" + path + "\"");
+        return out != nullptr;
+    };
+    for (auto& p : refs_) {
+        p.ref.clear();
+        json items = p.ref.isList ? p.value : json::array({p.value});
+        for (auto& r : items) {
+            GameObject* o = nullptr;
+            if (!target(r, p.base, p.where, o)) continue;
+            if (!p.ref.assign(o))
+                errors_.push_back(p.where + ": \"" + o->path() + "\" has no component of the field's type");
+        }
+    }
+    for (auto& p : calls_) {
+        p.list->clear();
+        for (auto& c : p.value) {
+            if (!c.is_object() || !c.contains("call") || !c["call"].is_string()) {
+                errors_.push_back(p.where + ": a call needs \"call\": operation");
+                continue;
+            }
+            CallBinding b;
+            json ref = c.contains("target") ? json{{"ref", c["target"]}} : json{{"ref", ""}};
+            if (!ref["ref"].is_string() || !target(ref, p.base, p.where, b.target)) continue;
+            b.operation = c["call"];
+            if (c.contains("component") && c["component"].is_string()) b.component = c["component"];
+            if (c.contains("arg")) {
+                b.hasArgument = true;
+                b.argument = c["arg"].is_string() ? c["arg"].get<std::string>() : c["arg"].dump();
+            }
+            p.list->push_back(std::move(b));
+        }
+    }
+}
+
+std::unique_ptr<Scene> buildScene(const std::filesystem::path& contentDir, const json& doc,
+                                  const std::string& file, const std::string& name,
+                                  int buildIndex, std::vector<std::string>& errors) {
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        errors.push_back(file + ": a scene file is {\"objects\": [...]}");
+        return scene;
+    }
+    Build build(contentDir, *scene, errors);
+    for (auto& def : doc["objects"]) build.object(def, nullptr, nullptr, file);
+    build.resolve();
+    return scene;
+}
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::loadSceneText(const std::string& text,
+                                                  const std::string& fileLabel,
+                                                  const std::string& name, int buildIndex,
+                                                  std::vector<std::string>& errors) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const std::exception& e) {
+        errors.push_back(fileLabel + ": " + e.what());
+        return std::make_unique<Scene>(name, buildIndex);
+    }
+    return buildScene(contentDir_, doc, fileLabel, name, buildIndex, errors);
+}
+
+std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, int buildIndex,
+                                              std::vector<std::string>& errors) {
+    std::string file = "scenes/" + name + ".json";
+    std::ifstream in(contentDir_ / file);
+    if (!in) {
+        errors.push_back(file + ": cannot open the scene file");
+        return std::make_unique<Scene>(name, buildIndex);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadSceneText(text.str(), file, name, buildIndex, errors);
+}
+
+GameObject* SceneLoader::instantiatePrefab(Scene& scene, const std::string& name,
+                                           Transform* parent, std::vector<std::string>& errors) {
+    Build build(contentDir_, scene, errors);
+    GameObject* o = build.object(json{{"prefab", name}}, parent, nullptr, "(instantiate)");
+    build.resolve();
+    return o;
+}
+
+}  // namespace sl

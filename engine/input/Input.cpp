@@ -1,0 +1,85 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace sl {
+namespace {
+Input& snap() { return Engine::current().input(); }
+int index(Key k) { return static_cast<int>(k); }
+}  // namespace
+
+bool Input::pointerDown() { return snap().down; }
+bool Input::pointerUp() { return snap().up; }
+bool Input::pointerHeld() { return snap().held; }
+Vec2 Input::pointerPosition() { return snap().position; }
+bool Input::multiTouch() { return snap().multiTouchEnabled; }
+void Input::setMultiTouch(bool enabled) { snap().multiTouchEnabled = enabled; }
+const std::vector<Touch>& Input::touches() { return snap().touchList; }
+Vec3 Input::acceleration() { return snap().accel; }
+bool Input::keyDown(Key key) { return snap().keysDown[index(key)]; }
+bool Input::keyHeld(Key key) { return snap().keysHeld[index(key)]; }
+int Screen::width() { return snap().screenWidth; }
+int Screen::height() { return snap().screenHeight; }
+
+void Input::beginFrame() {
+    down = up = false;
+    std::fill(std::begin(keysDown), std::end(keysDown), false);
+    std::erase_if(touchList, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (Touch& t : touchList) t.phase = Touch::Phase::Stationary;
+
+    bool pointerChanged = false;
+    std::vector<int> touchesChanged;
+    while (!queue_.empty()) {
+        const InputEvent& e = queue_.front();
+        using T = InputEvent::Type;
+        bool isPointerChange = e.type == T::PointerDown || e.type == T::PointerUp;
+        bool isTouchChange = e.type == T::TouchDown || e.type == T::TouchUp;
+        if (isPointerChange && pointerChanged) break;
+        if (isTouchChange && std::find(touchesChanged.begin(), touchesChanged.end(), e.touchId) !=
+                                 touchesChanged.end())
+            break;
+        switch (e.type) {
+            case T::PointerDown:
+                if (!held) down = true, held = true;
+                position = e.position;
+                pointerChanged = true;
+                break;
+            case T::PointerUp:
+                if (held) up = true, held = false;
+                position = e.position;
+                pointerChanged = true;
+                break;
+            case T::PointerMove: position = e.position; break;
+            case T::TouchDown:
+                touchList.push_back({e.touchId, e.position, Touch::Phase::Began});
+                touchesChanged.push_back(e.touchId);
+                break;
+            case T::TouchMove:
+            case T::TouchUp:
+                for (Touch& t : touchList)
+                    if (t.id == e.touchId) {
+                        t.position = e.position;
+                        t.phase = e.type == T::TouchUp ? Touch::Phase::Ended
+                                  : t.phase == Touch::Phase::Began ? Touch::Phase::Began
+                                                                   : Touch::Phase::Moved;
+                    }
+                if (e.type == T::TouchUp) touchesChanged.push_back(e.touchId);
+                break;
+            case T::KeyDown:
+                if (!keysHeld[index(e.key)]) keysDown[index(e.key)] = true;
+                keysHeld[index(e.key)] = true;
+                break;
+            case T::KeyUp: keysHeld[index(e.key)] = false; break;
+            case T::Acceleration: accel = e.acceleration; break;
+            case T::Resize:
+                screenWidth = std::max(1, static_cast<int>(e.position.x));
+                screenHeight = std::max(1, static_cast<int>(e.position.y));
+                break;
+        }
+        queue_.pop_front();
+    }
+}
+
+}  // namespace sl

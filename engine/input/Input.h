@@ -1,0 +1,70 @@
+#pragma once
+// One input snapshot per frame, made from the backend's events at the start of the frame.
+// Screen coordinates are pixels from the lower left corner of the window.
+#include <deque>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace sl {
+
+enum class Key { Escape, S, Delete };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;
+    enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, KeyDown,
+                      KeyUp, Acceleration, Resize };
+    Type type;
+    Vec2 position;  // pointer and touches; the new size for Resize
+    int touchId = 0;
+    Key key = Key::Escape;
+    Vec3 acceleration;
+};
+
+class Input {
+public:
+    // The current frame's snapshot.
+    static bool pointerDown();  // the primary pointer went down this frame
+    static bool pointerUp();    // ... went up this frame
+    static bool pointerHeld();
+    static Vec2 pointerPosition();
+    static bool multiTouch();
+    static void setMultiTouch(bool enabled);
+    static const std::vector<Touch>& touches();
+    static Vec3 acceleration();
+    static bool keyDown(Key key);  // went down this frame
+    static bool keyHeld(Key key);
+
+    // Backends and scripts queue events; beginFrame() turns them into the snapshot. A pointer
+    // that goes down and up again in one batch keeps its second change for the next frame, so
+    // every press is seen for at least one frame.
+    void queue(const InputEvent& e) { queue_.push_back(e); }
+    void beginFrame();
+    bool idle() const { return queue_.empty(); }
+
+    int screenWidth = 1280, screenHeight = 720;
+
+    // Snapshot fields, read through the static accessors above.
+    bool down = false, up = false, held = false;
+    Vec2 position;
+    bool multiTouchEnabled = false;
+    std::vector<Touch> touchList;
+    Vec3 accel{0, 0, -1};
+    bool keysHeld[3] = {}, keysDown[3] = {};
+
+private:
+    std::deque<InputEvent> queue_;
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+};
+
+}  // namespace sl

@@ -1,0 +1,51 @@
+#include "engine/platform/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace sl {
+namespace {
+Application& app() { return Engine::current().application(); }
+
+bool isWebLink(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+    for (unsigned char c : url)
+        if (c < 0x21 || c == 0x7f) return false;  // no spaces or control characters
+    return true;
+}
+}  // namespace
+
+void Application::quit() { Engine::current().requestQuit(); }
+bool Application::isEditor() { return app().devMode_; }
+bool Application::hostAttached() { return Engine::current().host() != nullptr; }
+const std::filesystem::path& Application::persistentDataPath() { return app().dataFolder_; }
+
+void Application::openURL(const std::string& url) {
+    Application& a = app();
+    if (!isWebLink(url)) {
+        Log::error("refused to open \"" + url + "\": only http and https links are opened");
+        return;
+    }
+    a.openedUrls.push_back(url);
+    Log::info("open URL " + url);
+    if (!a.launchBrowser) return;
+    // The link is one argument of xdg-open: no shell ever sees it.
+    pid_t pid;
+    char program[] = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program, arg.data(), nullptr};
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        Log::error("could not start xdg-open for " + url);
+        return;
+    }
+    // Reaped in the background so no zombie stays; xdg-open returns at once.
+    int status;
+    waitpid(pid, &status, WNOHANG);
+}
+
+}  // namespace sl

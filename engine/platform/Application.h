@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+// Quit, links, and what the game may ask about where it runs.
+class Application {
+public:
+    Application(std::filesystem::path dataFolder, bool devMode)
+        : dataFolder_(std::move(dataFolder)), devMode_(devMode) {}
+
+    static void quit();
+    // Opens an http or https link in the desktop's browser when the program allows it
+    // (windowed play); every request is recorded and logged. Other schemes are refused.
+    static void openURL(const std::string& url);
+    // Developer mode: the game's "inside the editor".
+    static bool isEditor();
+    // Whether a host activity (the phone's native side) is attached.
+    static bool hostAttached();
+    static const std::filesystem::path& persistentDataPath();
+
+    bool launchBrowser = false;
+    std::vector<std::string> openedUrls;
+
+private:
+    std::filesystem::path dataFolder_;
+    bool devMode_;
+};
+
+}  // namespace sl

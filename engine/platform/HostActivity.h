@@ -1,0 +1,40 @@
+#pragma once
+// The phone's host activity: named calls with arguments and a result, answered at once on the
+// main thread. Its answers back to the game are named messages to scene objects (Messages).
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sl {
+
+using HostValue = std::variant<std::monostate, bool, int, std::string>;
+
+class HostActivity {
+public:
+    virtual ~HostActivity() = default;
+    virtual HostValue call(std::string_view method, const std::vector<HostValue>& args) = 0;
+
+    // Typed reads of a result; a result of another type reads as the fallback.
+    static bool asBool(const HostValue& v, bool fallback = false);
+    static int asInt(const HostValue& v, int fallback = 0);
+    static std::string asString(const HostValue& v, std::string fallback = {});
+};
+
+// Records every call and answers with the results it was given; the tests' host.
+class RecordingHost : public HostActivity {
+public:
+    struct Call {
+        std::string method;
+        std::vector<HostValue> args;
+        long frame;
+    };
+    HostValue call(std::string_view method, const std::vector<HostValue>& args) override;
+
+    std::map<std::string, HostValue, std::less<>> results;
+    std::vector<Call> calls;
+    int count(std::string_view method) const;
+};
+
+}  // namespace sl

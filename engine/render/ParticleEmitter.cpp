@@ -1,0 +1,130 @@
+#include "engine/render/ParticleEmitter.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+
+#include "engine/content/Fields.h"
+#include "engine/content/Registry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace sl {
+
+SL_COMPONENT(ParticleEmitter);
+
+namespace {
+bool readRange(const nlohmann::json& v, Vec2& out) {
+    if (v.is_number()) return out = {v.get<float>(), v.get<float>()}, true;
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
+        return out = {v[0].get<float>(), v[1].get<float>()}, true;
+    return false;
+}
+
+bool readBurst(const nlohmann::json& j, ParticleBurst& b, std::string& error) {
+    if (!j.is_object()) return error = "a burst is an object", false;
+    for (auto& [key, v] : j.items()) {
+        bool ok = true;
+        if (key == "count") ok = v.is_number_integer() && (b.count = v.get<int>()) >= 0;
+        else if (key == "delay") ok = v.is_number() && (b.delay = v.get<float>(), true);
+        else if (key == "speed") ok = readRange(v, b.speed);
+        else if (key == "angle") ok = readRange(v, b.angle);
+        else if (key == "lifetime") ok = readRange(v, b.lifetime);
+        else if (key == "size") ok = readRange(v, b.size);
+        else if (key == "gravity") ok = v.is_number() && (b.gravity = v.get<float>(), true);
+        else if (key == "growth") ok = v.is_number() && (b.growth = v.get<float>(), true);
+        else if (key == "spin") ok = v.is_number() && (b.spin = v.get<float>(), true);
+        else if (key == "sprite") ok = v.is_string() && (b.sprite = v.get<std::string>(), true);
+        else if (key == "color") {
+            std::string e;
+            ok = readColor(v, b.color, e);
+        } else {
+            error = "unknown burst field \"" + key + "\"";
+            return false;
+        }
+        if (!ok) return error = "burst field \"" + key + "\" has a wrong value", false;
+    }
+    return true;
+}
+}  // namespace
+
+void ParticleEmitter::describe(Fields& f) {
+    f.field("playbackSpeed", playbackSpeed);
+    f.custom("bursts", [this](const nlohmann::json& v, std::string& error) {
+        if (!v.is_array()) return error = "expected a list of bursts", false;
+        std::vector<ParticleBurst> read;
+        for (auto& j : v) {
+            ParticleBurst b;
+            if (!readBurst(j, b, error)) return false;
+            read.push_back(b);
+        }
+        bursts = std::move(read);
+        return true;
+    });
+    f.op("Play", [this] { play(); });
+    f.op("Stop", [this] { stop(); });
+}
+
+void ParticleEmitter::play() {
+    ++playCount_;
+    pendingDelays_.assign(bursts.size(), 0);
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        if (bursts[i].delay <= 0) {
+            emit(bursts[i]);
+            pendingDelays_[i] = -1;
+        } else {
+            pendingDelays_[i] = bursts[i].delay;
+        }
+    }
+}
+
+void ParticleEmitter::stop() { pendingDelays_.clear(); }
+
+bool ParticleEmitter::isPlaying() const {
+    if (!particles_.empty()) return true;
+    for (float d : pendingDelays_)
+        if (d >= 0) return true;
+    return false;
+}
+
+void ParticleEmitter::emit(const ParticleBurst& b) {
+    Vec3 origin = transform().position();
+    Quat turn = transform().rotation();
+    for (int i = 0; i < b.count; ++i) {
+        float a = Random::range(b.angle.x, b.angle.y) * std::numbers::pi_v<float> / 180;
+        float v = Random::range(b.speed.x, b.speed.y);
+        Particle p;
+        p.position = origin;
+        p.velocity = turn.rotate({std::cos(a) * v, std::sin(a) * v, 0});
+        p.lifetime = std::max(0.01f, Random::range(b.lifetime.x, b.lifetime.y));
+        p.size = Random::range(b.size.x, b.size.y);
+        p.growth = b.growth;
+        p.spin = b.spin * (Random::range(0, 2) ? 1.0f : -1.0f);
+        p.gravity = b.gravity;
+        p.burst = &b;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleEmitter::onFrame() {
+    float dt = Time::delta() * playbackSpeed;
+    for (std::size_t i = 0; i < pendingDelays_.size() && i < bursts.size(); ++i) {
+        if (pendingDelays_[i] < 0) continue;
+        pendingDelays_[i] -= dt;
+        if (pendingDelays_[i] <= 0) {
+            emit(bursts[i]);
+            pendingDelays_[i] = -1;
+        }
+    }
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= p.gravity * dt;
+        p.position = p.position + p.velocity * dt;
+        p.size = std::max(0.0f, p.size + p.growth * dt);
+        p.rotation += p.spin * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+}  // namespace sl

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Color.h"
+
+namespace sl {
+
+// A burst of particles: how many, how they fly and how long they live. Emitted in the
+// emitter's space (angles in degrees about its z, 0 along +x) and then left to fly in world
+// space.
+struct ParticleBurst {
+    int count = 8;
+    float delay = 0;
+    Vec2 speed{1, 2}, angle{-15, 15}, lifetime{0.2f, 0.4f}, size{0.2f, 0.4f};
+    float gravity = 0;  // world units per second squared, downwards
+    float growth = 0;   // size change per second
+    float spin = 0;     // degrees per second, sign random
+    std::string sprite;
+    Color color;
+};
+
+struct Particle {
+    Vec3 position, velocity;
+    float age = 0, lifetime = 1, size = 1, growth = 0, rotation = 0, spin = 0, gravity = 0;
+    const ParticleBurst* burst = nullptr;
+};
+
+// Plays content-defined bursts; its time runs at `playbackSpeed` times the game's.
+class ParticleEmitter : public Component {
+public:
+    void describe(Fields& f) override;
+    void onFrame() override;
+
+    void play();
+    void stop();  // stops emitting; particles in flight live out their time
+    bool isPlaying() const;
+    int playCount() const { return playCount_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    float playbackSpeed = 1;
+    std::vector<ParticleBurst> bursts;
+
+private:
+    void emit(const ParticleBurst& b);
+    std::vector<Particle> particles_;
+    std::vector<float> pendingDelays_;  // per burst: seconds until it fires, < 0 when done
+    int playCount_ = 0;
+};
+
+}  // namespace sl

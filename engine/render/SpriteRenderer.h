@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
+
+namespace sl {
+
+// Draws a sprite at its object's transform, in the object's draw order.
+class SpriteRenderer : public Component {
+public:
+    void describe(Fields& f) override;
+    const Sprite* sprite() const;
+    void setSprite(const Sprite* s);
+
+    std::string spritePath;  // below content/sprites, without extension
+    Color color;
+    bool flipX = false;
+
+private:
+    mutable const Sprite* sprite_ = nullptr;
+    mutable std::string resolvedPath_;
+};
+
+}  // namespace sl

@@ -1,0 +1,87 @@
+#include "engine/ui/PointerDispatch.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace sl {
+namespace {
+
+bool catchesPointer(const GameObject& o) {
+    if (auto* img = o.getComponent<Image>(); img && img->isLive() && img->raycastTarget) return true;
+    return o.getComponent<Selectable>() || o.getComponent<EventTrigger>();
+}
+
+// Walks a canvas's tree in drawing order; the last hit is the topmost.
+void hitTest(GameObject& o, Vec2 p, GameObject*& top) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* r = o.getComponent<RectTransform>(); r && catchesPointer(o) && r->screenRect().contains(p))
+        top = &o;
+    for (Transform* c : o.transform().children()) hitTest(c->gameObject(), p, top);
+}
+
+// The object that handles a press on `hit`: the first with a widget, from `hit` upwards.
+GameObject* handlerOf(GameObject* hit) {
+    for (GameObject* at = hit; at;
+         at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
+        if (at->getComponent<Selectable>() || at->getComponent<EventTrigger>()) return at;
+    return nullptr;
+}
+
+std::vector<Canvas*> canvases(Engine& engine) {
+    std::vector<Canvas*> out;
+    for (Scene* s : {engine.activeScene(), &engine.keptScene()}) {
+        if (!s) continue;
+        for (auto& o : s->objects())
+            if (auto* c = o->getComponent<Canvas>(); c && c->isLive()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+bool usable(const Selectable* s) { return s && s->isLive() && s->interactable; }
+}  // namespace
+
+GameObject* uiObjectAt(Engine& engine, float x, float y) {
+    GameObject* top = nullptr;
+    for (Canvas* c : canvases(engine)) {
+        GameObject* hit = nullptr;
+        hitTest(c->gameObject(), {x, y}, hit);
+        if (hit) top = hit;
+    }
+    return top;
+}
+
+void dispatchPointer(Engine& engine) {
+    PointerState& state = engine.pointer;
+    if (state.pressed && !engine.exists(state.pressed)) state.pressed = nullptr;
+    Vec2 p = Input::pointerPosition();
+
+    if (Input::pointerDown()) {
+        GameObject* target = handlerOf(uiObjectAt(engine, p.x, p.y));
+        state.pressed = target;
+        if (target) {
+            if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive()) t->pointerDown.invoke();
+            if (auto* s = target->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+        }
+    } else if (Input::pointerHeld() && state.pressed) {
+        if (auto* s = state.pressed->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+    }
+
+    if (Input::pointerUp() && state.pressed) {
+        GameObject* pressed = state.pressed;
+        state.pressed = nullptr;
+        if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
+        if (engine.exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
+            if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
+            if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
+        }
+    }
+}
+
+}  // namespace sl

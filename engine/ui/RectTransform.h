@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+namespace sl {
+
+class Canvas;
+
+// The layout rectangle of a UI object, placed in its parent's rectangle (or the canvas) by
+// anchors, pivot, anchored position and size. Units are canvas units (1920 x 1080 reference).
+class RectTransform : public Component {
+public:
+    void describe(Fields& f) override;
+
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+
+    // The rectangle in canvas units, with the object's scale applied about its pivot.
+    Rect canvasRect() const;
+    // The rectangle in screen pixels.
+    Rect screenRect() const;
+    Canvas* canvas() const;
+};
+
+}  // namespace sl

@@ -1,0 +1,95 @@
+#pragma once
+// The UI widgets a scene's controls are made of. Each registers as its own component type.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiEvent.h"
+
+namespace sl {
+
+// An image: its sprite (a path under content/sprites), an override sprite that wins while set,
+// a tint. It catches the pointer when `raycastTarget` is set.
+class Image : public Component {
+public:
+    void describe(Fields& f) override;
+    const Sprite* sprite() const;
+    void setSprite(const Sprite* s) { sprite_ = s, spritePath = s ? s->texture : ""; }
+    const Sprite* overrideSprite = nullptr;
+    // What is drawn: the override sprite when set, else the sprite.
+    const Sprite* shownSprite() const { return overrideSprite ? overrideSprite : sprite(); }
+
+    std::string spritePath;
+    Color color;
+    bool raycastTarget = true;
+
+private:
+    mutable const Sprite* sprite_ = nullptr;
+    mutable std::string resolvedPath_;
+};
+
+class Text : public Component {
+public:
+    void describe(Fields& f) override;
+    std::string text;
+    float fontSize = 40;
+    Color color;
+    std::string alignment = "center";  // left, center, right
+};
+
+// Shared by the widgets the pointer can press.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+};
+
+class Button : public Selectable {
+public:
+    void describe(Fields& f) override;
+    UiEvent<> onClick;
+};
+
+class Toggle : public Selectable {
+public:
+    void describe(Fields& f) override;
+    void onCreate() override { showState(); }
+    bool isOn() const { return isOn_; }
+    // Changes the state; listeners hear of a change only.
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on);
+    UiEvent<bool> onValueChanged;
+    GameObject* graphic = nullptr;  // shown while on
+
+private:
+    void showState();
+    bool isOn_ = false;
+};
+
+class Slider : public Selectable {
+public:
+    void describe(Fields& f) override;
+    float value() const { return value_; }
+    // Clamped to the range (and rounded with whole numbers); listeners hear of a change only.
+    void setValue(float v);
+    void setValueWithoutNotify(float v);
+    // The value at a screen point along the slider's rectangle.
+    float valueAt(Vec2 screen) const;
+    UiEvent<float> onValueChanged;
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+
+private:
+    float clampValue(float v) const;
+    float value_ = 0;
+};
+
+class EventTrigger : public Component {
+public:
+    void describe(Fields& f) override;
+    UiEvent<> pointerDown;
+    UiEvent<> pointerUp;
+};
+
+}  // namespace sl
