@@ -26,7 +26,8 @@ void refuse(const ClipData& clip, const std::string& why) {
 }  // namespace
 
 Mixer::Mixer(int sampleRate)
-    : sampleRate_(sampleRate >= 8000 && sampleRate <= 192000 ? sampleRate : kDefaultRate) {
+    : sampleRate_(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate ? sampleRate
+                                                                               : kDefaultRate) {
     if (sampleRate_ != sampleRate)
         Log::error("mixer: sample rate " + std::to_string(sampleRate) +
                    " Hz is not usable, using " + std::to_string(kDefaultRate));

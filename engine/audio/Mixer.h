@@ -20,6 +20,7 @@ class Mixer {
     // A stopped voice fades out over this many frames instead of cutting off with a click.
     static constexpr int kStopFadeFrames = 96;
 
+    // A rate outside kMinSampleRate..kMaxSampleRate is an error; the mixer then runs at 48000.
     explicit Mixer(int sampleRate = 48000);
 
     int sampleRate() const { return sampleRate_; }

@@ -12,22 +12,24 @@ namespace sl {
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
-constexpr int kMinRate = 8000;
-constexpr int kMaxRate = 192000;
 
-// xorshift32: the same sequence everywhere, which the standard distributions do not promise.
+// White noise from xorshift32: the same sequence everywhere, which the standard distributions do
+// not promise. Its level follows the sample rate so that the noise per hertz, and with it the
+// balance against the tonal layers, is the same at every rate.
 class Noise {
   public:
-    explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 1) {}
+    Noise(std::uint32_t seed, int rate)
+        : state_(seed != 0 ? seed : 1), scale_(std::sqrt(static_cast<float>(rate) / 48000.0f)) {}
     float next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+        return scale_ * (static_cast<float>(state_) / 2147483648.0f - 1.0f);
     }
 
   private:
     std::uint32_t state_;
+    float scale_;
 };
 
 // Linear rise over `attack` seconds, then an exponential fall with time constant `decay`.
@@ -69,8 +71,7 @@ class Resonator {
   public:
     Resonator(int rate, float q) : rate_(static_cast<float>(rate)), q_(q) {}
     float operator()(float x, float centre) {
-        // Keep the centre below Nyquist so low sample rates stay stable.
-        float w = kTwoPi * std::min(centre, 0.45f * rate_) / rate_;
+        float w = kTwoPi * centre / rate_;
         float alpha = std::sin(w) / (2.0f * q_);
         float a0 = 1.0f + alpha;
         float y = (alpha * x - alpha * x2_ + 2.0f * std::cos(w) * y1_ - (1.0f - alpha) * y2_) / a0;
@@ -110,16 +111,10 @@ class Track {
         }
     }
 
-    // Removes any offset from zero and scales the loudest sample to `peak`.
+    // Scales the loudest sample to `peak`.
     ClipData finish(std::string_view name, float peak) {
-        float r = std::exp(-kTwoPi * 20.0f / rate_);
-        float previous = 0, out = 0, loudest = 0;
-        for (float& s : samples_) {
-            out = s - previous + r * out;
-            previous = s;
-            s = out;
-            loudest = std::max(loudest, std::fabs(s));
-        }
+        float loudest = 0;
+        for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
         if (loudest > 0)
             for (float& s : samples_) s *= peak / loudest;
         return ClipData{std::string(name), rate_, std::move(samples_)};
@@ -133,7 +128,7 @@ class Track {
 // Noise through a band, shaped by an envelope.
 void noise(Track& track, float start, float length, Envelope env, float low, float high, float gain,
            std::uint32_t seed) {
-    Noise source(seed);
+    Noise source(seed, track.rate());
     Band band(track.rate(), low, high);
     track.add(start, length, [&](float t) { return gain * env.at(t) * band(source.next()); });
 }
@@ -173,8 +168,8 @@ void thump(Track& track, float start, float from, float to, Envelope env, float 
 // with a grainy, uneven level.
 void scrape(Track& track, float start, float length, float from, float to, Envelope env, float gain,
             std::uint32_t seed) {
-    Noise source(seed);
-    Noise grainSource(seed * 7919u + 17u);
+    Noise source(seed, track.rate());
+    Noise grainSource(seed * 7919u + 17u, track.rate());
     Resonator resonator(track.rate(), 3.0f);
     Band grain(track.rate(), 1.0f, 90.0f);
     track.add(start, length, [&](float t) {
@@ -314,10 +309,10 @@ const std::vector<std::string_view>& synthesizedClipNames() {
 }
 
 std::optional<ClipData> synthesizeClip(std::string_view name, int sampleRate) {
-    if (sampleRate < kMinRate || sampleRate > kMaxRate) {
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) {
         Log::error("sound clip \"" + std::string(name) + "\": sample rate " +
-                   std::to_string(sampleRate) + " Hz is outside " + std::to_string(kMinRate) +
-                   ".." + std::to_string(kMaxRate));
+                   std::to_string(sampleRate) + " Hz is outside " + std::to_string(kMinSampleRate) +
+                   ".." + std::to_string(kMaxSampleRate));
         return std::nullopt;
     }
     for (const Recipe& r : kRecipes) {

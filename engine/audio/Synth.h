@@ -20,11 +20,15 @@ struct ClipData {
     }
 };
 
+// The sample rates clips can be made at: high enough for the highest resonance of any clip.
+constexpr int kMinSampleRate = 22050;
+constexpr int kMaxSampleRate = 192000;
+
 // The names of every clip synthesizeClip knows.
 const std::vector<std::string_view>& synthesizedClipNames();
 
 // The clip of that name (case-sensitive), or nothing for an unknown name. A sample rate outside
-// 8000..192000 Hz is refused with an error line.
+// kMinSampleRate..kMaxSampleRate is refused with an error line.
 std::optional<ClipData> synthesizeClip(std::string_view name, int sampleRate = 48000);
 
 }  // namespace sl

@@ -66,6 +66,17 @@ double frequency(const std::vector<float>& s, Span span, int rate) {
     return rising * static_cast<double>(rate) / static_cast<double>(span.last - span.first);
 }
 
+TEST(Mixer, UnusableSampleRateFallsBackWithAnError) {
+    for (int rate : {0, -1, 8000, 1000000}) {
+        SCOPED_TRACE(rate);
+        LogCapture log;
+        Mixer mixer(rate);
+        EXPECT_EQ(mixer.sampleRate(), 48000);
+        EXPECT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(mixer.clip("fire"), nullptr);
+    }
+}
+
 TEST(Mixer, RenderWithNoVoicesIsSilence) {
     Mixer mixer;
     for (float s : render(mixer, 1000)) EXPECT_EQ(s, 0.0f);

@@ -87,23 +87,8 @@ TEST(Synth, UnknownNamesGiveNoClip) {
     }
 }
 
-TEST(Synth, OtherSampleRatesKeepTheLengthAndStayStable) {
-    for (int rate : {8000, 22050, 44100, 96000}) {
-        SCOPED_TRACE(rate);
-        for (std::string_view name : synthesizedClipNames()) {
-            SCOPED_TRACE(std::string(name));
-            ClipData clip = make(name, rate);
-            EXPECT_EQ(clip.sampleRate, rate);
-            EXPECT_NEAR(clip.duration(), make(name).duration(), 1.0f / rate);
-            float p = peak(clip.samples);
-            EXPECT_GT(p, 0.2f);
-            EXPECT_LE(p, 1.0f);
-        }
-    }
-}
-
 TEST(Synth, UnusableSampleRateIsRefusedWithAnError) {
-    for (int rate : {0, -48000, 1000, 400000}) {
+    for (int rate : {0, -48000, 8000, kMinSampleRate - 1, kMaxSampleRate + 1}) {
         SCOPED_TRACE(rate);
         LogCapture log;
         EXPECT_FALSE(synthesizeClip("fire", rate).has_value());
@@ -178,6 +163,21 @@ double distance(const std::vector<double>& a, const std::vector<double>& b) {
     double sum = 0;
     for (std::size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
     return std::sqrt(sum / static_cast<double>(a.size()));
+}
+
+TEST(Synth, OtherSampleRatesKeepTheLengthAndTheSound) {
+    for (int rate : {kMinSampleRate, 44100, 96000, kMaxSampleRate}) {
+        SCOPED_TRACE(rate);
+        for (std::string_view name : synthesizedClipNames()) {
+            SCOPED_TRACE(std::string(name));
+            ClipData clip = make(name, rate);
+            EXPECT_EQ(clip.sampleRate, rate);
+            EXPECT_NEAR(clip.duration(), make(name).duration(), 1.0f / rate);
+            EXPECT_NEAR(peak(clip.samples), peak(make(name).samples), 1e-6f);
+            EXPECT_LT(distance(envelope(clip), envelope(make(name))), 3.0)
+                << "the clip changes its shape with the rate";
+        }
+    }
 }
 
 TEST(Synth, EveryTwoClipsDifferInColourOrInShape) {
