@@ -75,31 +75,31 @@ bool Preferences::hasKey(std::string_view key) const {
     return find(values_, key) != nullptr;
 }
 
-void Preferences::setInt(std::string_view key, int value) {
-    set(key, value);
+bool Preferences::setInt(std::string_view key, int value) {
+    return set(key, value);
 }
-void Preferences::setFloat(std::string_view key, float value) {
-    set(key, value);
+bool Preferences::setFloat(std::string_view key, float value) {
+    return set(key, value);
 }
-void Preferences::setString(std::string_view key, std::string_view value) {
-    set(key, value);
+bool Preferences::setString(std::string_view key, std::string_view value) {
+    return set(key, value);
 }
 
-void Preferences::set(std::string_view key, json value) {
+bool Preferences::set(std::string_view key, json value) {
     values_[std::string(key)] = std::move(value);
-    writeThrough();
+    return writeThrough();
 }
 
-void Preferences::deleteKey(std::string_view key) {
+bool Preferences::deleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) return;
+    if (it == values_.end()) return true;
     values_.erase(it);
-    writeThrough();
+    return writeThrough();
 }
 
-void Preferences::deleteAll() {
+bool Preferences::deleteAll() {
     values_ = json::object();
-    writeThrough();
+    return writeThrough();
 }
 
 bool Preferences::save(std::string* error) {
@@ -115,9 +115,11 @@ bool Preferences::save(std::string* error) {
     return writeFileAtomic(file_, text, error);
 }
 
-void Preferences::writeThrough() {
+bool Preferences::writeThrough() {
     std::string error;
-    if (!save(&error)) Log::error(error);
+    if (save(&error)) return true;
+    Log::error(error);
+    return false;
 }
 
 }  // namespace sl

@@ -22,21 +22,21 @@ class Preferences {
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const;
 
-    // Each change is written through; a failed write is logged and the change stays in memory,
-    // so the next successful write carries it. Non-finite floats are stored as null and so
-    // read back as absent.
-    void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value);
-    void deleteKey(std::string_view key);
-    void deleteAll();
+    // Each change is written through before the call returns; false when that write failed,
+    // which is also logged. The change stays in memory either way, so the next successful
+    // write carries it. Non-finite floats are stored as null and so read back as absent.
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);
+    bool setString(std::string_view key, std::string_view value);
+    bool deleteKey(std::string_view key);
+    bool deleteAll();
 
     bool save(std::string* error);
     const std::filesystem::path& file() const { return file_; }
 
   private:
-    void set(std::string_view key, nlohmann::json value);
-    void writeThrough();
+    bool set(std::string_view key, nlohmann::json value);
+    bool writeThrough();
 
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
