@@ -71,7 +71,8 @@ class Resonator {
   public:
     Resonator(int rate, float q) : rate_(static_cast<float>(rate)), q_(q) {}
     float operator()(float x, float centre) {
-        float w = kTwoPi * centre / rate_;
+        // Held below Nyquist, where the filter would turn unstable at low sample rates.
+        float w = kTwoPi * std::min(centre, 0.45f * rate_) / rate_;
         float alpha = std::sin(w) / (2.0f * q_);
         float a0 = 1.0f + alpha;
         float y = (alpha * x - alpha * x2_ + 2.0f * std::cos(w) * y1_ - (1.0f - alpha) * y2_) / a0;

@@ -20,8 +20,9 @@ struct ClipData {
     }
 };
 
-// The sample rates clips can be made at: high enough for the highest resonance of any clip.
-constexpr int kMinSampleRate = 22050;
+// The sample rates clips can be made at. Below 16 kHz the highest resonances fold back into
+// false tones: such clips are good for their length, not for listening.
+constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 192000;
 
 // The names of every clip synthesizeClip knows.

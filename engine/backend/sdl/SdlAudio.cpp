@@ -33,6 +33,10 @@ SdlAudio::~SdlAudio() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudio::play(const std::string& clip, float volume, float pitch) {
+    if (const ClipData* data = mixer_.clip(clip)) mixer_.play(*data, volume, pitch);
+}
+
 void SdlAudio::callback(void* mixer, Uint8* stream, int bytes) {
     static_cast<Mixer*>(mixer)->render(reinterpret_cast<float*>(stream),
                                        bytes / static_cast<int>(2 * sizeof(float)));

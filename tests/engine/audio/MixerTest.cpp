@@ -67,7 +67,7 @@ double frequency(const std::vector<float>& s, Span span, int rate) {
 }
 
 TEST(Mixer, UnusableSampleRateFallsBackWithAnError) {
-    for (int rate : {0, -1, 8000, 1000000}) {
+    for (int rate : {0, -1, kMinSampleRate - 1, 1000000}) {
         SCOPED_TRACE(rate);
         LogCapture log;
         Mixer mixer(rate);

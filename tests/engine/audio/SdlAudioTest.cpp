@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -28,6 +29,25 @@ TEST_F(SdlAudioTest, NoDeviceMeansOneInformationLineAndSilence) {
     // The game goes on using the mixer as if it were heard.
     int voice = mixer.play(*mixer.clip("button"), 1.0f, 1.0f);
     EXPECT_TRUE(mixer.isPlaying(voice));
+}
+
+TEST_F(SdlAudioTest, AsTheEngineOutputItPlaysClipsByName) {
+    useDriver("no-such-driver");  // this test renders the mixer itself
+    Mixer mixer;
+    SdlAudio audio(mixer);
+    AudioOutput& output = audio;
+    output.setMasterVolume(0.5f);
+    EXPECT_EQ(mixer.masterVolume(), 0.5f);
+    output.play("button", 1.0f, 1.0f);
+    const ClipData* button = mixer.clip("button");
+    std::vector<float> out(2 * button->samples.size());
+    mixer.render(out.data(), static_cast<int>(button->samples.size()));
+    for (std::size_t i = 0; i < button->samples.size(); ++i)
+        ASSERT_FLOAT_EQ(out[2 * i], 0.5f * button->samples[i]) << "frame " << i;
+
+    LogCapture log;
+    output.play("sounds/button", 1.0f, 1.0f);
+    EXPECT_EQ(log.errors().size(), 1u);
 }
 
 TEST_F(SdlAudioTest, DummyDeviceRendersTheMixer) {

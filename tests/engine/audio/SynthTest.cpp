@@ -88,7 +88,7 @@ TEST(Synth, UnknownNamesGiveNoClip) {
 }
 
 TEST(Synth, UnusableSampleRateIsRefusedWithAnError) {
-    for (int rate : {0, -48000, 8000, kMinSampleRate - 1, kMaxSampleRate + 1}) {
+    for (int rate : {0, -48000, kMinSampleRate - 1, kMaxSampleRate + 1}) {
         SCOPED_TRACE(rate);
         LogCapture log;
         EXPECT_FALSE(synthesizeClip("fire", rate).has_value());
@@ -119,7 +119,7 @@ void fft(std::vector<std::complex<double>>& a) {
 }
 
 // Energy per half-octave band from 100 Hz up, summed over 1024-sample frames, as dB relative to
-// the clip's total.
+// the total of those bands.
 std::vector<double> spectrum(const ClipData& clip) {
     constexpr std::size_t n = 1024;
     std::vector<double> power(n / 2, 0.0);
@@ -131,16 +131,17 @@ std::vector<double> spectrum(const ClipData& clip) {
         for (std::size_t k = 0; k < n / 2; ++k) power[k] += std::norm(frame[k]);
     }
     std::vector<double> bands;
-    double total = 1e-12;
-    for (double p : power) total += p;
     for (double low = 100; low < 16000; low *= std::sqrt(2.0)) {
         double e = 1e-12;
         for (std::size_t k = 0; k < n / 2; ++k) {
             double f = static_cast<double>(k) * clip.sampleRate / n;
             if (f >= low && f < low * std::sqrt(2.0)) e += power[k];
         }
-        bands.push_back(std::max(-60.0, 10 * std::log10(e / total)));
+        bands.push_back(e);
     }
+    double total = 0;
+    for (double e : bands) total += e;
+    for (double& e : bands) e = std::max(-60.0, 10 * std::log10(e / total));
     return bands;
 }
 
@@ -166,16 +167,25 @@ double distance(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(Synth, OtherSampleRatesKeepTheLengthAndTheSound) {
-    for (int rate : {kMinSampleRate, 44100, 96000, kMaxSampleRate}) {
+    for (int rate : {kMinSampleRate, 11025, 22050, 44100, 96000, kMaxSampleRate}) {
         SCOPED_TRACE(rate);
         for (std::string_view name : synthesizedClipNames()) {
             SCOPED_TRACE(std::string(name));
             ClipData clip = make(name, rate);
             EXPECT_EQ(clip.sampleRate, rate);
             EXPECT_NEAR(clip.duration(), make(name).duration(), 1.0f / rate);
+            ASSERT_TRUE(std::all_of(clip.samples.begin(), clip.samples.end(),
+                                    [](float s) { return std::isfinite(s); }));
             EXPECT_NEAR(peak(clip.samples), peak(make(name).samples), 1e-6f);
-            EXPECT_LT(distance(envelope(clip), envelope(make(name))), 3.0)
-                << "the clip changes its shape with the rate";
+            EXPECT_GT(rms(clip.samples), 0.02);
+            // From 16 kHz up every resonance of every clip fits below Nyquist. Lower rates lose
+            // the top ones, but a filter running away would move the loudest moment.
+            std::vector<double> shape = envelope(clip), full = envelope(make(name));
+            if (rate >= 16000) {
+                EXPECT_LT(distance(shape, full), 3.0) << "the clip changes its shape with the rate";
+            }
+            EXPECT_NEAR(std::max_element(shape.begin(), shape.end()) - shape.begin(),
+                        std::max_element(full.begin(), full.end()) - full.begin(), 1);
         }
     }
 }
