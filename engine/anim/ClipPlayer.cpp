@@ -26,12 +26,18 @@ bool readTrack(const json& j, ClipTrack& t, std::string& error) {
     }
     std::string p = j["property"];
     using P = ClipTrack::Property;
-    if (p == "position") t.property = P::Position;
-    else if (p == "rotation") t.property = P::Rotation;
-    else if (p == "scale") t.property = P::Scale;
-    else if (p == "active") t.property = P::Active;
-    else if (p == "anchoredPosition") t.property = P::AnchoredPosition;
-    else return error = "unknown track property \"" + p + "\"", false;
+    if (p == "position")
+        t.property = P::Position;
+    else if (p == "rotation")
+        t.property = P::Rotation;
+    else if (p == "scale")
+        t.property = P::Scale;
+    else if (p == "active")
+        t.property = P::Active;
+    else if (p == "anchoredPosition")
+        t.property = P::AnchoredPosition;
+    else
+        return error = "unknown track property \"" + p + "\"", false;
     for (auto& k : j["keys"]) {
         // [time, value...]: rotation [t, z] or [t, x, y, z]; active [t, 0 or 1].
         if (!k.is_array() || k.size() < 2 || k.size() > 4)
@@ -40,10 +46,14 @@ bool readTrack(const json& j, ClipTrack& t, std::string& error) {
             if (!n.is_number()) return error = "key values are numbers", false;
         float time = k[0];
         Vec3 v;
-        if (k.size() == 2 && t.property == P::Rotation) v = {0, 0, k[1].get<float>()};
-        else if (k.size() == 2) v = {k[1].get<float>(), k[1].get<float>(), k[1].get<float>()};
-        else v = {k[1].get<float>(), k[2].get<float>(), k.size() == 4 ? k[3].get<float>() : 0.0f};
-        if (!t.times.empty() && time < t.times.back()) return error = "keys must be in time order", false;
+        if (k.size() == 2 && t.property == P::Rotation)
+            v = {0, 0, k[1].get<float>()};
+        else if (k.size() == 2)
+            v = {k[1].get<float>(), k[1].get<float>(), k[1].get<float>()};
+        else
+            v = {k[1].get<float>(), k[2].get<float>(), k.size() == 4 ? k[3].get<float>() : 0.0f};
+        if (!t.times.empty() && time < t.times.back())
+            return error = "keys must be in time order", false;
         t.times.push_back(time);
         t.values.push_back(v);
     }
@@ -159,12 +169,21 @@ void ClipPlayer::sample(Clip& c, float time) {
         if (!target) continue;
         Vec3 v = valueAt(t, time);
         switch (t.property) {
-            case P::Position: target->setLocalPosition(v); break;
-            case P::Rotation: target->setLocalEulerAngles(v); break;
-            case P::Scale: target->setLocalScale(v); break;
-            case P::Active: target->gameObject().setActive(v.x > 0.5f); break;
+            case P::Position:
+                target->setLocalPosition(v);
+                break;
+            case P::Rotation:
+                target->setLocalEulerAngles(v);
+                break;
+            case P::Scale:
+                target->setLocalScale(v);
+                break;
+            case P::Active:
+                target->gameObject().setActive(v.x > 0.5f);
+                break;
             case P::AnchoredPosition:
-                if (auto* r = target->gameObject().getComponent<RectTransform>()) r->anchoredPosition = v.xy();
+                if (auto* r = target->gameObject().getComponent<RectTransform>())
+                    r->anchoredPosition = v.xy();
                 break;
         }
     }
@@ -176,8 +195,11 @@ void ClipPlayer::fireEvents(Clip& c, float from, float to) {
         CallBinding call = e.call;
         Transform* t = e.targetPath.empty() ? &transform() : transform().find(e.targetPath);
         call.target = t ? &t->gameObject() : nullptr;
-        if (call.target) invoke(call);
-        else Log::error(gameObject().path() + ": clip event target \"" + e.targetPath + "\" not found");
+        if (call.target)
+            invoke(call);
+        else
+            Log::error(gameObject().path() + ": clip event target \"" + e.targetPath +
+                       "\" not found");
     }
 }
 

@@ -39,7 +39,7 @@ struct Clip {
 };
 
 class ClipPlayer : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     void onCreate() override;
     void onFrame() override;
@@ -60,7 +60,7 @@ public:
     std::vector<Clip> clips;
     std::string playOnCreate;
 
-private:
+  private:
     void fireEvents(Clip& clip, float from, float to);
     std::vector<std::string> history_;
 };

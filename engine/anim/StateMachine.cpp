@@ -16,9 +16,12 @@ void StateMachine::describe(Fields& f) {
     f.custom("parameters", [this](const nlohmann::json& v, std::string& error) {
         if (!v.is_object()) return error = "expected {\"name\": initial value}", false;
         for (auto& [k, p] : v.items()) {
-            if (p.is_boolean()) params_[k] = p.get<bool>() ? 1 : 0;
-            else if (p.is_number_integer()) params_[k] = p.get<int>();
-            else return error = "parameter \"" + k + "\" must be a bool or an integer", false;
+            if (p.is_boolean())
+                params_[k] = p.get<bool>() ? 1 : 0;
+            else if (p.is_number_integer())
+                params_[k] = p.get<int>();
+            else
+                return error = "parameter \"" + k + "\" must be a bool or an integer", false;
         }
         return true;
     });
@@ -30,9 +33,14 @@ void StateMachine::describe(Fields& f) {
                 return error = "a state needs a \"name\"", false;
             MachineState st{s["name"], {}, s.value("clip", std::string())};
             for (auto& [k, c] : s.value("when", nlohmann::json::object()).items()) {
-                if (c.is_boolean()) st.when[k] = c.get<bool>() ? 1 : 0;
-                else if (c.is_number_integer()) st.when[k] = c.get<int>();
-                else return error = "state \"" + st.name + "\": condition values are bools or integers", false;
+                if (c.is_boolean())
+                    st.when[k] = c.get<bool>() ? 1 : 0;
+                else if (c.is_number_integer())
+                    st.when[k] = c.get<int>();
+                else
+                    return error =
+                               "state \"" + st.name + "\": condition values are bools or integers",
+                           false;
             }
             read.push_back(std::move(st));
         }
@@ -44,7 +52,8 @@ void StateMachine::describe(Fields& f) {
 void StateMachine::set(std::string_view name, int value) {
     auto it = params_.find(name);
     if (it == params_.end()) {
-        Log::error(gameObject().path() + ": StateMachine has no parameter \"" + std::string(name) + "\"");
+        Log::error(gameObject().path() + ": StateMachine has no parameter \"" + std::string(name) +
+                   "\"");
         params_.emplace(std::string(name), value);
         dirty_ = true;
         return;
@@ -53,17 +62,27 @@ void StateMachine::set(std::string_view name, int value) {
     it->second = value;
 }
 
-void StateMachine::setBool(std::string_view name, bool value) { set(name, value ? 1 : 0); }
-void StateMachine::setInteger(std::string_view name, int value) { set(name, value); }
+void StateMachine::setBool(std::string_view name, bool value) {
+    set(name, value ? 1 : 0);
+}
+void StateMachine::setInteger(std::string_view name, int value) {
+    set(name, value);
+}
 
-bool StateMachine::getBool(std::string_view name) const { return getInteger(name) != 0; }
+bool StateMachine::getBool(std::string_view name) const {
+    return getInteger(name) != 0;
+}
 int StateMachine::getInteger(std::string_view name) const {
     auto it = params_.find(name);
     return it == params_.end() ? 0 : it->second;
 }
 
-void StateMachine::onSetup() { evaluate(); }
-void StateMachine::onFrame() { evaluate(); }
+void StateMachine::onSetup() {
+    evaluate();
+}
+void StateMachine::onFrame() {
+    evaluate();
+}
 
 void StateMachine::evaluate() {
     if (!dirty_) return;

@@ -18,7 +18,7 @@ struct MachineState {
 };
 
 class StateMachine : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     void onSetup() override;
     void onFrame() override;
@@ -31,7 +31,7 @@ public:
 
     std::vector<MachineState> states;
 
-private:
+  private:
     void set(std::string_view name, int value);
     void evaluate();
     std::map<std::string, int, std::less<>> params_;

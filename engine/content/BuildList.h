@@ -9,13 +9,13 @@ namespace sl {
 // The scenes of the build in build order, read from content/build.json:
 // {"scenes": ["Main", "ak47", ...]}. Index 0 is the scene the game opens.
 class BuildList {
-public:
+  public:
     static BuildList read(const std::filesystem::path& contentDir);
     const std::vector<std::string>& scenes() const { return scenes_; }
     int indexOf(std::string_view name) const;  // -1 when not in the build
     std::string nameAt(int index) const;       // empty when out of range
 
-private:
+  private:
     std::vector<std::string> scenes_;
 };
 

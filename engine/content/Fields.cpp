@@ -18,8 +18,8 @@ void Fields::field(std::string_view name, Transform*& v) {
 }
 
 void Fields::field(std::string_view name, std::vector<GameObject*>& v) {
-    add(name, Ref{[&v](GameObject* o) { return v.push_back(o), true; }, "", true,
-                  [&v] { v.clear(); }});
+    add(name,
+        Ref{[&v](GameObject* o) { return v.push_back(o), true; }, "", true, [&v] { v.clear(); }});
 }
 
 void Fields::field(std::string_view name, std::vector<Transform*>& v) {
@@ -56,12 +56,16 @@ nlohmann::json readField(const Fields::Entry& e) {
     return std::visit(
         [](auto&& v) -> json {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, Vec2*>) return json::array({v->x, v->y});
-            else if constexpr (std::is_same_v<V, Vec3*>) return json::array({v->x, v->y, v->z});
+            if constexpr (std::is_same_v<V, Vec2*>)
+                return json::array({v->x, v->y});
+            else if constexpr (std::is_same_v<V, Vec3*>)
+                return json::array({v->x, v->y, v->z});
             else if constexpr (std::is_same_v<V, Fields::Ref> || std::is_same_v<V, Fields::Custom>)
                 return nullptr;
-            else if constexpr (std::is_same_v<V, CallList*>) return json::array();
-            else return json(*v);
+            else if constexpr (std::is_same_v<V, CallList*>)
+                return json::array();
+            else
+                return json(*v);
         },
         e.value);
 }
@@ -72,7 +76,8 @@ void invoke(const CallBinding& call) {
     for (auto& c : call.target->components()) {
         if (!call.component.empty() && c->typeName() != call.component) continue;
         if (!c->isLive() && !call.component.empty()) continue;
-        handled |= call.hasArgument ? c->call(call.operation, call.argument) : c->call(call.operation);
+        handled |=
+            call.hasArgument ? c->call(call.operation, call.argument) : c->call(call.operation);
     }
     if (!handled)
         Log::error("no operation '" + call.operation + "' on '" + call.target->path() + "'" +

@@ -34,7 +34,7 @@ void invoke(const CallList& calls);
 void invoke(const CallBinding& call);
 
 class Fields {
-public:
+  public:
     // Reference slots: how to store a resolved object into the member.
     struct Ref {
         std::function<bool(GameObject*)> assign;  // false: the object lacks the component
@@ -43,9 +43,9 @@ public:
         std::function<void()> clear;
     };
     using Custom = std::function<bool(const nlohmann::json&, std::string& error)>;
-    using Value = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Ref, Custom,
-                               CallList*, std::vector<std::string>*, std::vector<float>*,
-                               std::vector<int>*>;
+    using Value =
+        std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Ref, Custom, CallList*,
+                     std::vector<std::string>*, std::vector<float>*, std::vector<int>*>;
 
     struct Entry {
         std::string name;
@@ -73,13 +73,13 @@ public:
     void field(std::string_view name, std::vector<GameObject*>& v);
     void field(std::string_view name, std::vector<Transform*>& v);
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void field(std::string_view name, T*& v) {
-        add(name, Ref{[&v](GameObject* o) { return (v = findOn<T>(o)) != nullptr || !o; },
-                      "", false, [&v] { v = nullptr; }});
+        add(name, Ref{[&v](GameObject* o) { return (v = findOn<T>(o)) != nullptr || !o; }, "",
+                      false, [&v] { v = nullptr; }});
     }
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void field(std::string_view name, std::vector<T*>& v) {
         add(name, Ref{[&v](GameObject* o) {
                           T* c = findOn<T>(o);
@@ -109,10 +109,12 @@ public:
     const Entry* find(std::string_view name) const;
     const Operation* findOperation(std::string_view name) const;
 
-private:
+  private:
     template <class T>
     static T* findOn(GameObject* o);
-    void add(std::string_view name, Value v) { entries_.push_back({std::string(name), std::move(v)}); }
+    void add(std::string_view name, Value v) {
+        entries_.push_back({std::string(name), std::move(v)});
+    }
     std::vector<Entry> entries_;
     std::vector<Operation> operations_;
 };

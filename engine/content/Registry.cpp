@@ -19,7 +19,9 @@ std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) {
     return it == table().end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::has(std::string_view name) { return table().contains(name); }
+bool ComponentRegistry::has(std::string_view name) {
+    return table().contains(name);
+}
 
 std::vector<std::string> ComponentRegistry::names() {
     std::vector<std::string> out;

@@ -11,7 +11,7 @@ namespace sl {
 
 // Every component type that scene files may name registers here once, with SL_COMPONENT.
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static bool add(std::string name, Factory factory);
     static std::unique_ptr<Component> create(std::string_view name);
@@ -21,6 +21,6 @@ public:
 
 }  // namespace sl
 
-#define SL_COMPONENT(Type)                                                          \
+#define SL_COMPONENT(Type)                                                                \
     [[maybe_unused]] static const bool slRegistered##Type = ::sl::ComponentRegistry::add( \
         #Type, [] { return std::unique_ptr<::sl::Component>(new Type()); })

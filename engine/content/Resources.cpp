@@ -28,14 +28,15 @@ Vec2 svgSize(const std::string& svg) {
     float w = attr("width"), h = attr("height");
     if (w > 0 && h > 0) return {w, h};
     std::smatch m;
-    if (std::regex_search(svg, m, std::regex("viewBox=\"[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)")))
+    if (std::regex_search(
+            svg, m, std::regex("viewBox=\"[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)")))
         return {std::stof(m[1]), std::stof(m[2])};
     return {100, 100};
 }
 }  // namespace
 
 std::optional<std::filesystem::path> Resources::inside(const std::filesystem::path& folder,
-                                                        const std::string& relative) {
+                                                       const std::string& relative) {
     std::filesystem::path rel(relative);
     if (relative.empty() || rel.is_absolute() || rel.has_root_name()) return std::nullopt;
     for (auto& part : rel)
@@ -85,7 +86,8 @@ const std::vector<const Sprite*>& Resources::loadSheet(const std::string& path) 
             auto r = e.at("rect");
             s->rect = {r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
                        r.at(3).get<float>()};
-            if (e.contains("pivot")) s->pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
+            if (e.contains("pivot"))
+                s->pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
             out.push_back(s.get());
             sheetsOwned_[path].push_back(std::move(s));
         }

@@ -14,7 +14,7 @@
 namespace sl {
 
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
 
     static const Sprite* sprite(const std::string& path);
@@ -30,7 +30,7 @@ public:
     static std::optional<std::filesystem::path> inside(const std::filesystem::path& folder,
                                                        const std::string& relative);
 
-private:
+  private:
     std::filesystem::path contentDir_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::vector<std::unique_ptr<Sprite>>> sheetsOwned_;

@@ -28,14 +28,15 @@ struct PendingCalls {
 
 // One scene or prefab build: collects the references to resolve once every object exists.
 class Build {
-public:
+  public:
     Build(const std::filesystem::path& contentDir, Scene& scene, std::vector<std::string>& errors)
         : contentDir_(contentDir), scene_(scene), errors_(errors) {}
 
-    GameObject* object(const json& def, Transform* parent, Transform* base, const std::string& file);
+    GameObject* object(const json& def, Transform* parent, Transform* base,
+                       const std::string& file);
     void resolve();
 
-private:
+  private:
     void error(const std::string& file, const std::string& where, const std::string& what) {
         errors_.push_back(file + ": " + where + ": " + what);
     }
@@ -68,7 +69,9 @@ bool readVec(const json& v, Vec3& out, float defaultZ) {
     return true;
 }
 
-std::string describeKind(const json& v) { return std::string(v.type_name()); }
+std::string describeKind(const json& v) {
+    return std::string(v.type_name());
+}
 
 const json* Build::prefab(const std::string& name, std::string& file) {
     file = "prefabs/" + name + ".json";
@@ -90,7 +93,8 @@ const json* Build::prefab(const std::string& name, std::string& file) {
 GameObject* Build::object(const json& def, Transform* parent, Transform* base,
                           const std::string& file) {
     if (!def.is_object()) {
-        error(file, parent ? parent->gameObject().path() : "(root)", "an object must be a JSON object");
+        error(file, parent ? parent->gameObject().path() : "(root)",
+              "an object must be a JSON object");
         return nullptr;
     }
     if (def.contains("prefab")) {
@@ -133,12 +137,14 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
     GameObject& o = scene_.createObject(def["name"], parent);
     applyTransform(o, def, file);
     if (def.contains("components")) {
-        if (!def["components"].is_array()) error(file, o.path(), "\"components\" must be a list");
+        if (!def["components"].is_array())
+            error(file, o.path(), "\"components\" must be a list");
         else
             for (auto& c : def["components"]) component(o, c, base, file);
     }
     if (def.contains("children")) {
-        if (!def["children"].is_array()) error(file, o.path(), "\"children\" must be a list");
+        if (!def["children"].is_array())
+            error(file, o.path(), "\"children\" must be a list");
         else
             for (auto& c : def["children"]) object(c, &o.transform(), base, file);
     }
@@ -146,8 +152,8 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
 }
 
 void Build::applyTransform(GameObject& o, const json& def, const std::string& file) {
-    static const char* known[] = {"name",  "tag",      "active",     "position", "rotation",
-                                  "scale", "order",    "components", "children", "prefab"};
+    static const char* known[] = {"name",  "tag",   "active",     "position", "rotation",
+                                  "scale", "order", "components", "children", "prefab"};
     for (auto& [key, v] : def.items()) {
         if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
             error(file, o.path(), "unknown object field \"" + key + "\"");
@@ -155,25 +161,37 @@ void Build::applyTransform(GameObject& o, const json& def, const std::string& fi
         }
         Vec3 vec;
         if (key == "tag") {
-            if (v.is_string()) o.setTag(v);
-            else error(file, o.path() + ": tag", "expected a string, got " + describeKind(v));
+            if (v.is_string())
+                o.setTag(v);
+            else
+                error(file, o.path() + ": tag", "expected a string, got " + describeKind(v));
         } else if (key == "active") {
-            if (v.is_boolean()) o.setActive(v.get<bool>());
-            else error(file, o.path() + ": active", "expected true or false");
+            if (v.is_boolean())
+                o.setActive(v.get<bool>());
+            else
+                error(file, o.path() + ": active", "expected true or false");
         } else if (key == "position") {
             if (readVec(v, vec, o.transform().localPosition().z) && !v.is_number())
                 o.transform().setLocalPosition(vec);
-            else error(file, o.path() + ": position", "expected [x, y] or [x, y, z]");
+            else
+                error(file, o.path() + ": position", "expected [x, y] or [x, y, z]");
         } else if (key == "rotation") {
-            if (v.is_number()) o.transform().setLocalEulerAngles({0, 0, v.get<float>()});
-            else if (readVec(v, vec, 0)) o.transform().setLocalEulerAngles(vec);
-            else error(file, o.path() + ": rotation", "expected degrees about z or [x, y, z]");
+            if (v.is_number())
+                o.transform().setLocalEulerAngles({0, 0, v.get<float>()});
+            else if (readVec(v, vec, 0))
+                o.transform().setLocalEulerAngles(vec);
+            else
+                error(file, o.path() + ": rotation", "expected degrees about z or [x, y, z]");
         } else if (key == "scale") {
-            if (readVec(v, vec, 1)) o.transform().setLocalScale(vec);
-            else error(file, o.path() + ": scale", "expected a number or [x, y, z]");
+            if (readVec(v, vec, 1))
+                o.transform().setLocalScale(vec);
+            else
+                error(file, o.path() + ": scale", "expected a number or [x, y, z]");
         } else if (key == "order") {
-            if (v.is_number_integer()) o.setOrder(v.get<int>());
-            else error(file, o.path() + ": order", "expected an integer");
+            if (v.is_number_integer())
+                o.setOrder(v.get<int>());
+            else
+                error(file, o.path() + ": order", "expected an integer");
         }
     }
 }
@@ -237,34 +255,51 @@ void Build::value(const Fields& table, const std::string& name, const json& v, T
         [&](auto&& slot) {
             using S = std::decay_t<decltype(slot)>;
             if constexpr (std::is_same_v<S, bool*>) {
-                if (v.is_boolean()) *slot = v.get<bool>();
-                else problem = "expected true or false, got " + describeKind(v);
+                if (v.is_boolean())
+                    *slot = v.get<bool>();
+                else
+                    problem = "expected true or false, got " + describeKind(v);
             } else if constexpr (std::is_same_v<S, int*>) {
-                if (v.is_number_integer()) *slot = v.get<int>();
-                else problem = "expected an integer, got " + describeKind(v);
+                if (v.is_number_integer())
+                    *slot = v.get<int>();
+                else
+                    problem = "expected an integer, got " + describeKind(v);
             } else if constexpr (std::is_same_v<S, float*>) {
-                if (v.is_number()) *slot = v.get<float>();
-                else problem = "expected a number, got " + describeKind(v);
+                if (v.is_number())
+                    *slot = v.get<float>();
+                else
+                    problem = "expected a number, got " + describeKind(v);
             } else if constexpr (std::is_same_v<S, std::string*>) {
-                if (v.is_string()) *slot = v.get<std::string>();
-                else problem = "expected a string, got " + describeKind(v);
+                if (v.is_string())
+                    *slot = v.get<std::string>();
+                else
+                    problem = "expected a string, got " + describeKind(v);
             } else if constexpr (std::is_same_v<S, Vec2*>) {
                 Vec3 t;
-                if (readVec(v, t, 0) && !v.is_number()) *slot = {t.x, t.y};
-                else problem = "expected [x, y]";
+                if (readVec(v, t, 0) && !v.is_number())
+                    *slot = {t.x, t.y};
+                else
+                    problem = "expected [x, y]";
             } else if constexpr (std::is_same_v<S, Vec3*>) {
                 Vec3 t;
-                if (readVec(v, t, 0) && !v.is_number()) *slot = t;
-                else problem = "expected [x, y, z]";
+                if (readVec(v, t, 0) && !v.is_number())
+                    *slot = t;
+                else
+                    problem = "expected [x, y, z]";
             } else if constexpr (std::is_same_v<S, Fields::Ref>) {
                 bool ok = slot.isList ? v.is_array() : (v.is_object() || v.is_null());
-                if (ok) refs_.push_back({slot, v, base, file + ": " + where});
-                else problem = slot.isList ? "expected a list of {\"ref\": path}" : "expected {\"ref\": path}";
+                if (ok)
+                    refs_.push_back({slot, v, base, file + ": " + where});
+                else
+                    problem = slot.isList ? "expected a list of {\"ref\": path}"
+                                          : "expected {\"ref\": path}";
             } else if constexpr (std::is_same_v<S, Fields::Custom>) {
                 slot(v, problem);
             } else if constexpr (std::is_same_v<S, CallList*>) {
-                if (v.is_array()) calls_.push_back({slot, v, base, file + ": " + where});
-                else problem = "expected a list of calls";
+                if (v.is_array())
+                    calls_.push_back({slot, v, base, file + ": " + where});
+                else
+                    problem = "expected a list of calls";
             } else {
                 if (!readList(v, *slot)) problem = "expected a list of values of one kind";
             }
@@ -309,7 +344,8 @@ void Build::resolve() {
             GameObject* o = nullptr;
             if (!target(r, p.base, p.where, o)) continue;
             if (!p.ref.assign(o))
-                errors_.push_back(p.where + ": \"" + o->path() + "\" has no component of the field's type");
+                errors_.push_back(p.where + ": \"" + o->path() +
+                                  "\" has no component of the field's type");
         }
     }
     for (auto& p : calls_) {
@@ -334,8 +370,8 @@ void Build::resolve() {
 }
 
 std::unique_ptr<Scene> buildScene(const std::filesystem::path& contentDir, const json& doc,
-                                  const std::string& file, const std::string& name,
-                                  int buildIndex, std::vector<std::string>& errors) {
+                                  const std::string& file, const std::string& name, int buildIndex,
+                                  std::vector<std::string>& errors) {
     auto scene = std::make_unique<Scene>(name, buildIndex);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         errors.push_back(file + ": a scene file is {\"objects\": [...]}");
@@ -375,8 +411,8 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, int build
     return loadSceneText(text.str(), file, name, buildIndex, errors);
 }
 
-GameObject* SceneLoader::instantiatePrefab(Scene& scene, const std::string& name,
-                                           Transform* parent, std::vector<std::string>& errors) {
+GameObject* SceneLoader::instantiatePrefab(Scene& scene, const std::string& name, Transform* parent,
+                                           std::vector<std::string>& errors) {
     Build build(contentDir_, scene, errors);
     GameObject* o = build.object(json{{"prefab", name}}, parent, nullptr, "(instantiate)");
     build.resolve();

@@ -10,7 +10,7 @@
 namespace sl {
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
 
     // The scene file content/scenes/<name>.json. Errors name the file, the object path and the
@@ -25,7 +25,7 @@ public:
                                          const std::string& name, int buildIndex,
                                          std::vector<std::string>& errors);
 
-private:
+  private:
     std::filesystem::path contentDir_;
 };
 

@@ -7,7 +7,7 @@ class Engine;
 // What a program plugs into the engine: events, the real clock and drawing. The engine runs
 // without one on its fixed virtual clock (headless).
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Queues this frame's events into the engine's input.
     virtual void pollEvents(Engine& engine) = 0;

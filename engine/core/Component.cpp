@@ -7,8 +7,12 @@
 
 namespace sl {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene* Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Scene* Component::scene() const {
+    return owner_->scene();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -47,9 +51,12 @@ bool Component::call(std::string_view operation) {
     describe(table);
     const Fields::Operation* op = table.findOperation(operation);
     if (!op) return false;
-    if (op->call) op->call();
-    else if (op->task) startTask(op->task());
-    else op->callWith({});
+    if (op->call)
+        op->call();
+    else if (op->task)
+        startTask(op->task());
+    else
+        op->callWith({});
     return true;
 }
 
@@ -58,9 +65,12 @@ bool Component::call(std::string_view operation, const std::string& argument) {
     describe(table);
     const Fields::Operation* op = table.findOperation(operation);
     if (!op) return false;
-    if (op->callWith) op->callWith(argument);
-    else if (op->call) op->call();
-    else startTask(op->task());
+    if (op->callWith)
+        op->callWith(argument);
+    else if (op->call)
+        op->call();
+    else
+        startTask(op->task());
     return true;
 }
 

@@ -13,7 +13,7 @@ class Scene;
 // A behaviour attached to a scene object. The engine calls the lifecycle steps in the order
 // documented in docs/architecture.md; a component overrides the ones it needs.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void onCreate() {}
@@ -57,7 +57,7 @@ public:
     }
     bool inert() const { return inert_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void reportMissing(std::string_view what);

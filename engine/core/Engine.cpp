@@ -34,9 +34,13 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-bool Engine::running() { return g_current != nullptr; }
+bool Engine::running() {
+    return g_current != nullptr;
+}
 
-void Engine::addStartupHook(std::function<void()> hook) { startupHooks().push_back(std::move(hook)); }
+void Engine::addStartupHook(std::function<void()> hook) {
+    startupHooks().push_back(std::move(hook));
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     previous_ = g_current;
@@ -44,7 +48,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) options_.dataDir = defaultDataFolder();
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) Log::error("cannot create the data folder " + options_.dataDir.string() + ": " + ec.message());
+    if (ec)
+        Log::error("cannot create the data folder " + options_.dataDir.string() + ": " +
+                   ec.message());
     input_ = std::make_unique<Input>();
     input_->screenWidth = options_.screenWidth;
     input_->screenHeight = options_.screenHeight;
@@ -140,7 +146,8 @@ void Engine::componentActivated(Component& c) {
         components_.push_back(&c);
         c.onCreate();
     }
-    if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() && !c.owner_->destroyed()) {
+    if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() &&
+        !c.owner_->destroyed()) {
         c.enabledCalled_ = true;
         c.onEnable();
     }
@@ -163,7 +170,9 @@ void Engine::componentDestroyed(Component& c) {
     anyComponentGone_ = true;
 }
 
-void Engine::loadScene(std::string name) { pendingLoad_ = std::move(name); }
+void Engine::loadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+}
 
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string name) {
     pendingAsync_ = std::make_shared<AsyncLoad>(std::move(name));
@@ -258,7 +267,8 @@ void Engine::finishDestroys() {
         for (std::size_t i = 0; i < s->objects_.size(); ++i) {
             GameObject& o = *s->objects_[i];
             if (!o.destroyed_) continue;
-            for (std::size_t k = 0; k < o.components_.size(); ++k) componentDestroyed(*o.components_[k]);
+            for (std::size_t k = 0; k < o.components_.size(); ++k)
+                componentDestroyed(*o.components_[k]);
             o.activeInHierarchy_ = false;
         }
     }

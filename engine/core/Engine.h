@@ -37,7 +37,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -77,6 +77,8 @@ public:
     Scene* activeScene() const { return active_.get(); }
     Scene& keptScene() { return *kept_; }
     void loadScene(std::string name);  // takes effect at the start of the next frame
+    // Makes an already built scene the active one at once (test fixtures).
+    void activateForTest(std::unique_ptr<Scene> scene) { activateScene(std::move(scene)); }
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string name);
     void keepAcrossLoads(GameObject& object);
     void destroy(GameObject& object);
@@ -101,7 +103,7 @@ public:
     // Run once, before the first scene of any engine loads (a startup hook of the game).
     static void addStartupHook(std::function<void()> hook);
 
-private:
+  private:
     void applyPendingLoad();
     void activateScene(std::unique_ptr<Scene> scene);
     void unloadActive();

@@ -17,7 +17,9 @@ namespace {
 constexpr double kTimeTolerance = 1e-9;
 }  // namespace
 
-long currentFrame() { return Time::frame(); }
+long currentFrame() {
+    return Time::frame();
+}
 
 void FrameTask::promise_type::unhandled_exception() {
     try {
@@ -43,10 +45,16 @@ FrameTask::~FrameTask() {
 }
 
 GameSeconds::GameSeconds(double s) : until(Time::gameTime() + s) {}
-bool GameSeconds::ready() { return Time::gameTime() + kTimeTolerance >= until; }
+bool GameSeconds::ready() {
+    return Time::gameTime() + kTimeTolerance >= until;
+}
 RealSeconds::RealSeconds(double s) : until(Time::realTime() + s) {}
-bool RealSeconds::ready() { return Time::realTime() + kTimeTolerance >= until; }
-bool LoadDone::ready() { return !load || load->isDone(); }
+bool RealSeconds::ready() {
+    return Time::realTime() + kTimeTolerance >= until;
+}
+bool LoadDone::ready() {
+    return !load || load->isDone();
+}
 
 Interpolate::Interpolate(float rate, std::function<void(float)> apply)
     : rate_(rate), apply_(std::move(apply)) {}
@@ -84,7 +92,9 @@ Interpolate interpolateRate(float rate, std::function<void(float)> apply) {
     return Interpolate(rate, std::move(apply));
 }
 
-TaskScheduler::~TaskScheduler() { stopAll(); }
+TaskScheduler::~TaskScheduler() {
+    stopAll();
+}
 
 void TaskScheduler::start(Component& owner, FrameTask task) {
     FrameTask::Handle h = task.release();

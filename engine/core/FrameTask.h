@@ -14,7 +14,7 @@ class AsyncLoad;
 // What a suspended task waits for. `ready` is asked once per frame in the task step (or at the
 // end of the frame for end-of-frame waits) and never in the frame the wait began.
 class Wait {
-public:
+  public:
     virtual ~Wait() = default;
     virtual bool ready() = 0;
     virtual bool atEndOfFrame() const { return false; }
@@ -22,7 +22,7 @@ public:
 };
 
 class FrameTask {
-public:
+  public:
     struct promise_type {
         Wait* waiting = nullptr;
         FrameTask get_return_object() {
@@ -47,7 +47,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -93,18 +93,28 @@ struct Interpolate : Wait {
     void await_resume() {}
     bool ready() override;
 
-private:
+  private:
     void advance();
     float rate_;
     float progress_ = 0;
     std::function<void(float)> apply_;
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline GameSeconds seconds(double s) { return GameSeconds(s); }
-inline RealSeconds realSeconds(double s) { return RealSeconds(s); }
-inline EndOfFrame endOfFrame() { return {}; }
-inline LoadDone loadDone(std::shared_ptr<AsyncLoad> load) { return LoadDone(std::move(load)); }
+inline NextFrame nextFrame() {
+    return {};
+}
+inline GameSeconds seconds(double s) {
+    return GameSeconds(s);
+}
+inline RealSeconds realSeconds(double s) {
+    return RealSeconds(s);
+}
+inline EndOfFrame endOfFrame() {
+    return {};
+}
+inline LoadDone loadDone(std::shared_ptr<AsyncLoad> load) {
+    return LoadDone(std::move(load));
+}
 // Over `duration` seconds of game time (rate = 1 / duration).
 Interpolate interpolate(float duration, std::function<void(float)> apply);
 // At a given rate per second of game time.
@@ -112,7 +122,7 @@ Interpolate interpolateRate(float rate, std::function<void(float)> apply);
 
 // Owns the running tasks of one engine.
 class TaskScheduler {
-public:
+  public:
     ~TaskScheduler();
     void start(Component& owner, FrameTask task);
     // Resumes the tasks whose wait is over: the frame pass, or the end-of-frame pass.
@@ -121,7 +131,7 @@ public:
     void stopAll();
     std::size_t running() const;
 
-private:
+  private:
     struct Entry {
         Component* owner;
         FrameTask::Handle handle;

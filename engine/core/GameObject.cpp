@@ -7,7 +7,9 @@ namespace sl {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() { transform_.detachAll(); }
+GameObject::~GameObject() {
+    transform_.detachAll();
+}
 
 GameObject* GameObject::find(std::string_view nameOrPath) {
     return Engine::current().find(nameOrPath);
@@ -21,7 +23,8 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
 
 std::string GameObject::path() const {
     std::string p = name_;
-    for (Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+    for (Transform* t = transform_.parent(); t; t = t->parent())
+        p = t->gameObject().name() + "/" + p;
     return p;
 }
 
@@ -58,8 +61,10 @@ void GameObject::refreshActive(bool parentActive) {
     Engine& engine = Engine::current();
     // Index loops: a step may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (now) engine.componentActivated(*components_[i]);
-        else engine.componentDeactivated(*components_[i]);
+        if (now)
+            engine.componentActivated(*components_[i]);
+        else
+            engine.componentDeactivated(*components_[i]);
     }
     auto children = transform_.children();
     for (Transform* c : children) c->gameObject().refreshActive(activeInHierarchy_);

@@ -12,7 +12,7 @@ namespace sl {
 class Scene;
 
 class GameObject {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -85,7 +85,7 @@ public:
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Engine;

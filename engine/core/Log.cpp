@@ -32,10 +32,18 @@ void emit(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::info(std::string_view text) { emit(LogLevel::Info, text); }
-void Log::error(std::string_view text) { emit(LogLevel::Error, text); }
-int Log::errorCount() { return state().errors; }
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::info(std::string_view text) {
+    emit(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    emit(LogLevel::Error, text);
+}
+int Log::errorCount() {
+    return state().errors;
+}
+void Log::setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
 
 Log::SinkHandle Log::addSink(Sink sink) {
     LogState& s = state();
@@ -48,7 +56,8 @@ Log::SinkHandle::~SinkHandle() {
     if (id_ >= 0) state().sinks.erase(id_);
 }
 
-LogCapture::LogCapture() : handle_(Log::addSink([this](const LogLine& l) { lines_.push_back(l); })) {}
+LogCapture::LogCapture()
+    : handle_(Log::addSink([this](const LogLine& l) { lines_.push_back(l); })) {}
 
 std::vector<std::string> LogCapture::errors() const {
     std::vector<std::string> out;

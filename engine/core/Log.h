@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     static void info(std::string_view text);
@@ -25,13 +25,13 @@ public:
 
     // Adds a sink for as long as the returned handle lives.
     class SinkHandle {
-    public:
+      public:
         explicit SinkHandle(int id) : id_(id) {}
         SinkHandle(SinkHandle&& o) noexcept : id_(o.id_) { o.id_ = -1; }
         SinkHandle(const SinkHandle&) = delete;
         ~SinkHandle();
 
-    private:
+      private:
         int id_;
     };
     [[nodiscard]] static SinkHandle addSink(Sink sink);
@@ -40,13 +40,13 @@ public:
 
 // Collects every line while it lives; the tests' way to read the log.
 class LogCapture {
-public:
+  public:
     LogCapture();
     const std::vector<LogLine>& lines() const { return lines_; }
     std::vector<std::string> errors() const;
     bool contains(std::string_view fragment) const;
 
-private:
+  private:
     std::vector<LogLine> lines_;
     Log::SinkHandle handle_;
 };

@@ -6,10 +6,13 @@
 namespace sl {
 
 void Messages::send(std::string objectName, std::string message, std::string argument) {
-    Engine::current().messages().post({std::move(objectName), std::move(message), std::move(argument)});
+    Engine::current().messages().post(
+        {std::move(objectName), std::move(message), std::move(argument)});
 }
 
-void Messages::post(Message m) { queue_.push_back(std::move(m)); }
+void Messages::post(Message m) {
+    queue_.push_back(std::move(m));
+}
 
 void Messages::deliver() {
     std::vector<Message> batch;

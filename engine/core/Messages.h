@@ -9,7 +9,7 @@ namespace sl {
 // every live component of the first active object of that name whose table has an operation
 // of the message's name gets it.
 class Messages {
-public:
+  public:
     static void send(std::string objectName, std::string message, std::string argument = {});
 
     struct Message {
@@ -18,7 +18,7 @@ public:
     void post(Message m);
     void deliver();
 
-private:
+  private:
     std::vector<Message> queue_;
 };
 

@@ -7,7 +7,9 @@ std::mt19937_64& Random::generator() {
     return g;
 }
 
-void Random::seed(std::uint64_t seed) { generator().seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
 int Random::range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -6,14 +6,14 @@ namespace sl {
 
 // Seedable random numbers; one generator for the whole game so a seed replays a run exactly.
 class Random {
-public:
+  public:
     static void seed(std::uint64_t seed);
     // An integer in [min, maxExclusive); min itself when the range is empty.
     static int range(int min, int maxExclusive);
     // A float in [min, max].
     static float range(float min, float max);
 
-private:
+  private:
     static std::mt19937_64& generator();
 };
 

@@ -14,8 +14,10 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     GameObject& o = *owned;
     o.scene_ = this;
     objects_.push_back(std::move(owned));
-    if (parent) o.transform().setParent(parent);
-    else o.hierarchyChanged();
+    if (parent)
+        o.transform().setParent(parent);
+    else
+        o.hierarchyChanged();
     return o;
 }
 
@@ -30,7 +32,8 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
     auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
         for (auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroyed() && o->name() == nameOrPath) return o.get();
+            if (o->activeInHierarchy() && !o->destroyed() && o->name() == nameOrPath)
+                return o.get();
         return nullptr;
     }
     // A path: the first step names an object anywhere, the rest its descendants.
@@ -60,8 +63,8 @@ void Scene::moveTree(GameObject& root, Scene& to) {
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
     for (GameObject* o : tree) {
-        auto it = std::find_if(objects_.begin(), objects_.end(),
-                               [o](auto& p) { return p.get() == o; });
+        auto it =
+            std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
         if (it == objects_.end()) continue;
         o->scene_ = &to;
         to.objects_.push_back(std::move(*it));

@@ -10,7 +10,7 @@ namespace sl {
 
 // The objects of one loaded scene, or of the set kept across loads.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
 
@@ -28,7 +28,7 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
 
-private:
+  private:
     friend class Engine;
     // Moves `root` and its descendants into `to`.
     void moveTree(GameObject& root, Scene& to);

@@ -6,7 +6,9 @@
 
 namespace sl {
 namespace {
-Engine& engine() { return Engine::current(); }
+Engine& engine() {
+    return Engine::current();
+}
 
 std::string nameOf(int buildIndex) {
     std::string name = engine().buildList().nameAt(buildIndex);
@@ -15,7 +17,9 @@ std::string nameOf(int buildIndex) {
 }
 }  // namespace
 
-void SceneManager::load(const std::string& name) { engine().loadScene(name); }
+void SceneManager::load(const std::string& name) {
+    engine().loadScene(name);
+}
 void SceneManager::load(int buildIndex) {
     if (auto name = nameOf(buildIndex); !name.empty()) engine().loadScene(name);
 }
@@ -26,7 +30,9 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
     auto name = nameOf(buildIndex);
     return name.empty() ? nullptr : engine().loadSceneAsync(name);
 }
-Scene* SceneManager::activeScene() { return engine().activeScene(); }
+Scene* SceneManager::activeScene() {
+    return engine().activeScene();
+}
 std::string SceneManager::activeSceneName() {
     Scene* s = engine().activeScene();
     return s ? s->name() : std::string();
@@ -35,8 +41,14 @@ int SceneManager::activeSceneIndex() {
     Scene* s = engine().activeScene();
     return s ? s->buildIndex() : -1;
 }
-int SceneManager::sceneCountInBuild() { return static_cast<int>(engine().buildList().scenes().size()); }
-void SceneManager::keepAcrossLoads(GameObject& object) { engine().keepAcrossLoads(object); }
-void SceneManager::destroy(GameObject& object) { engine().destroy(object); }
+int SceneManager::sceneCountInBuild() {
+    return static_cast<int>(engine().buildList().scenes().size());
+}
+void SceneManager::keepAcrossLoads(GameObject& object) {
+    engine().keepAcrossLoads(object);
+}
+void SceneManager::destroy(GameObject& object) {
+    engine().destroy(object);
+}
 
 }  // namespace sl

@@ -9,14 +9,14 @@ namespace sl {
 // An asynchronous scene load. The scene is read in the frame after the request (progress 0.9)
 // and becomes active at the start of the first frame in which activation is allowed.
 class AsyncLoad {
-public:
+  public:
     explicit AsyncLoad(std::string scene) : scene_(std::move(scene)) {}
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     const std::string& sceneName() const { return scene_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class Engine;
     std::string scene_;
     std::unique_ptr<Scene> prepared_;
@@ -26,7 +26,7 @@ private:
 
 // The scene calls of the game, on the running engine.
 class SceneManager {
-public:
+  public:
     static void load(const std::string& name);
     static void load(int buildIndex);
     static std::shared_ptr<AsyncLoad> loadAsync(const std::string& name);

@@ -14,7 +14,7 @@ struct Clock {
 };
 
 class Time {
-public:
+  public:
     static float delta();
     static float unscaledDelta();
     static double gameTime();

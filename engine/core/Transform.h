@@ -10,7 +10,7 @@ class GameObject;
 
 // Position, rotation and scale relative to the parent; world values are derived on demand.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -45,7 +45,7 @@ public:
     // A descendant by name or slash path ("pivot/cev pivot/shell0"), active or not.
     Transform* find(std::string_view path) const;
 
-private:
+  private:
     friend class GameObject;
     void detachAll();  // on destruction: unlink from parent and children
 

@@ -6,22 +6,50 @@
 
 namespace sl {
 namespace {
-Input& snap() { return Engine::current().input(); }
-int index(Key k) { return static_cast<int>(k); }
+Input& snap() {
+    return Engine::current().input();
+}
+int index(Key k) {
+    return static_cast<int>(k);
+}
 }  // namespace
 
-bool Input::pointerDown() { return snap().down; }
-bool Input::pointerUp() { return snap().up; }
-bool Input::pointerHeld() { return snap().held; }
-Vec2 Input::pointerPosition() { return snap().position; }
-bool Input::multiTouch() { return snap().multiTouchEnabled; }
-void Input::setMultiTouch(bool enabled) { snap().multiTouchEnabled = enabled; }
-const std::vector<Touch>& Input::touches() { return snap().touchList; }
-Vec3 Input::acceleration() { return snap().accel; }
-bool Input::keyDown(Key key) { return snap().keysDown[index(key)]; }
-bool Input::keyHeld(Key key) { return snap().keysHeld[index(key)]; }
-int Screen::width() { return snap().screenWidth; }
-int Screen::height() { return snap().screenHeight; }
+bool Input::pointerDown() {
+    return snap().down;
+}
+bool Input::pointerUp() {
+    return snap().up;
+}
+bool Input::pointerHeld() {
+    return snap().held;
+}
+Vec2 Input::pointerPosition() {
+    return snap().position;
+}
+bool Input::multiTouch() {
+    return snap().multiTouchEnabled;
+}
+void Input::setMultiTouch(bool enabled) {
+    snap().multiTouchEnabled = enabled;
+}
+const std::vector<Touch>& Input::touches() {
+    return snap().touchList;
+}
+Vec3 Input::acceleration() {
+    return snap().accel;
+}
+bool Input::keyDown(Key key) {
+    return snap().keysDown[index(key)];
+}
+bool Input::keyHeld(Key key) {
+    return snap().keysHeld[index(key)];
+}
+int Screen::width() {
+    return snap().screenWidth;
+}
+int Screen::height() {
+    return snap().screenHeight;
+}
 
 void Input::beginFrame() {
     down = up = false;
@@ -51,7 +79,9 @@ void Input::beginFrame() {
                 position = e.position;
                 pointerChanged = true;
                 break;
-            case T::PointerMove: position = e.position; break;
+            case T::PointerMove:
+                position = e.position;
+                break;
             case T::TouchDown:
                 touchList.push_back({e.touchId, e.position, Touch::Phase::Began});
                 touchesChanged.push_back(e.touchId);
@@ -61,7 +91,7 @@ void Input::beginFrame() {
                 for (Touch& t : touchList)
                     if (t.id == e.touchId) {
                         t.position = e.position;
-                        t.phase = e.type == T::TouchUp ? Touch::Phase::Ended
+                        t.phase = e.type == T::TouchUp             ? Touch::Phase::Ended
                                   : t.phase == Touch::Phase::Began ? Touch::Phase::Began
                                                                    : Touch::Phase::Moved;
                     }
@@ -71,8 +101,12 @@ void Input::beginFrame() {
                 if (!keysHeld[index(e.key)]) keysDown[index(e.key)] = true;
                 keysHeld[index(e.key)] = true;
                 break;
-            case T::KeyUp: keysHeld[index(e.key)] = false; break;
-            case T::Acceleration: accel = e.acceleration; break;
+            case T::KeyUp:
+                keysHeld[index(e.key)] = false;
+                break;
+            case T::Acceleration:
+                accel = e.acceleration;
+                break;
             case T::Resize:
                 screenWidth = std::max(1, static_cast<int>(e.position.x));
                 screenHeight = std::max(1, static_cast<int>(e.position.y));

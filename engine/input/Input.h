@@ -17,17 +17,49 @@ struct Touch {
 };
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerUp, PointerMove, TouchDown, TouchMove, TouchUp, KeyDown,
-                      KeyUp, Acceleration, Resize };
-    Type type;
+    enum class Type {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        KeyDown,
+        KeyUp,
+        Acceleration,
+        Resize
+    };
+    Type type = Type::PointerMove;
     Vec2 position;  // pointer and touches; the new size for Resize
     int touchId = 0;
     Key key = Key::Escape;
     Vec3 acceleration;
+
+    static InputEvent pointer(Type type, Vec2 at) { return make(type, at, 0); }
+    static InputEvent touch(Type type, int id, Vec2 at) { return make(type, at, id); }
+    static InputEvent keyEvent(Type type, Key key) {
+        InputEvent e = make(type, {}, 0);
+        e.key = key;
+        return e;
+    }
+    static InputEvent tilt(Vec3 acceleration) {
+        InputEvent e = make(Type::Acceleration, {}, 0);
+        e.acceleration = acceleration;
+        return e;
+    }
+
+  private:
+    static InputEvent make(Type type, Vec2 at, int id) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        e.touchId = id;
+        return e;
+    }
 };
 
 class Input {
-public:
+  public:
     // The current frame's snapshot.
     static bool pointerDown();  // the primary pointer went down this frame
     static bool pointerUp();    // ... went up this frame
@@ -57,12 +89,12 @@ public:
     Vec3 accel{0, 0, -1};
     bool keysHeld[3] = {}, keysDown[3] = {};
 
-private:
+  private:
     std::deque<InputEvent> queue_;
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
 };

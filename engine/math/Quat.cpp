@@ -62,8 +62,8 @@ Quat nlerp(Quat a, Quat b, float t) {
     t = clamp01(t);
     // Blend along the shorter arc.
     float sign = (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) < 0 ? -1.0f : 1.0f;
-    Quat q{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
-           a.z + (b.z * sign - a.z) * t, a.w + (b.w * sign - a.w) * t};
+    Quat q{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t, a.z + (b.z * sign - a.z) * t,
+           a.w + (b.w * sign - a.w) * t};
     float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (len == 0) return b;
     if (t == 1.0f) return b;

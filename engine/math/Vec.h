@@ -24,13 +24,21 @@ struct Vec3 {
     Vec2 xy() const { return {x, y}; }
 };
 
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
-inline float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float length(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
+inline float clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // The blend the game's motions use: `t` is clamped, so t = 1 gives `b` exactly.
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     t = clamp01(t);

@@ -25,8 +25,12 @@ void BoxCollider::describe(Fields& f) {
     f.field("size", size);
 }
 
-void BoxCollider::onEnable() { liveColliders().push_back(this); }
-void BoxCollider::onDisable() { std::erase(liveColliders(), this); }
+void BoxCollider::onEnable() {
+    liveColliders().push_back(this);
+}
+void BoxCollider::onDisable() {
+    std::erase(liveColliders(), this);
+}
 
 std::optional<float> BoxCollider::intersect(const Ray& ray, float maxDistance) const {
     // Slab test in the box's own space; distances are measured back in world space.

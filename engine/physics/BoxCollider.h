@@ -19,7 +19,7 @@ struct RaycastHit {
 // A box in its object's space (centre and size, scaled and turned with the object), hit by
 // rays.
 class BoxCollider : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     void onEnable() override;
     void onDisable() override;
@@ -32,7 +32,7 @@ public:
 };
 
 class Physics {
-public:
+  public:
     // The nearest live collider along the ray within `maxDistance`.
     static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance);
     // A ray from the main camera through a screen point.

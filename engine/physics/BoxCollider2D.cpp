@@ -24,12 +24,17 @@ void BoxCollider2D::describe(Fields& f) {
     f.field("size", size);
 }
 
-void BoxCollider2D::onEnable() { live().push_back(this); }
-void BoxCollider2D::onDisable() { std::erase(live(), this); }
+void BoxCollider2D::onEnable() {
+    live().push_back(this);
+}
+void BoxCollider2D::onDisable() {
+    std::erase(live(), this);
+}
 
 bool BoxCollider2D::containsWorldPoint(Vec2 world) const {
     Vec3 local = transform().inverseTransformPoint({world.x, world.y, transform().position().z});
-    return std::fabs(local.x - offset.x) <= size.x / 2 && std::fabs(local.y - offset.y) <= size.y / 2;
+    return std::fabs(local.x - offset.x) <= size.x / 2 &&
+           std::fabs(local.y - offset.y) <= size.y / 2;
 }
 
 BoxCollider2D* BoxCollider2D::overlapPoint(Vec2 world) {

@@ -6,7 +6,7 @@ namespace sl {
 
 // A flat box in its object's x-y plane, for point tests.
 class BoxCollider2D : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     void onEnable() override;
     void onDisable() override;

@@ -8,7 +8,7 @@
 namespace sl {
 
 class Ad {
-public:
+  public:
     virtual ~Ad() = default;
     virtual void load() = 0;
     virtual void show() = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class AdsSdk {
-public:
+  public:
     virtual ~AdsSdk() = default;
     virtual std::unique_ptr<Ad> createInterstitial(const std::string& placementId) = 0;
     virtual std::unique_ptr<Ad> createRewardedVideo(const std::string& placementId) = 0;

@@ -10,7 +10,9 @@ extern char** environ;
 
 namespace sl {
 namespace {
-Application& app() { return Engine::current().application(); }
+Application& app() {
+    return Engine::current().application();
+}
 
 bool isWebLink(const std::string& url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
@@ -20,10 +22,18 @@ bool isWebLink(const std::string& url) {
 }
 }  // namespace
 
-void Application::quit() { Engine::current().requestQuit(); }
-bool Application::isEditor() { return app().devMode_; }
-bool Application::hostAttached() { return Engine::current().host() != nullptr; }
-const std::filesystem::path& Application::persistentDataPath() { return app().dataFolder_; }
+void Application::quit() {
+    Engine::current().requestQuit();
+}
+bool Application::isEditor() {
+    return app().devMode_;
+}
+bool Application::hostAttached() {
+    return Engine::current().host() != nullptr;
+}
+const std::filesystem::path& Application::persistentDataPath() {
+    return app().dataFolder_;
+}
 
 void Application::openURL(const std::string& url) {
     Application& a = app();

@@ -7,7 +7,7 @@ namespace sl {
 
 // Quit, links, and what the game may ask about where it runs.
 class Application {
-public:
+  public:
     Application(std::filesystem::path dataFolder, bool devMode)
         : dataFolder_(std::move(dataFolder)), devMode_(devMode) {}
 
@@ -24,7 +24,7 @@ public:
     bool launchBrowser = false;
     std::vector<std::string> openedUrls;
 
-private:
+  private:
     std::filesystem::path dataFolder_;
     bool devMode_;
 };

@@ -28,8 +28,8 @@ HostValue RecordingHost::call(std::string_view method, const std::vector<HostVal
 }
 
 int RecordingHost::count(std::string_view method) const {
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.method == method; }));
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const Call& c) { return c.method == method; }));
 }
 
 }  // namespace sl

@@ -12,7 +12,7 @@ namespace sl {
 using HostValue = std::variant<std::monostate, bool, int, std::string>;
 
 class HostActivity {
-public:
+  public:
     virtual ~HostActivity() = default;
     virtual HostValue call(std::string_view method, const std::vector<HostValue>& args) = 0;
 
@@ -24,7 +24,7 @@ public:
 
 // Records every call and answers with the results it was given; the tests' host.
 class RecordingHost : public HostActivity {
-public:
+  public:
     struct Call {
         std::string method;
         std::vector<HostValue> args;

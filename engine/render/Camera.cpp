@@ -34,8 +34,12 @@ void Camera::describe(Fields& f) {
     });
 }
 
-void Camera::onEnable() { liveCameras().push_back(this); }
-void Camera::onDisable() { std::erase(liveCameras(), this); }
+void Camera::onEnable() {
+    liveCameras().push_back(this);
+}
+void Camera::onDisable() {
+    std::erase(liveCameras(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : liveCameras())
@@ -50,7 +54,8 @@ float Camera::aspect() const {
 }
 
 Vec3 Camera::viewportToWorld(Vec3 v) const {
-    Vec3 local{(v.x - 0.5f) * 2 * orthographicSize * aspect(), (v.y - 0.5f) * 2 * orthographicSize, v.z};
+    Vec3 local{(v.x - 0.5f) * 2 * orthographicSize * aspect(), (v.y - 0.5f) * 2 * orthographicSize,
+               v.z};
     return transform().position() + transform().rotation().rotate(local);
 }
 

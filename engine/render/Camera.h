@@ -14,7 +14,7 @@ struct Ray {
 // An orthographic camera looking along its local +z. `orthographicSize` is half the height of
 // the view in world units; the width follows the screen's aspect.
 class Camera : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     void onEnable() override;
     void onDisable() override;

@@ -17,7 +17,8 @@ void MeshRenderer::describe(Fields& f) {
         return true;
     });
     f.field("size", size);
-    f.custom("color", [this](const nlohmann::json& v, std::string& e) { return readColor(v, color, e); });
+    f.custom("color",
+             [this](const nlohmann::json& v, std::string& e) { return readColor(v, color, e); });
 }
 
 }  // namespace sl

@@ -26,16 +26,26 @@ bool readBurst(const nlohmann::json& j, ParticleBurst& b, std::string& error) {
     if (!j.is_object()) return error = "a burst is an object", false;
     for (auto& [key, v] : j.items()) {
         bool ok = true;
-        if (key == "count") ok = v.is_number_integer() && (b.count = v.get<int>()) >= 0;
-        else if (key == "delay") ok = v.is_number() && (b.delay = v.get<float>(), true);
-        else if (key == "speed") ok = readRange(v, b.speed);
-        else if (key == "angle") ok = readRange(v, b.angle);
-        else if (key == "lifetime") ok = readRange(v, b.lifetime);
-        else if (key == "size") ok = readRange(v, b.size);
-        else if (key == "gravity") ok = v.is_number() && (b.gravity = v.get<float>(), true);
-        else if (key == "growth") ok = v.is_number() && (b.growth = v.get<float>(), true);
-        else if (key == "spin") ok = v.is_number() && (b.spin = v.get<float>(), true);
-        else if (key == "sprite") ok = v.is_string() && (b.sprite = v.get<std::string>(), true);
+        if (key == "count")
+            ok = v.is_number_integer() && (b.count = v.get<int>()) >= 0;
+        else if (key == "delay")
+            ok = v.is_number() && (b.delay = v.get<float>(), true);
+        else if (key == "speed")
+            ok = readRange(v, b.speed);
+        else if (key == "angle")
+            ok = readRange(v, b.angle);
+        else if (key == "lifetime")
+            ok = readRange(v, b.lifetime);
+        else if (key == "size")
+            ok = readRange(v, b.size);
+        else if (key == "gravity")
+            ok = v.is_number() && (b.gravity = v.get<float>(), true);
+        else if (key == "growth")
+            ok = v.is_number() && (b.growth = v.get<float>(), true);
+        else if (key == "spin")
+            ok = v.is_number() && (b.spin = v.get<float>(), true);
+        else if (key == "sprite")
+            ok = v.is_string() && (b.sprite = v.get<std::string>(), true);
         else if (key == "color") {
             std::string e;
             ok = readColor(v, b.color, e);
@@ -79,7 +89,9 @@ void ParticleEmitter::play() {
     }
 }
 
-void ParticleEmitter::stop() { pendingDelays_.clear(); }
+void ParticleEmitter::stop() {
+    pendingDelays_.clear();
+}
 
 bool ParticleEmitter::isPlaying() const {
     if (!particles_.empty()) return true;

@@ -30,7 +30,7 @@ struct Particle {
 
 // Plays content-defined bursts; its time runs at `playbackSpeed` times the game's.
 class ParticleEmitter : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     void onFrame() override;
 
@@ -43,7 +43,7 @@ public:
     float playbackSpeed = 1;
     std::vector<ParticleBurst> bursts;
 
-private:
+  private:
     void emit(const ParticleBurst& b);
     std::vector<Particle> particles_;
     std::vector<float> pendingDelays_;  // per burst: seconds until it fires, < 0 when done

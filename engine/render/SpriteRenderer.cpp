@@ -13,7 +13,8 @@ SL_COMPONENT(SpriteRenderer);
 void SpriteRenderer::describe(Fields& f) {
     f.field("sprite", spritePath);
     f.field("flipX", flipX);
-    f.custom("color", [this](const nlohmann::json& v, std::string& e) { return readColor(v, color, e); });
+    f.custom("color",
+             [this](const nlohmann::json& v, std::string& e) { return readColor(v, color, e); });
 }
 
 const Sprite* SpriteRenderer::sprite() const {

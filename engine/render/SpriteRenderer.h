@@ -9,7 +9,7 @@ namespace sl {
 
 // Draws a sprite at its object's transform, in the object's draw order.
 class SpriteRenderer : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     const Sprite* sprite() const;
     void setSprite(const Sprite* s);
@@ -18,7 +18,7 @@ public:
     Color color;
     bool flipX = false;
 
-private:
+  private:
     mutable const Sprite* sprite_ = nullptr;
     mutable std::string resolvedPath_;
 };

@@ -7,7 +7,7 @@ namespace sl {
 // The root of a screen-space UI, scaled from its reference resolution to the screen: the
 // scale blends the width and height ratios by `match` (0 width, 1 height) geometrically.
 class Canvas : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     float scaleFactor() const;
     Rect canvasRect() const;  // the whole screen in canvas units

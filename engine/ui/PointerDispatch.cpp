@@ -12,14 +12,16 @@ namespace sl {
 namespace {
 
 bool catchesPointer(const GameObject& o) {
-    if (auto* img = o.getComponent<Image>(); img && img->isLive() && img->raycastTarget) return true;
+    if (auto* img = o.getComponent<Image>(); img && img->isLive() && img->raycastTarget)
+        return true;
     return o.getComponent<Selectable>() || o.getComponent<EventTrigger>();
 }
 
 // Walks a canvas's tree in drawing order; the last hit is the topmost.
 void hitTest(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
-    if (auto* r = o.getComponent<RectTransform>(); r && catchesPointer(o) && r->screenRect().contains(p))
+    if (auto* r = o.getComponent<RectTransform>();
+        r && catchesPointer(o) && r->screenRect().contains(p))
         top = &o;
     for (Transform* c : o.transform().children()) hitTest(c->gameObject(), p, top);
 }
@@ -44,7 +46,9 @@ std::vector<Canvas*> canvases(Engine& engine) {
     return out;
 }
 
-bool usable(const Selectable* s) { return s && s->isLive() && s->interactable; }
+bool usable(const Selectable* s) {
+    return s && s->isLive() && s->interactable;
+}
 }  // namespace
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
@@ -66,7 +70,8 @@ void dispatchPointer(Engine& engine) {
         GameObject* target = handlerOf(uiObjectAt(engine, p.x, p.y));
         state.pressed = target;
         if (target) {
-            if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive()) t->pointerDown.invoke();
+            if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive())
+                t->pointerDown.invoke();
             if (auto* s = target->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
         }
     } else if (Input::pointerHeld() && state.pressed) {
@@ -76,7 +81,8 @@ void dispatchPointer(Engine& engine) {
     if (Input::pointerUp() && state.pressed) {
         GameObject* pressed = state.pressed;
         state.pressed = nullptr;
-        if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
+        if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
+            t->pointerUp.invoke();
         if (engine.exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
             if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
             if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());

@@ -17,14 +17,18 @@ void RectTransform::describe(Fields& f) {
     f.field("sizeDelta", sizeDelta);
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 Rect RectTransform::canvasRect() const {
     Rect parent;
     Transform* p = transform().parent();
     RectTransform* parentRect = p ? p->gameObject().getComponent<RectTransform>() : nullptr;
-    if (parentRect) parent = parentRect->canvasRect();
-    else if (Canvas* c = canvas()) parent = c->canvasRect();
+    if (parentRect)
+        parent = parentRect->canvasRect();
+    else if (Canvas* c = canvas())
+        parent = c->canvasRect();
     Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x,
               (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
     Vec2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};

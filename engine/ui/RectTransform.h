@@ -9,7 +9,7 @@ class Canvas;
 // The layout rectangle of a UI object, placed in its parent's rectangle (or the canvas) by
 // anchors, pivot, anchored position and size. Units are canvas units (1920 x 1080 reference).
 class RectTransform : public Component {
-public:
+  public:
     void describe(Fields& f) override;
 
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};

@@ -9,7 +9,7 @@ namespace sl {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     void addListener(Listener l) { listeners_.push_back(std::move(l)); }
     // Removes the listeners added by code; the scene file's calls stay, as bound content.
@@ -22,7 +22,7 @@ public:
     }
     CallList calls;
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };
 

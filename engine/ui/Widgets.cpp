@@ -18,7 +18,8 @@ SL_COMPONENT(EventTrigger);
 
 namespace {
 void describeColor(Fields& f, Color& c) {
-    f.custom("color", [&c](const nlohmann::json& v, std::string& error) { return readColor(v, c, error); });
+    f.custom("color",
+             [&c](const nlohmann::json& v, std::string& error) { return readColor(v, c, error); });
 }
 }  // namespace
 
@@ -46,7 +47,9 @@ void Text::describe(Fields& f) {
 void Button::describe(Fields& f) {
     f.field("interactable", interactable);
     f.field("onClick", onClick.calls);
-    f.op("Press", [this] { if (interactable) onClick.invoke(); });
+    f.op("Press", [this] {
+        if (interactable) onClick.invoke();
+    });
 }
 
 void Toggle::describe(Fields& f) {
@@ -93,7 +96,9 @@ void Slider::setValue(float v) {
     onValueChanged.invoke(v);
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+}
 
 float Slider::valueAt(Vec2 screen) const {
     auto* rect = gameObject().getComponent<RectTransform>();

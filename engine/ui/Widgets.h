@@ -13,7 +13,7 @@ namespace sl {
 // An image: its sprite (a path under content/sprites), an override sprite that wins while set,
 // a tint. It catches the pointer when `raycastTarget` is set.
 class Image : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     const Sprite* sprite() const;
     void setSprite(const Sprite* s) { sprite_ = s, spritePath = s ? s->texture : ""; }
@@ -25,13 +25,13 @@ public:
     Color color;
     bool raycastTarget = true;
 
-private:
+  private:
     mutable const Sprite* sprite_ = nullptr;
     mutable std::string resolvedPath_;
 };
 
 class Text : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     std::string text;
     float fontSize = 40;
@@ -41,18 +41,18 @@ public:
 
 // Shared by the widgets the pointer can press.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
 };
 
 class Button : public Selectable {
-public:
+  public:
     void describe(Fields& f) override;
     UiEvent<> onClick;
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     void describe(Fields& f) override;
     void onCreate() override { showState(); }
     bool isOn() const { return isOn_; }
@@ -62,13 +62,13 @@ public:
     UiEvent<bool> onValueChanged;
     GameObject* graphic = nullptr;  // shown while on
 
-private:
+  private:
     void showState();
     bool isOn_ = false;
 };
 
 class Slider : public Selectable {
-public:
+  public:
     void describe(Fields& f) override;
     float value() const { return value_; }
     // Clamped to the range (and rounded with whole numbers); listeners hear of a change only.
@@ -80,13 +80,13 @@ public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
 
-private:
+  private:
     float clampValue(float v) const;
     float value_ = 0;
 };
 
 class EventTrigger : public Component {
-public:
+  public:
     void describe(Fields& f) override;
     UiEvent<> pointerDown;
     UiEvent<> pointerUp;

@@ -1,0 +1,108 @@
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "app/Runs.h"
+#include "engine/backend/headless/Script.h"
+#include "engine/content/BuildList.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace {
+sl::EngineOptions engineOptions(const Options& o) {
+    sl::EngineOptions e;
+    if (!o.contentDir.empty()) e.contentDir = o.contentDir;
+    if (!o.dataDir.empty()) e.dataDir = o.dataDir;
+    e.fps = o.fps;
+    e.devMode = o.dev;
+    e.seed = o.seed;
+    e.screenWidth = o.width;
+    e.screenHeight = o.height;
+    return e;
+}
+
+std::string firstScene(const Options& o, const sl::Engine& engine) {
+    return o.scene.empty() ? engine.buildList().nameAt(0) : o.scene;
+}
+
+// A data folder of its own for each check, removed afterwards: checking never touches a
+// player's saved state.
+struct TempFolder {
+    TempFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("slidelock-check-" + std::to_string(rd()));
+        std::filesystem::create_directories(path / "files");
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+}  // namespace
+
+int runCheck(const Options& o, int framesPerScene) {
+    sl::BuildList list =
+        sl::BuildList::read(o.contentDir.empty() ? SLIDELOCK_CONTENT_DIR : o.contentDir);
+    if (list.scenes().empty()) {
+        std::fprintf(stderr, "check: the build list has no scenes\n");
+        return 1;
+    }
+    int failed = 0;
+    for (const std::string& scene : list.scenes()) {
+        TempFolder folder;
+        Options each = o;
+        each.dataDir = (folder.path / "files").string();
+        sl::LogCapture log;
+        sl::Log::setQuiet(true);
+        {
+            sl::Engine engine(engineOptions(each));
+            engine.loadScene(scene);
+            engine.runFrames(framesPerScene);
+            if (sl::SceneManager::activeSceneName() != scene && log.errors().empty())
+                sl::Log::error("scene '" + scene + "' did not stay active");
+        }
+        sl::Log::setQuiet(false);
+        auto errors = log.errors();
+        std::printf("%-12s %s\n", scene.c_str(), errors.empty() ? "ok" : "FAILED");
+        for (auto& e : errors) std::printf("    %s\n", e.c_str());
+        failed += errors.empty() ? 0 : 1;
+    }
+    std::printf("%zu scenes checked, %d failed\n", list.scenes().size(), failed);
+    return failed == 0 ? 0 : 1;
+}
+
+int runHeadless(const Options& o) {
+    std::optional<sl::Script> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = sl::Script::load(o.script, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    sl::Engine engine(engineOptions(o));
+    std::string scene = firstScene(o, engine);
+    if (scene.empty()) {
+        std::fprintf(stderr, "no scene to open: the build list is empty\n");
+        return 2;
+    }
+    sl::LogCapture log;
+    engine.loadScene(scene);
+    engine.step();
+    int status = 0;
+    if (script) {
+        std::string error;
+        if (!script->run(engine, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = 1;
+        }
+    }
+    engine.runFrames(o.frames.value_or(script ? 0 : 60));
+    std::printf("ran %ld frames (%.2f s of game time), scene '%s', %d errors\n",
+                engine.clock().frame, engine.clock().gameTime,
+                sl::SceneManager::activeSceneName().c_str(), static_cast<int>(log.errors().size()));
+    return status;
+}

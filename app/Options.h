@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The command line of the slidelock program.
+struct Options {
+    bool headless = false;
+    std::string scene;  // empty: build index 0
+    std::string script;
+    std::optional<int> frames;
+    std::string dataDir;
+    std::string contentDir;
+    std::uint64_t seed = 20261223;
+    double fps = 60;
+    bool dev = false;
+    std::string screenshot;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};

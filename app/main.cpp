@@ -1,0 +1,45 @@
+// slidelock: play in a window, run headless (optionally replaying a script), or check content.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Options.h"
+#include "app/Runs.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{
+        "Slidelock: build guns from part variants and handle them.\n"
+        "Without --headless the game opens a window; with no display it plays the "
+        "demo script headless."};
+    Options o;
+    cli.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
+    cli.add_option("--scene", o.scene, "Scene to open (default: build index 0)");
+    cli.add_option("--script", o.script, "Player script to run (see docs/script-verbs.md)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--frames", o.frames, "Frames to run (headless; after the script, if any)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", o.dataDir,
+                   "Persistent data folder (default: $SLIDELOCK_DATA_DIR "
+                   "or ~/.local/share/slidelock/files)");
+    cli.add_option("--content", o.contentDir,
+                   "Content folder (default: the source tree's content/)");
+    cli.add_option("--seed", o.seed, "Random seed");
+    cli.add_option("--fps", o.fps, "Frame rate of the headless virtual clock")
+        ->check(CLI::Range(1.0, 1000.0));
+    cli.add_flag("--dev", o.dev, "Developer mode (behaves as inside the editor: no host calls)");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+    cli.add_option("--width", o.width, "Window or offscreen width")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", o.height, "Window or offscreen height")->check(CLI::Range(64, 8192));
+    cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+
+    auto* check = cli.add_subcommand("check",
+                                     "Load every scene of the build list headless, run a "
+                                     "few frames, fail on any load or lookup error");
+    int checkFrames = 10;
+    check->add_option("--frames", checkFrames, "Frames to run per scene")
+        ->check(CLI::PositiveNumber);
+
+    CLI11_PARSE(cli, argc, argv);
+    if (*check) return runCheck(o, checkFrames);
+    return o.headless ? runHeadless(o) : runWindowed(o);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Acts on a running engine as a player would: pointer presses on scene objects and UI
+// controls, drags in world units, keys, waits. Scripts and the tests' harness share it.
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace sl {
+
+class Player {
+  public:
+    explicit Player(Engine& engine) : engine_(engine) {}
+
+    // The screen point a player would touch to reach an object: the centre of its UI
+    // rectangle, of its collider, or its position, as the main camera sees it.
+    std::optional<Vec2> screenPointOf(const std::string& target, std::string* error = nullptr);
+
+    void load(const std::string& scene);  // and runs the frame that activates it
+    void frames(int count);
+    void wait(double seconds);  // whole frames covering `seconds` of real time
+    bool tap(const std::string& target, std::string* error = nullptr);
+    void tapAt(Vec2 screen);
+    bool press(const std::string& target, std::string* error = nullptr);
+    void pressAt(Vec2 screen);  // and runs one frame
+    void release();             // and runs one frame
+    bool hold(const std::string& target, double seconds, std::string* error = nullptr);
+    // With the pointer held: moves it by (dx, dy) world units over `frames` frames.
+    void move(float dx, float dy, int frames);
+    // Presses on `target`, moves by (dx, dy) world units over `frames` frames and lets go.
+    bool drag(const std::string& target, float dx, float dy, int frames,
+              std::string* error = nullptr);
+    void key(Key key);  // down for one frame, then up
+    void tilt(Vec3 acceleration);
+
+    Vec2 pointer() const { return pointer_; }
+
+  private:
+    void queue(InputEvent::Type type, Vec2 at);
+    Vec2 worldToScreenDelta(float dx, float dy) const;
+    Engine& engine_;
+    Vec2 pointer_;
+};
+
+}  // namespace sl
