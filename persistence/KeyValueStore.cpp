@@ -251,26 +251,34 @@ bool KeyValueStore::WriteFile(size_t held, std::string* error) {
 bool KeyValueStore::DeleteKey(std::string_view key, std::string* error) {
     auto it = keyValueDict_.find(key);
     if (it == keyValueDict_.end()) return true;
-    const std::string path = it->second.filePath;
-    const int lineNo = it->second.lineNo;
     keyValueDict_.erase(it);
+    // Later lines of the same key were hidden behind the record; left in place, the first of
+    // them would come back at the next load. So every line of the key goes, and the records
+    // below a removed line move up with their lines.
+    std::vector<size_t> changed;
     for (size_t i = 0; i < keyStringsForFileDict_.size(); ++i) {
         HeldFile& file = keyStringsForFileDict_[i];
-        if (file.path != path) continue;
-        file.lines.erase(file.lines.begin() + lineNo);
-        // Only records that really sit below the removed line move up: a later duplicate of
-        // a key whose record lies elsewhere must not shift that record.
-        for (size_t j = lineNo; j < file.lines.size(); ++j) {
-            std::optional<KeyValue> moved = ParseKeyValueLine(file.lines[j]);
-            if (!moved) continue;
-            auto record = keyValueDict_.find(moved->key);
-            if (record != keyValueDict_.end() && record->second.filePath == path &&
-                record->second.lineNo == static_cast<int>(j) + 1)
-                record->second.lineNo = static_cast<int>(j);
+        size_t kept = 0;
+        for (size_t j = 0; j < file.lines.size(); ++j) {
+            std::optional<KeyValue> line = ParseKeyValueLine(file.lines[j]);
+            if (line && line->key == key) continue;
+            if (line && kept != j) {
+                auto record = keyValueDict_.find(line->key);
+                if (record != keyValueDict_.end() && record->second.filePath == file.path &&
+                    record->second.lineNo == static_cast<int>(j))
+                    record->second.lineNo = static_cast<int>(kept);
+            }
+            if (kept != j) file.lines[kept] = std::move(file.lines[j]);
+            ++kept;
         }
-        return WriteFile(i, error);
+        if (kept == file.lines.size()) continue;
+        file.lines.resize(kept);
+        changed.push_back(i);
     }
-    return Fail(error, "key-value store: the file of \"" + std::string(key) + "\" is not held");
+    // Later files first: a crash part-way leaves the record itself, not a stale duplicate.
+    bool ok = true;
+    for (auto i = changed.rbegin(); i != changed.rend(); ++i) ok = WriteFile(*i, error) && ok;
+    return ok;
 }
 
 bool KeyValueStore::DeleteAll(std::string* error) {

@@ -44,6 +44,7 @@ class KeyValueStore {
 
     const std::string& folderPath() const { return folderPath_; }
     const KeyValueWithDetails* Find(std::string_view key) const;
+    const auto& keyValueDict() const { return keyValueDict_; }
     // The held data files in the store's file order, with their lines.
     struct HeldFile {
         std::string path;

@@ -160,6 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
              {{"k", "new"}, {"x", std::nullopt}},
              {{"data_0_file.json", Lines({{"k", "new"}, {"k", "dup"}})}},
              std::nullopt},
+        Edge{"DeleteRemovesHiddenDuplicatesSoTheKeyStaysDeleted",
+             {{"data_0_file.json", Lines({{"k", "first"}, {"x", "1"}, {"k", "dup"}, {"y", "2"}})},
+              {"data_1_file.json", Lines({{"k", "other file"}, {"z", "3"}})}},
+             std::vector<std::string>{"data_0_file.json", "data_1_file.json"},
+             {{"k", "first"}},
+             [](KeyValueStore& s) {
+                 EXPECT_TRUE(s.DeleteKey("k"));
+                 EXPECT_EQ(s.Find("y")->lineNo, 1);
+                 EXPECT_EQ(s.Find("z")->lineNo, 0);
+                 s.SetString("y", "Y");
+                 s.SetString("z", "Z");
+             },
+             {{"k", std::nullopt}, {"x", "1"}, {"y", "Y"}, {"z", "Z"}},
+             {{"data_0_file.json", Lines({{"x", "1"}, {"y", "Y"}})},
+              {"data_1_file.json", Lines({{"z", "Z"}})}},
+             std::nullopt},
         Edge{"DeleteAllEmptiesTheFolderAndStartsAtFileZero",
              {{"data_0_file.json", ManyLines(3, "a")},
               {"data_1_file.json", ManyLines(3, "b")},
