@@ -96,6 +96,9 @@ void KeyValueStore::Init() {
         keyStringsForFileDict_.push_back({path, SplitLines(*text)});
     }
 
+    size_t lines = 0;
+    for (const HeldFile& file : keyStringsForFileDict_) lines += file.lines.size();
+    keyValueDict_.reserve(lines);
     // Records end at the first line that is not one; the lines after it are still held and
     // written back unchanged.
     for (const HeldFile& file : keyStringsForFileDict_) {
@@ -108,11 +111,10 @@ void KeyValueStore::Init() {
                                    "loaded");
                 return;
             }
-            if (keyValueDict_.contains(record->key)) continue;
+            // The record is only built when the key is new: the first occurrence wins.
             std::string key = record->key;
-            keyValueDict_.emplace(
-                std::move(key),
-                KeyValueWithDetails(static_cast<int>(i), file.path, std::move(*record)));
+            keyValueDict_.try_emplace(std::move(key), static_cast<int>(i), file.path,
+                                      std::move(record->key), std::move(record->value));
         }
     }
 }
