@@ -28,7 +28,8 @@ void Component::setEnabled(bool enabled) {
 }
 
 bool Component::isLive() const {
-    return enabled_ && created_ && !inert_ && !destroyed_ && owner_->activeInHierarchy();
+    return enabled_ && created_ && !inert_ && !destroyed_ && !owner_->destroyed() &&
+           owner_->activeInHierarchy();
 }
 
 void Component::startTask(FrameTask task) {

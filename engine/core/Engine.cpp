@@ -100,8 +100,9 @@ void Engine::step() {
     fixedAccumulator_ += clock_.unscaledDelta * clock_.timeScale;
     while (fixedAccumulator_ + 1e-9 >= clock_.fixedDelta) {
         fixedAccumulator_ -= clock_.fixedDelta;
+        // A component's first physics step comes after its setup.
         for (std::size_t i = 0, n = components_.size(); i < n; ++i)
-            if (components_[i]->isLive()) components_[i]->onPhysicsStep();
+            if (components_[i]->setupDone_ && components_[i]->isLive()) components_[i]->onPhysicsStep();
     }
 
     runSetups();

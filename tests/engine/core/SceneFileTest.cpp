@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/BuildList.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Widgets.h"
+#include "tests/engine/core/Probe.h"
+#include "tests/support/Play.h"
+
+namespace sl::test {
+namespace {
+
+std::vector<std::string> errorsOf(const std::string& text) {
+    Play play;
+    SceneLoader loader(play.engine().options().contentDir);
+    std::vector<std::string> errors;
+    loader.loadSceneText(text, "scenes/t.json", "t", -1, errors);
+    return errors;
+}
+
+TEST(SceneFiles, ErrorsNameTheFileTheObjectPathAndTheField) {
+    struct Case {
+        const char* scene;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})",
+         "scenes/t.json: a/b: unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "frames": "many"}]}]})",
+         "scenes/t.json: a: Probe.frames: expected an integer, got string"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "colour": 1}]}]})",
+         "scenes/t.json: a: Probe.colour: unknown field"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "BoxCollider", "size": [1, "x", 2]}]}]})",
+         "scenes/t.json: a: BoxCollider.size: expected [x, y, z]"},
+        {R"({"objects": [{"name": "a", "position": "here"}]})",
+         "scenes/t.json: a: position: expected [x, y] or [x, y, z]"},
+        {R"({"objects": [{"name": "a", "speed": 3}]})",
+         "scenes/t.json: a: unknown object field \"speed\""},
+        {R"({"objects": [{"tag": "x"}]})", "scenes/t.json: (root): an object needs a \"name\""},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Button", "onClick": [{"target": "zz", "call": "Ping"}]}]}]})",
+         "scenes/t.json: a: Button.onClick: no object at \"zz\""},
+        {R"({"objects": [{"prefab": "no such prefab"}]})",
+         "scenes/t.json: prefab 'no such prefab': cannot open the prefab file"},
+        {R"({"objects": 3})", "scenes/t.json: a scene file is {\"objects\": [...]}"},
+    };
+    for (auto& c : cases) {
+        auto errors = errorsOf(c.scene);
+        ASSERT_EQ(errors.size(), 1u) << c.scene;
+        EXPECT_EQ(errors[0], c.expected);
+    }
+}
+
+TEST(SceneFiles, AJsonSyntaxErrorNamesTheFile) {
+    auto errors = errorsOf("{\"objects\": [");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("scenes/t.json: ", 0), 0u) << errors[0];
+}
+
+TEST(SceneFiles, OneBadValueKeepsTheRestOfTheScene) {
+    Play play;
+    play.loadText(R"({"objects": [
+        {"name": "a", "components": [{"type": "Probe", "frames": "x", "label": "kept"}]},
+        {"name": "b", "position": [1, 2, 3]}]})");
+    EXPECT_EQ(play.component<Probe>("a").label, "kept");
+    EXPECT_EQ(play.object("b").transform().localPosition(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(play.log().errors().size(), 1u);
+}
+
+TEST(SceneFiles, ReferencesResolveToObjectsAndComponents) {
+    Play play;
+    play.loadText(R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "T", "components": [{"type": "Toggle", "graphic": {"ref": "Canvas/T/check"}}],
+           "children": [{"name": "check"}]}]}]})");
+    auto& toggle = play.component<Toggle>("Canvas/T");
+    ASSERT_NE(toggle.graphic, nullptr);
+    EXPECT_EQ(toggle.graphic->name(), "check");
+    EXPECT_FALSE(toggle.graphic->activeSelf());  // a toggle that is off hides its graphic
+    toggle.setIsOn(true);
+    EXPECT_TRUE(toggle.graphic->activeSelf());
+}
+
+TEST(SceneFiles, EveryBuildSceneLoadsWithoutErrors) {
+    Play play;
+    for (const std::string& scene : play.engine().buildList().scenes()) {
+        SceneLoader loader(play.engine().options().contentDir);
+        std::vector<std::string> errors;
+        loader.loadScene(scene, 0, errors);
+        EXPECT_TRUE(errors.empty()) << scene << ": " << (errors.empty() ? "" : errors[0]);
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
