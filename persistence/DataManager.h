@@ -1,0 +1,47 @@
+#pragma once
+// The game's file-backed key-value store as a component: one instance, on its own object
+// "DataManager" that survives scene loads; every operation is static and acts on it.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "persistence/KeyValueStore.h"
+
+class DataManager : public sl::Component {
+  public:
+    // The single store, created with its object on first use.
+    static DataManager& instance();
+
+    // False when the change could not be written (the reason is logged); the change stays in
+    // memory and the data file on disk as it was.
+    static bool SetInt(std::string_view key, int value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
+    static bool DeleteKey(std::string_view key);
+    // Deletes every file in the persistent data folder and loads again.
+    static bool DeleteAll();
+
+    static int GetInt(std::string_view key, int defValue = 0);
+    static float GetFloat(std::string_view key, float defValue);
+    static std::string GetString(std::string_view key, std::string_view defValue = "");
+    static bool HasKey(std::string_view key);
+
+    // The persistent data folder, taken when the store loads.
+    static std::string folderPath;
+
+    KeyValueStore& store() { return *store_; }
+
+    // A store created while another is the instance (one placed in a scene, say) removes its
+    // own object; the first becomes the instance, survives scene loads and loads.
+    void onCreate() override;
+    void onDestroy() override;
+
+  private:
+    void BecomeInstance();
+    static std::mutex& lockObj();
+
+    static DataManager* instance_;
+    std::unique_ptr<KeyValueStore> store_;
+};
