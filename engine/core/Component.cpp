@@ -14,9 +14,14 @@ Scene* Component::scene() const {
     return owner_->scene();
 }
 
+void Component::refreshRunnable() {
+    runnable_ = setupDone_ && isLive();
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    refreshRunnable();
     if (!created_ || !owner_->activeInHierarchy() || destroyed_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -25,11 +30,6 @@ void Component::setEnabled(bool enabled) {
         enabledCalled_ = false;
         onDisable();
     }
-}
-
-bool Component::isLive() const {
-    return enabled_ && created_ && !inert_ && !destroyed_ && !owner_->destroyed() &&
-           owner_->activeInHierarchy();
 }
 
 void Component::startTask(FrameTask task) {
@@ -78,6 +78,7 @@ bool Component::call(std::string_view operation, const std::string& argument) {
 void Component::reportMissing(std::string_view what) {
     if (inert_) return;
     inert_ = true;
+    runnable_ = false;
     Scene* s = owner_->scene();
     Log::error("scene '" + (s ? s->name() : std::string("?")) + "': " + typeName_ + " on '" +
                owner_->path() + "' is missing " + std::string(what) +

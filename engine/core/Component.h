@@ -38,7 +38,7 @@ class Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled, on an object active in its hierarchy, not destroyed and not inert.
-    bool isLive() const;
+    inline bool isLive() const;
 
     // Starts a frame task owned by this component; its first step runs now.
     void startTask(FrameTask task);
@@ -61,15 +61,19 @@ class Component {
     friend class GameObject;
     friend class Engine;
     void reportMissing(std::string_view what);
+    // Caches whether the frame loop calls this component: set up and live.
+    void refreshRunnable();
 
-    GameObject* owner_ = nullptr;
-    std::string typeName_;
+    // The flags first: next to the vtable pointer, in the cache line the frame loop reads.
+    bool runnable_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool enabledCalled_ = false;
     bool setupDone_ = false;
     bool inert_ = false;
     bool destroyed_ = false;
+    GameObject* owner_ = nullptr;
+    std::string typeName_;
 };
 
 }  // namespace sl

@@ -102,19 +102,19 @@ void Engine::step() {
         fixedAccumulator_ -= clock_.fixedDelta;
         // A component's first physics step comes after its setup.
         for (std::size_t i = 0, n = components_.size(); i < n; ++i)
-            if (components_[i]->setupDone_ && components_[i]->isLive()) components_[i]->onPhysicsStep();
+            if (components_[i]->runnable_) components_[i]->onPhysicsStep();
     }
 
     runSetups();
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->setupDone_ && c->isLive()) c->onFrame();
+        if (c->runnable_) c->onFrame();
     }
     tasks_.resumeDue(false);
     audio_->update();
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->setupDone_ && c->isLive()) c->onAfterFrame();
+        if (c->runnable_) c->onAfterFrame();
     }
     if (backend_) backend_->draw(*this);
     tasks_.resumeDue(true);
@@ -127,12 +127,20 @@ void Engine::runFrames(int frames) {
 }
 
 void Engine::runSetups() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->setupDone_ && c->isLive()) {
-            c->setupDone_ = true;
-            c->onSetup();
+    if (awaitingSetup_.empty()) return;
+    // A setup may create components: they wait for the next frame's setups.
+    std::vector<Component*> batch;
+    batch.swap(awaitingSetup_);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (c->destroyed_) continue;
+        if (!c->isLive()) {
+            awaitingSetup_.push_back(c);  // inactive: set up when it first runs
+            continue;
         }
+        c->setupDone_ = true;
+        c->refreshRunnable();
+        c->onSetup();
     }
 }
 
@@ -145,6 +153,7 @@ void Engine::componentActivated(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         components_.push_back(&c);
+        awaitingSetup_.push_back(&c);
         c.onCreate();
     }
     if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() &&
@@ -156,6 +165,7 @@ void Engine::componentActivated(Component& c) {
 
 void Engine::componentDeactivated(Component& c) {
     std::erase(pendingActivation_, &c);
+    c.refreshRunnable();
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.onDisable();
@@ -168,6 +178,7 @@ void Engine::componentDestroyed(Component& c) {
     componentDeactivated(c);
     if (c.created_) c.onDestroy();
     c.destroyed_ = true;
+    c.runnable_ = false;
     anyComponentGone_ = true;
 }
 
@@ -233,9 +244,11 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
         if (!c->created_ && !c->destroyed_) {
             c->created_ = true;
             components_.push_back(c);
+            awaitingSetup_.push_back(c);
             c->onCreate();
         }
     for (Component* c : pending) {
+        c->refreshRunnable();
         if (c->destroyed_ || !c->enabled_ || c->enabledCalled_) continue;
         if (!c->owner_->activeInHierarchy() || c->owner_->destroyed()) continue;
         c->enabledCalled_ = true;
@@ -256,6 +269,7 @@ void Engine::destroy(GameObject& object) {
     std::vector<GameObject*> tree{&object};
     for (std::size_t i = 0; i < tree.size(); ++i) {
         tree[i]->destroyed_ = true;
+        for (auto& c : tree[i]->components_) c->runnable_ = false;
         for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
     }
     anyDestroyed_ = true;
@@ -275,6 +289,7 @@ void Engine::finishDestroys() {
     }
     if (anyComponentGone_) {
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+        std::erase_if(awaitingSetup_, [](Component* c) { return c->destroyed_; });
         anyComponentGone_ = false;
     }
     // Also components removed from live objects.

@@ -132,7 +132,8 @@ class Engine {
     std::vector<std::pair<int, std::function<void(Scene&)>>> loadedListeners_;
     int nextListenerId_ = 0;
 
-    std::vector<Component*> components_;  // created components, in creation order
+    std::vector<Component*> components_;     // created components, in creation order
+    std::vector<Component*> awaitingSetup_;  // created, not set up yet, in creation order
     std::vector<Component*> pendingActivation_;
     bool batching_ = false;
     bool anyDestroyed_ = false;

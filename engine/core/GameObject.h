@@ -103,4 +103,10 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Inline: the frame loop asks this of every component several times a frame.
+inline bool Component::isLive() const {
+    return enabled_ && created_ && !inert_ && !destroyed_ && !owner_->destroyed() &&
+           owner_->activeInHierarchy();
+}
+
 }  // namespace sl

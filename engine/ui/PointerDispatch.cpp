@@ -63,6 +63,8 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
 
 void dispatchPointer(Engine& engine) {
     PointerState& state = engine.pointer;
+    // Most frames have no pointer change and nothing pressed: nothing to hit-test.
+    if (!Input::pointerDown() && !Input::pointerUp() && !state.pressed) return;
     if (state.pressed && !engine.exists(state.pressed)) state.pressed = nullptr;
     Vec2 p = Input::pointerPosition();
 
