@@ -1,55 +1,25 @@
 #include "persistence/DataManager.h"
 
-#include <exception>
-
 #include "engine/content/Registry.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "persistence/KeptInstance.h"
 
 SL_COMPONENT(DataManager);
 
-DataManager* DataManager::instance_ = nullptr;
 std::string DataManager::folderPath;
 
-std::mutex& DataManager::lockObj() {
-    static std::mutex lock;
-    return lock;
-}
-
 DataManager& DataManager::instance() {
-    if (instance_) return *instance_;
-    std::lock_guard lock(lockObj());
-    if (instance_) return *instance_;
-    if (!sl::Engine::running()) {
-        sl::Log::error("DataManager used with no engine running");
-        std::terminate();
-    }
-    auto& created = sl::Engine::current().createObject("DataManager").addComponent<DataManager>();
-    // While a scene is being built the creation step comes later; the store is needed now.
-    if (!instance_) created.BecomeInstance();
-    return *instance_;
+    return KeptInstance<DataManager>::Get("DataManager");
 }
 
 void DataManager::onCreate() {
-    if (instance_ == this) return;  // made the instance by instance() before this step ran
-    if (instance_) {
-        sl::Engine::current().destroy(gameObject());
-        return;
-    }
-    BecomeInstance();
-}
-
-void DataManager::BecomeInstance() {
-    instance_ = this;
-    sl::Engine::current().keepAcrossLoads(gameObject());
+    if (KeptInstance<DataManager>::claim(*this) != KeptInstance<DataManager>::Claim::New) return;
     folderPath = sl::Application::persistentDataPath().string();
     store_ = std::make_unique<KeyValueStore>(sl::Engine::current().preferences(), folderPath);
 }
 
 void DataManager::onDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    KeptInstance<DataManager>::release(*this);
 }
 
 bool DataManager::SetInt(std::string_view key, int value) {

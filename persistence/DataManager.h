@@ -2,7 +2,6 @@
 // The game's file-backed key-value store as a component: one instance, on its own object
 // "DataManager" that survives scene loads; every operation is static and acts on it.
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -39,9 +38,5 @@ class DataManager : public sl::Component {
     void onDestroy() override;
 
   private:
-    void BecomeInstance();
-    static std::mutex& lockObj();
-
-    static DataManager* instance_;
     std::unique_ptr<KeyValueStore> store_;
 };

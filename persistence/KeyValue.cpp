@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
 void AppendJsonString(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
@@ -45,6 +43,8 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out.append(s.data() + plain, s.size() - plain);
     out += '"';
 }
+
+namespace {
 
 bool Expect(std::string_view& in, std::string_view literal) {
     if (!in.starts_with(literal)) return false;

@@ -28,6 +28,10 @@ struct FilePaths {
     std::vector<std::string> filePtahs;
 };
 
+// `s` as a JSON string: quotes, backslashes and control characters escaped, every other byte
+// (also non-ASCII ones) copied as it is.
+void AppendJsonString(std::string& out, std::string_view s);
+
 // {"key":"...","value":"..."}: compact, standard escaping; bytes that need no escape (also
 // non-ASCII ones) are copied as they are.
 std::string KeyValueLine(std::string_view key, std::string_view value);

@@ -1,0 +1,34 @@
+#pragma once
+// Base of scene-wide single components: the first active loaded component of the type.
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+template <class T>
+class Singleton : public sl::Component {
+  public:
+    static T* instance() {
+        if (!s_instance) s_instance = find();
+        return s_instance;
+    }
+
+    void onDestroy() override {
+        if (s_instance == this) s_instance = nullptr;
+    }
+
+  protected:
+    static inline T* s_instance = nullptr;
+
+  private:
+    static T* find() {
+        if (!sl::Engine::running()) return nullptr;
+        sl::Engine& engine = sl::Engine::current();
+        for (sl::Scene* scene : {engine.activeScene(), &engine.keptScene()}) {
+            if (!scene) continue;
+            for (const auto& object : scene->objects())
+                if (object->activeInHierarchy() && !object->destroyed())
+                    if (T* found = object->getComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+};
