@@ -5,6 +5,8 @@
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace sl {
 
@@ -21,6 +23,8 @@ const Sprite* SpriteRenderer::sprite() const {
     if (resolvedPath_ != spritePath) {
         resolvedPath_ = spritePath;
         sprite_ = spritePath.empty() ? nullptr : Resources::sprite(spritePath);
+        if (!spritePath.empty() && !sprite_)
+            Log::error(gameObject().path() + ": SpriteRenderer: no sprite \"" + spritePath + "\"");
     }
     return sprite_;
 }

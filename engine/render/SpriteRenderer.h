@@ -11,6 +11,7 @@ namespace sl {
 class SpriteRenderer : public Component {
   public:
     void describe(Fields& f) override;
+    void onCreate() override { sprite(); }  // a sprite that names nothing shows at load
     const Sprite* sprite() const;
     void setSprite(const Sprite* s);
 

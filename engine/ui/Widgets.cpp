@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sl {
@@ -33,6 +34,8 @@ const Sprite* Image::sprite() const {
     if (resolvedPath_ != spritePath) {
         resolvedPath_ = spritePath;
         sprite_ = spritePath.empty() ? nullptr : Resources::sprite(spritePath);
+        if (!spritePath.empty() && !sprite_)
+            Log::error(gameObject().path() + ": Image: no sprite \"" + spritePath + "\"");
     }
     return sprite_;
 }

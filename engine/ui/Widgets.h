@@ -15,6 +15,7 @@ namespace sl {
 class Image : public Component {
   public:
     void describe(Fields& f) override;
+    void onCreate() override { sprite(); }  // a sprite that names nothing shows at load
     const Sprite* sprite() const;
     void setSprite(const Sprite* s) { sprite_ = s, spritePath = s ? s->texture : ""; }
     const Sprite* overrideSprite = nullptr;
