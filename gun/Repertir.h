@@ -3,6 +3,7 @@
 // lets run home, with ejection, chambering, the gun's tilt and readiness; the next round rising
 // after a shot; the automatic cycle after a magazine change; the pistol and revolver hammer and
 // the shotgun pump. One per gun scene, on the parts root.
+#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
 #include "engine/math/Quat.h"
@@ -32,6 +33,8 @@ class Repertir : public sl::Component {
     float kadDaIzbaciUbaci = 0.5f;    // margin between the rear and the eject point
     bool noUse = false;
     Ar15r ar15;
+    // Scene events run when the revolver hammer snaps cocked (the scene advances its cylinder).
+    sl::CallList onHammerCocked;
 
     // One value for the running scene.
     static Repertir* instance;
@@ -76,6 +79,9 @@ class Repertir : public sl::Component {
                                float time);
     sl::FrameTask ShotgunOpen();
     sl::FrameTask ShotGunMoveObject(sl::Vec3 from, sl::Vec3 to, float time);
+    // The hammer task as scene events and the revolver's shot start it, without arguments: a
+    // pistol hammer strikes as in PistolHammerAttack, a revolver hammer falls to rest.
+    sl::FrameTask HammerAttackNamed();
 
   private:
     void Move();
@@ -83,16 +89,19 @@ class Repertir : public sl::Component {
     void FinishHim();
     void PistolHammerFollow();
     void PistolRelease();
+    void RevolverHammerFollow(float dy);
     void RevolverRelease();
+    sl::FrameTask RevolverHammerFall();
     void ShotGun();
     void ShotgunClose();
-    bool inputBlocked() const;
+    bool working() const;
     bool locked() const;
     bool roundShown() const;
     void showRound(bool shown);
-    void setReady();
+    void ejectRound();
+    void ejectRoundAtNormalSpeed();
+    void setReady(bool ready);
     void showReloadPrompt();
-    float hammerAngle(const sl::Transform& t) const;
 
     Shot* shot = nullptr;
     sl::GameObject* sliderGm = nullptr;
