@@ -1,6 +1,7 @@
-// The key-value store against the floors it is measured by, each pair run here and its ratio
-// printed at the end: a lookup against a bare hash map, a change against a bare durable
-// rewrite of the same bytes, a load against a minimal parser filling the same map.
+// The key-value store and the gun tree against the floors they are measured by, each pair run
+// here and its ratio printed at the end: a lookup against a bare hash map, a change against a
+// bare durable rewrite of the same bytes, a load against a minimal parser filling the same map,
+// the tree's JSON against plain appends of the same text.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Preferences.h"
 #include "persistence/KeyValueStore.h"
+#include "persistence/SaveSceneObject.h"
 
 namespace {
 
@@ -131,6 +133,73 @@ void Load_Floor(benchmark::State& state) {
     }
 }
 
+// A gun of 300 parts: 30 groups of 9 variants, most showing a sprite, some packed.
+SaveSceneObject GunTree() {
+    SaveSceneObject root;
+    root.name = "ak47 parts";
+    for (int g = 0; g < 30; ++g) {
+        SaveSceneObject group;
+        group.name = "group " + std::to_string(g);
+        for (int v = 0; v < 9; ++v) {
+            SaveSceneObject part;
+            part.name = "variant " + std::to_string(v);
+            part.isEnabled = v == 0;
+            if (v % 3 != 2)
+                part.spritePart = SaveSceneObject::SpritePart{
+                    v % 3 ? "part " + std::to_string(v) : "ak47/part " + std::to_string(v),
+                    v % 3 == 1, v % 3 == 1 ? "ak47/sheet" : ""};
+            group.childs.push_back(std::move(part));
+        }
+        root.childs.push_back(std::move(group));
+    }
+    root.LazyLoadSave();
+    return root;
+}
+
+void TreeJson_Store(benchmark::State& state) {
+    SaveSceneObject tree = GunTree();
+    for (auto _ : state) benchmark::DoNotOptimize(tree.ToJson());
+}
+
+// The same text by plain appends, with no escaping pass over the strings.
+void TreeJsonAppend(const SaveSceneObject& node, std::string& out) {
+    out += "{\"name\":\"";
+    out += node.name;
+    out += node.isEnabled ? "\",\"isEnabled\":true,\"spritePart\":"
+                          : "\",\"isEnabled\":false,\"spritePart\":";
+    if (node.spritePart) {
+        out += "{\"spriteName\":\"";
+        out += node.spritePart->spriteName;
+        out += node.spritePart->isPacked ? "\",\"isPacked\":true,\"texAtlasName\":\""
+                                         : "\",\"isPacked\":false,\"texAtlasName\":\"";
+        out += node.spritePart->texAtlasName;
+        out += "\"}";
+    } else {
+        out += "null";
+    }
+    out += ",\"childs\":[";
+    for (size_t i = 0; i < node.childs.size(); ++i) {
+        if (i) out += ',';
+        TreeJsonAppend(node.childs[i], out);
+    }
+    out += "]}";
+}
+
+void TreeJson_Floor(benchmark::State& state) {
+    SaveSceneObject tree = GunTree();
+    if (tree.ToJson() != [&] {
+            std::string s;
+            TreeJsonAppend(tree, s);
+            return s;
+        }())
+        state.SkipWithError("floor writes other text");
+    for (auto _ : state) {
+        std::string out;
+        TreeJsonAppend(tree, out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
 BENCHMARK(GetInt_Store);
 BENCHMARK(GetString_Store);
 BENCHMARK(Lookup_Floor);
@@ -138,6 +207,8 @@ BENCHMARK(SetIntExisting_Store)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetIntExisting_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Load_Store)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Load_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TreeJson_Store)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TreeJson_Floor)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration (ns) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -167,7 +238,8 @@ int main(int argc, char** argv) {
     for (const Goal& g : {Goal{"GetInt_Store", "Lookup_Floor", 0, 100},
                           Goal{"GetString_Store", "Lookup_Floor", 0, 100},
                           Goal{"SetIntExisting_Store", "SetIntExisting_Floor", 1.3, 0},
-                          Goal{"Load_Store", "Load_Floor", 1.5, 0}}) {
+                          Goal{"Load_Store", "Load_Floor", 1.5, 0},
+                          Goal{"TreeJson_Store", "TreeJson_Floor", 2, 0}}) {
         auto s = reporter.nanos.find(g.subject), f = reporter.nanos.find(g.floor);
         if (s == reporter.nanos.end() || f == reporter.nanos.end()) continue;
         double ratio = s->second / f->second;

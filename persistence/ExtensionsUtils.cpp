@@ -28,7 +28,7 @@ SaveSceneObject ToSave(const sl::GameObject& object, SaveSceneObject* parent) {
     node.spritePart = SpritePartOf(object);
     node.childs.reserve(object.transform().children().size());
     for (const sl::Transform* child : object.transform().children())
-        node.childs.push_back(ToSave(child->gameObject(), &node));
+        node.childs.push_back(ToSave(child->gameObject()));
     return node;
 }
 

@@ -11,8 +11,8 @@ class Transform;
 
 namespace ExtensionsUtils {
 
-// The object and all its descendants, active or not, in child order. The parent links are set
-// by the caller's LazyLoadSave once the tree is in its final place.
+// The object and all its descendants, active or not, in child order. Only the top node gets
+// `parent`; the links below are set by LazyLoadSave once the tree is in its final place.
 SaveSceneObject ToSave(const sl::GameObject& object, SaveSceneObject* parent = nullptr);
 
 // The names of the object and its parents from the scene root down, joined by "/".

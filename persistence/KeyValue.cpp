@@ -1,47 +1,56 @@
 #include "persistence/KeyValue.h"
 
+#include <array>
 #include <nlohmann/json.hpp>
 
-void AppendJsonString(std::string& out, std::string_view s) {
+void AppendJsonEscaped(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
+    static constexpr auto escaped = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 0x20; ++c) table[c] = true;
+        table['"'] = table['\\'] = true;
+        return table;
+    }();
     size_t plain = 0;  // start of the run of bytes copied as they are
     for (size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        if (!escaped[c]) continue;
         out.append(s.data() + plain, i - plain);
         plain = i + 1;
-        out += '\\';
+        char escape[6] = {'\\', 0, 0, 0, 0, 0};
+        size_t length = 2;
         switch (c) {
             case '"':
-                out += '"';
+                escape[1] = '"';
                 break;
             case '\\':
-                out += '\\';
+                escape[1] = '\\';
                 break;
             case '\b':
-                out += 'b';
+                escape[1] = 'b';
                 break;
             case '\f':
-                out += 'f';
+                escape[1] = 'f';
                 break;
             case '\n':
-                out += 'n';
+                escape[1] = 'n';
                 break;
             case '\r':
-                out += 'r';
+                escape[1] = 'r';
                 break;
             case '\t':
-                out += 't';
+                escape[1] = 't';
                 break;
             default:
-                out += "u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+                escape[1] = 'u';
+                escape[2] = escape[3] = '0';
+                escape[4] = hex[c >> 4];
+                escape[5] = hex[c & 15];
+                length = 6;
         }
+        out.append(escape, length);
     }
     out.append(s.data() + plain, s.size() - plain);
-    out += '"';
 }
 
 namespace {
@@ -157,13 +166,14 @@ bool ReadJsonString(std::string_view& in, std::string& out) {
 }  // namespace
 
 std::string KeyValueLine(std::string_view key, std::string_view value) {
+    using namespace std::literals;  // literals as string_view: no strlen per append
     std::string line;
     line.reserve(key.size() + value.size() + 22);
-    line += "{\"key\":";
-    AppendJsonString(line, key);
-    line += ",\"value\":";
-    AppendJsonString(line, value);
-    line += '}';
+    line += "{\"key\":\""sv;
+    AppendJsonEscaped(line, key);
+    line += "\",\"value\":\""sv;
+    AppendJsonEscaped(line, value);
+    line += "\"}"sv;
     return line;
 }
 
@@ -190,7 +200,9 @@ std::string FilePathsJson(const FilePaths& paths) {
     std::string text = "{\"filePtahs\":[";
     for (size_t i = 0; i < paths.filePtahs.size(); ++i) {
         if (i) text += ',';
-        AppendJsonString(text, paths.filePtahs[i]);
+        text += '"';
+        AppendJsonEscaped(text, paths.filePtahs[i]);
+        text += '"';
     }
     text += "]}";
     return text;

@@ -28,9 +28,9 @@ struct FilePaths {
     std::vector<std::string> filePtahs;
 };
 
-// `s` as a JSON string: quotes, backslashes and control characters escaped, every other byte
-// (also non-ASCII ones) copied as it is.
-void AppendJsonString(std::string& out, std::string_view s);
+// The inside of `s` as a JSON string (no surrounding quotes): quotes, backslashes and control
+// characters escaped, every other byte (also non-ASCII ones) copied as it is.
+void AppendJsonEscaped(std::string& out, std::string_view s);
 
 // {"key":"...","value":"..."}: compact, standard escaping; bytes that need no escape (also
 // non-ASCII ones) are copied as they are.

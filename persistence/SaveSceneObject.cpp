@@ -57,32 +57,31 @@ std::string SaveSceneObject::ToJson() const {
 }
 
 void SaveSceneObject::AppendJson(std::string& out) const {
-    out += "{\"name\":";
-    AppendJsonString(out, name);
-    out +=
-        isEnabled ? ",\"isEnabled\":true,\"spritePart\":" : ",\"isEnabled\":false,\"spritePart\":";
+    using namespace std::literals;  // literals as string_view: no strlen per append
+    out += "{\"name\":\""sv;
+    AppendJsonEscaped(out, name);
+    out += isEnabled ? "\",\"isEnabled\":true,\"spritePart\":"sv
+                     : "\",\"isEnabled\":false,\"spritePart\":"sv;
     if (spritePart) {
-        out += "{\"spriteName\":";
-        AppendJsonString(out, spritePart->spriteName);
-        out += spritePart->isPacked ? ",\"isPacked\":true,\"texAtlasName\":"
-                                    : ",\"isPacked\":false,\"texAtlasName\":";
-        AppendJsonString(out, spritePart->texAtlasName);
-        out += '}';
+        out += "{\"spriteName\":\""sv;
+        AppendJsonEscaped(out, spritePart->spriteName);
+        out += spritePart->isPacked ? "\",\"isPacked\":true,\"texAtlasName\":\""sv
+                                    : "\",\"isPacked\":false,\"texAtlasName\":\""sv;
+        AppendJsonEscaped(out, spritePart->texAtlasName);
+        out += "\"},\"childs\":["sv;
     } else {
-        out += "null";
+        out += "null,\"childs\":["sv;
     }
-    out += ",\"childs\":[";
     for (size_t i = 0; i < childs.size(); ++i) {
         if (i) out += ',';
         childs[i].AppendJson(out);
     }
-    out += "]}";
+    out += "]}"sv;
 }
 
 std::optional<SaveSceneObject> SaveSceneObject::FromJson(std::string_view text) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     SaveSceneObject root;
     if (parsed.is_discarded() || !Read(parsed, root, 0)) return std::nullopt;
-    root.LazyLoadSave();
     return root;
 }

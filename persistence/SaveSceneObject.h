@@ -15,7 +15,9 @@ class SaveSceneObject {
         std::string texAtlasName;  // the texture, when packed
     };
 
-    SaveSceneObject* parent = nullptr;  // not stored; set again by LazyLoadSave
+    // Not stored. A tree is a value that moves, so the links are only set (by LazyLoadSave) once
+    // it is in its final place; trees fresh from FromJson or ToSave have none below the root.
+    SaveSceneObject* parent = nullptr;
     std::string name;
     bool isEnabled = true;
     std::optional<SpritePart> spritePart;
@@ -30,6 +32,7 @@ class SaveSceneObject {
     // Compact JSON, members in the stored order: name, isEnabled, spritePart, childs.
     std::string ToJson() const;
     // Nothing when the text is not a node tree (or nests deeper than any scene would).
+    // Parent links are not set: LazyLoadSave once the tree has its place.
     static std::optional<SaveSceneObject> FromJson(std::string_view text);
 
   private:
