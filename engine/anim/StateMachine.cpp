@@ -32,7 +32,8 @@ void StateMachine::describe(Fields& f) {
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
                 return error = "a state needs a \"name\"", false;
             MachineState st{s["name"], {}, s.value("clip", std::string())};
-            for (auto& [k, c] : s.value("when", nlohmann::json::object()).items()) {
+            const nlohmann::json when = s.value("when", nlohmann::json::object());
+            for (auto& [k, c] : when.items()) {
                 if (c.is_boolean())
                     st.when[k] = c.get<bool>() ? 1 : 0;
                 else if (c.is_number_integer())
