@@ -8,17 +8,11 @@
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 
 namespace sl {
 
 SL_COMPONENT(BoxCollider);
-
-namespace {
-std::vector<BoxCollider*>& liveColliders() {
-    static std::vector<BoxCollider*> colliders;
-    return colliders;
-}
-}  // namespace
 
 void BoxCollider::describe(Fields& f) {
     f.field("center", center);
@@ -26,10 +20,10 @@ void BoxCollider::describe(Fields& f) {
 }
 
 void BoxCollider::onEnable() {
-    liveColliders().push_back(this);
+    LiveList<BoxCollider>::add(this);
 }
 void BoxCollider::onDisable() {
-    std::erase(liveColliders(), this);
+    LiveList<BoxCollider>::remove(this);
 }
 
 std::optional<float> BoxCollider::intersect(const Ray& ray, float maxDistance) const {
@@ -59,7 +53,7 @@ std::optional<float> BoxCollider::intersect(const Ray& ray, float maxDistance) c
 
 std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance) {
     std::optional<RaycastHit> best;
-    for (BoxCollider* c : liveColliders()) {
+    for (BoxCollider* c : LiveList<BoxCollider>::all()) {
         if (!c->isLive()) continue;
         if (auto t = c->intersect(ray, maxDistance); t && (!best || *t < best->distance))
             best = RaycastHit{c, &c->gameObject(), *t, ray.origin + ray.direction * *t};

@@ -7,17 +7,11 @@
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 
 namespace sl {
 
 SL_COMPONENT(BoxCollider2D);
-
-namespace {
-std::vector<BoxCollider2D*>& live() {
-    static std::vector<BoxCollider2D*> colliders;
-    return colliders;
-}
-}  // namespace
 
 void BoxCollider2D::describe(Fields& f) {
     f.field("offset", offset);
@@ -25,10 +19,10 @@ void BoxCollider2D::describe(Fields& f) {
 }
 
 void BoxCollider2D::onEnable() {
-    live().push_back(this);
+    LiveList<BoxCollider2D>::add(this);
 }
 void BoxCollider2D::onDisable() {
-    std::erase(live(), this);
+    LiveList<BoxCollider2D>::remove(this);
 }
 
 bool BoxCollider2D::containsWorldPoint(Vec2 world) const {
@@ -39,7 +33,7 @@ bool BoxCollider2D::containsWorldPoint(Vec2 world) const {
 
 BoxCollider2D* BoxCollider2D::overlapPoint(Vec2 world) {
     BoxCollider2D* top = nullptr;
-    for (BoxCollider2D* c : live())
+    for (BoxCollider2D* c : LiveList<BoxCollider2D>::all())
         if (c->isLive() && c->containsWorldPoint(world) &&
             (!top || c->gameObject().order() >= top->gameObject().order()))
             top = c;

@@ -8,18 +8,12 @@
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/input/Input.h"
 
 namespace sl {
 
 SL_COMPONENT(Camera);
-
-namespace {
-std::vector<Camera*>& liveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
 
 void Camera::describe(Fields& f) {
     f.field("orthographicSize", orthographicSize);
@@ -35,16 +29,16 @@ void Camera::describe(Fields& f) {
 }
 
 void Camera::onEnable() {
-    liveCameras().push_back(this);
+    LiveList<Camera>::add(this);
 }
 void Camera::onDisable() {
-    std::erase(liveCameras(), this);
+    LiveList<Camera>::remove(this);
 }
 
 Camera* Camera::main() {
-    for (Camera* c : liveCameras())
+    for (Camera* c : LiveList<Camera>::all())
         if (c->isMain && c->isLive()) return c;
-    for (Camera* c : liveCameras())
+    for (Camera* c : LiveList<Camera>::all())
         if (c->isLive()) return c;
     return nullptr;
 }
