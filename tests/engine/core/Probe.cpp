@@ -17,6 +17,7 @@ void Probe::describe(Fields& f) {
     f.field("label", label);
     f.field("frames", frames);
     f.op("Ping", [this] { note("ping"); });
+    f.op("RewardSuccess", [this] { note("reward"); });
     f.op("Say", [this](const std::string& arg) { note("say " + arg); });
     f.task("Count3", [this] { return countSteps(3); });
 }
