@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,31 +80,42 @@ void Lookup_Floor(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(map.find(key)->second.size());
 }
 
-void SetIntExisting_Store(benchmark::State& state) {
+// Temporary file, write, fsync, rename, fsync of the folder: the least a durable atomic
+// rewrite of these bytes can cost.
+bool BareRewrite(const std::string& bytes) {
+    const std::string temp = Env().folder + "/.floor.tmp";
+    const std::string target = Env().folder + "/floor.json";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0 &&
+              ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    int dir = ::open(Env().folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ok = ok && dir >= 0 && ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
+}
+
+// The change and its floor take turns, so both see the same disk: fsync times drift a lot
+// when other work shares the machine.
+void SetIntExisting(benchmark::State& state) {
     KeyValueStore store(*Env().prefs, Env().folder);
     std::string key = KeyOf(4321);
     int value = 0;
-    for (auto _ : state)
-        if (!store.SetInt(key, ++value % 4)) state.SkipWithError("write failed");
-}
-
-// Temporary file, write, fsync, rename, fsync of the folder: the least a durable atomic
-// rewrite of these bytes can cost.
-void SetIntExisting_Floor(benchmark::State& state) {
-    const std::string temp = Env().folder + "/.floor.tmp";
-    const std::string target = Env().folder + "/floor.json";
-    const std::string& bytes = Env().content;
+    double storeSeconds = 0, floorSeconds = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        bool ok = fd >= 0 &&
-                  ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                  ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok && ::rename(temp.c_str(), target.c_str()) == 0;
-        int dir = ::open(Env().folder.c_str(), O_RDONLY | O_DIRECTORY);
-        ok = ok && dir >= 0 && ::fsync(dir) == 0;
-        ::close(dir);
-        if (!ok) state.SkipWithError("floor write failed");
+        auto t0 = Clock::now();
+        if (!store.SetInt(key, ++value % 4)) state.SkipWithError("write failed");
+        auto t1 = Clock::now();
+        if (!BareRewrite(Env().content)) state.SkipWithError("floor write failed");
+        auto t2 = Clock::now();
+        storeSeconds += std::chrono::duration<double>(t1 - t0).count();
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
+    double n = static_cast<double>(state.iterations());
+    state.counters["store_ns"] = storeSeconds * 1e9 / n;
+    state.counters["floor_ns"] = floorSeconds * 1e9 / n;
 }
 
 void Load_Store(benchmark::State& state) {
@@ -203,8 +215,7 @@ void TreeJson_Floor(benchmark::State& state) {
 BENCHMARK(GetInt_Store);
 BENCHMARK(GetString_Store);
 BENCHMARK(Lookup_Floor);
-BENCHMARK(SetIntExisting_Store)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SetIntExisting_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetIntExisting)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Load_Store)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Load_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TreeJson_Store)->Unit(benchmark::kMicrosecond);
@@ -217,8 +228,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.iterations > 0 && !run.error_occurred)
+            if (run.iterations > 0 && !run.error_occurred) {
                 nanos[run.benchmark_name()] = run.real_accumulated_time * 1e9 / run.iterations;
+                // Interleaved pairs report each side as a counter.
+                for (const auto& [name, counter] : run.counters)
+                    nanos[run.benchmark_name() + "." + name] = counter.value;
+            }
     }
 };
 
@@ -237,7 +252,7 @@ int main(int argc, char** argv) {
     std::printf("\nratio to floor (same run):\n");
     for (const Goal& g : {Goal{"GetInt_Store", "Lookup_Floor", 0, 100},
                           Goal{"GetString_Store", "Lookup_Floor", 0, 100},
-                          Goal{"SetIntExisting_Store", "SetIntExisting_Floor", 1.3, 0},
+                          Goal{"SetIntExisting.store_ns", "SetIntExisting.floor_ns", 1.3, 0},
                           Goal{"Load_Store", "Load_Floor", 1.5, 0},
                           Goal{"TreeJson_Store", "TreeJson_Floor", 2, 0}}) {
         auto s = reporter.nanos.find(g.subject), f = reporter.nanos.find(g.floor);
