@@ -3,13 +3,13 @@
 #include <random>
 
 #include "app/Runs.h"
+#include "app/Screenshots.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/content/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
-namespace {
 sl::EngineOptions engineOptions(const Options& o) {
     sl::EngineOptions e;
     if (!o.contentDir.empty()) e.contentDir = o.contentDir;
@@ -26,6 +26,7 @@ std::string firstScene(const Options& o, const sl::Engine& engine) {
     return o.scene.empty() ? engine.buildList().nameAt(0) : o.scene;
 }
 
+namespace {
 // A data folder of its own for each check, removed afterwards: checking never touches a
 // player's saved state.
 struct TempFolder {
@@ -90,6 +91,9 @@ int runHeadless(const Options& o) {
         return 2;
     }
     sl::LogCapture log;
+    // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
+    Screenshots shots(o.screenshotDir);
+    if (script) script->screenshot = shots.hook(engine);
     engine.loadScene(scene);
     engine.step();
     int status = 0;
@@ -101,6 +105,10 @@ int runHeadless(const Options& o) {
         }
     }
     engine.runFrames(o.frames.value_or(script ? 0 : 60));
+    if (std::string error; !o.screenshot.empty() && !shots.write(engine, o.screenshot, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 1;
+    }
     std::printf("ran %ld frames (%.2f s of game time), scene '%s', %d errors\n",
                 engine.clock().frame, engine.clock().gameTime,
                 sl::SceneManager::activeSceneName().c_str(), static_cast<int>(log.errors().size()));

@@ -15,6 +15,7 @@ struct Options {
     double fps = 60;
     bool dev = false;
     std::string screenshot;
+    std::string screenshotDir;  // where a script's relative screenshot names land
     int width = 1280, height = 720;
     bool fullscreen = false;
 };

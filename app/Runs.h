@@ -1,7 +1,14 @@
 #pragma once
+#include <string>
+
 #include "app/Options.h"
+#include "engine/core/Engine.h"
 
 // Exit codes: 0 success, 1 a failed check or expectation, 2 bad input (a script, a scene).
 int runCheck(const Options& o, int framesPerScene);
 int runHeadless(const Options& o);
 int runWindowed(const Options& o);
+
+// Shared by the runs: the engine's options from the command line, and the scene to open.
+sl::EngineOptions engineOptions(const Options& o);
+std::string firstScene(const Options& o, const sl::Engine& engine);

@@ -1,8 +1,102 @@
+// Play in a window: the SDL backend for input, clock and drawing, SDL audio for sound. With no
+// display the demo script plays headless instead, and its screenshots show what happened.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "app/Runs.h"
+#include "app/Screenshots.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
+#include "engine/backend/headless/Script.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+
+namespace {
+constexpr const char* kDemoScript = "scripts/demo.txt";
+constexpr const char* kDemoFolder = "slidelock-screenshots";
+
+// A display to open a window on. A video driver named in SDL_VIDEODRIVER (offscreen, dummy,
+// x11, ...) is taken as the user's choice and tried.
+bool displayNamed(std::string& why) {
+    if (std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        return true;
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+}
+
+int playDemo(const Options& o, const std::string& why) {
+    Options demo = o;
+    demo.headless = true;
+    if (demo.script.empty()) {
+        std::filesystem::path content = o.contentDir.empty() ? SLIDELOCK_CONTENT_DIR : o.contentDir;
+        demo.script = (content / kDemoScript).string();
+    }
+    if (demo.screenshotDir.empty())
+        demo.screenshotDir = (std::filesystem::current_path() / kDemoFolder).string();
+    std::printf("No display (%s): playing %s headless; screenshots go to %s/\n", why.c_str(),
+                demo.script.c_str(), demo.screenshotDir.c_str());
+    std::fflush(stdout);
+    int status = runHeadless(demo);
+    std::printf("Screenshots are in %s/\n", demo.screenshotDir.c_str());
+    return status;
+}
+
+// Plays in a window until the player closes it (or, with --frames, for that many frames);
+// nothing when no window could be opened, with the reason in `why`.
+std::optional<int> playInWindow(const Options& o, std::string& why) {
+    std::optional<sl::Script> script;
+    if (!o.script.empty()) {
+        std::string error;
+        script = sl::Script::load(o.script, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    sl::Engine engine(engineOptions(o));
+    std::string scene = firstScene(o, engine);
+    if (scene.empty()) {
+        std::fprintf(stderr, "no scene to open: the build list is empty\n");
+        return 2;
+    }
+    auto window = sl::SdlBackend::open(engine, {o.width, o.height, o.fullscreen}, why);
+    if (!window) return std::nullopt;
+    engine.setBackend(window.get());
+    engine.application().launchBrowser = true;
+    sl::Mixer mixer;
+    sl::SdlAudio speakers(mixer);
+    engine.audio().setOutput(&speakers);
+
+    Screenshots shots(o.screenshotDir);
+    if (script) script->screenshot = shots.hook(engine);
+    engine.loadScene(scene);
+    engine.step();
+    int status = 0;
+    if (std::string error; script && !script->run(engine, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 1;
+    }
+    if (o.frames)
+        engine.runFrames(*o.frames);
+    else
+        while (!engine.quitRequested()) engine.step();
+    if (std::string error; !o.screenshot.empty() && !shots.write(engine, o.screenshot, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 1;
+    }
+    engine.audio().setOutput(nullptr);
+    engine.setBackend(nullptr);
+    return status;
+}
+}  // namespace
 
 int runWindowed(const Options& o) {
-    std::fprintf(stderr, "this build has no window support yet; running headless\n");
-    return runHeadless(o);
+    std::string why;
+    if (!displayNamed(why)) return playDemo(o, why);
+    if (auto status = playInWindow(o, why)) return *status;
+    return playDemo(o, why);
 }

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to open (default: build index 0)");
     cli.add_option("--script", o.script, "Player script to run (see docs/script-verbs.md)")
         ->check(CLI::ExistingFile);
-    cli.add_option("--frames", o.frames, "Frames to run (headless; after the script, if any)")
+    cli.add_option("--frames", o.frames,
+                   "Frames to run after the first (and after the script, if any), then exit")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", o.dataDir,
                    "Persistent data folder (default: $SLIDELOCK_DATA_DIR "
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1.0, 1000.0));
     cli.add_flag("--dev", o.dev, "Developer mode (behaves as inside the editor: no host calls)");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+    cli.add_option("--screenshot-dir", o.screenshotDir,
+                   "Folder for the screenshots a script names by relative path");
     cli.add_option("--width", o.width, "Window or offscreen width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window or offscreen height")->check(CLI::Range(64, 8192));
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");

@@ -1,0 +1,27 @@
+#pragma once
+// The screenshots of a run: `--screenshot FILE` and a script's `screenshot FILE`. Relative
+// names land in the run's screenshot folder (the working directory when none is named). With
+// no window the frames are drawn offscreen, which needs no display.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sl {
+class Engine;
+class Offscreen;
+}  // namespace sl
+
+class Screenshots {
+  public:
+    explicit Screenshots(std::filesystem::path folder = {});
+    ~Screenshots();
+
+    bool write(sl::Engine& engine, const std::string& file, std::string& error);
+    // For Script::screenshot.
+    std::function<bool(const std::string&, std::string&)> hook(sl::Engine& engine);
+
+  private:
+    std::filesystem::path folder_;
+    std::unique_ptr<sl::Offscreen> offscreen_;  // made at the first offscreen picture
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The desktop backend: a resizable landscape window with vsync, the mouse as the primary
+// pointer and touch screens as touches, the keys the game listens to, the real clock, and
+// drawing through SdlRenderer. Screen coordinates are the window's pixels (high-DPI aware)
+// from its lower left corner.
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Backend.h"
+#include "engine/math/Vec.h"
+
+namespace sl {
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string title = "Slidelock";
+    std::string iconSprite = "ui/button_fire";  // below content/sprites
+};
+
+class SdlBackend : public Backend {
+  public:
+    // Opens the window for `engine`; null, with `error`, when SDL has no display or no window.
+    static std::unique_ptr<SdlBackend> open(Engine& engine, const WindowOptions& options,
+                                            std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Window events become input; closing the window asks the engine to quit. While the window
+    // is minimised this waits, and the game's clock stands still.
+    void pollEvents(Engine& engine) override;
+    double frameSeconds() override;
+    void draw(Engine& engine) override;
+
+    // Draws the current frame again and writes it as a PNG, without showing it.
+    bool writeScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
+
+    SdlRenderer& renderer() { return *drawer_; }
+    long framesDrawn() const { return framesDrawn_; }
+    SDL_Window* window() const { return window_; }
+
+  private:
+    SdlBackend() = default;
+    void handle(Engine& engine, const SDL_Event& e);
+    void waitWhileMinimised(Engine& engine);
+    void refreshSize(Engine& engine);
+    void setIcon(Engine& engine, const std::string& sprite);
+    Vec2 fromWindow(float x, float y) const;  // window points to screen pixels
+    int touchId(SDL_FingerID finger);
+
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> drawer_;
+    int pixelWidth_ = 1, pixelHeight_ = 1;
+    Uint64 lastTick_ = 0;
+    long framesDrawn_ = 0;
+    bool pointerHeld_ = false;
+    Vec2 pointer_;
+    std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to the game's small touch ids
+};
+
+}  // namespace sl

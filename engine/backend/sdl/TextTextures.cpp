@@ -1,0 +1,110 @@
+#include "engine/backend/sdl/TextTextures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace sl {
+namespace {
+constexpr long kKeepFrames = 120;
+constexpr int kMaxPixelSize = 512;
+
+// The code points of a UTF-8 string; a malformed byte stands for itself.
+std::vector<Uint32> codePoints(const std::string& s) {
+    std::vector<Uint32> out;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        Uint32 cp = extra == 0 ? c : c & (0x3F >> extra);
+        std::size_t j = i + 1;
+        for (int k = 0; k < extra && j < s.size(); ++k, ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
+        out.push_back(cp);
+        i = j;
+    }
+    return out;
+}
+}  // namespace
+
+TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+    ttfInit_ = TTF_Init() == 0;
+    if (!ttfInit_) Log::error(std::string("text cannot be drawn: ") + TTF_GetError());
+}
+
+TextTextures::~TextTextures() {
+    for (auto& [key, e] : texts_)
+        if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (ttfInit_) TTF_Quit();
+}
+
+TTF_Font* TextTextures::font(int pixelSize) {
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (!ttfInit_ || fontFailed_) return nullptr;
+    TTF_Font* f = TTF_OpenFontIndex(kFontFile, pixelSize, kFontFace);
+    if (!f) {
+        fontFailed_ = true;
+        Log::error(std::string("text cannot be drawn: cannot open ") + kFontFile + ": " +
+                   TTF_GetError() + " (the fonts-noto-cjk package provides it)");
+        return nullptr;
+    }
+    return fonts_[pixelSize] = f;
+}
+
+bool TextTextures::covers(const std::string& text) {
+    TTF_Font* f = font(32);
+    if (!f) return false;
+    for (Uint32 cp : codePoints(text))
+        if (cp != '\n' && !TTF_GlyphIsProvided32(f, cp)) return false;
+    return true;
+}
+
+const Raster* TextTextures::get(const std::string& text, int pixelSize, int wrapWidth,
+                                Align align) {
+    if (text.empty() || pixelSize < 1) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    auto key = std::make_tuple(text, pixelSize, std::max(0, wrapWidth), align);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.raster.texture ? &it->second.raster : nullptr;
+    }
+    TTF_Font* f = font(pixelSize);
+    if (!f) return nullptr;
+    // A failure is kept too, so a text that cannot be drawn is reported once, not every frame.
+    Entry& e = texts_[key];
+    e.lastUsed = frame_;
+    TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
+                                                          static_cast<Uint32>(std::get<2>(key)));
+    if (!surface) {
+        Log::error("cannot render the text \"" + text + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.raster = {texture,
+                surface->w,
+                surface->h,
+                1,
+                {static_cast<float>(surface->w), static_cast<float>(surface->h)}};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::error(std::string("cannot make a texture of a text: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &e.raster;
+}
+
+void TextTextures::endFrame() {
+    ++frame_;
+    std::erase_if(texts_, [this](auto& kv) {
+        if (kv.second.lastUsed >= frame_ - kKeepFrames) return false;
+        if (kv.second.raster.texture) SDL_DestroyTexture(kv.second.raster.texture);
+        return true;
+    });
+}
+
+}  // namespace sl
