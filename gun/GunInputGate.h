@@ -1,7 +1,9 @@
 #pragma once
 // Whether the gun's per-frame input (trigger, slide, magazine, lever, trigger pull) is to be
-// ignored: the build mode or the options menu is open. The build controller and the options
-// menu answer here once they exist; until then nothing blocks the gun.
+// ignored: the build mode or the options menu is open. The build controller answers here once
+// it exists; until then only the options menu blocks the gun.
+#include "gun/MenuScript.h"
+
 inline bool gunInputBlocked() {
-    return false;
+    return MenuScript::instance && MenuScript::instance->isOn;
 }

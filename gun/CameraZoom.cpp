@@ -1,0 +1,111 @@
+#include "gun/CameraZoom.h"
+
+#include "engine/content/Fields.h"
+#include "engine/content/Registry.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "gun/GunLanguage.h"
+#include "gun/Motion.h"
+
+SL_COMPONENT(CameraZoom);
+
+CameraZoom* CameraZoom::instance = nullptr;
+
+void CameraZoom::describe(sl::Fields& f) {
+    f.field("isZoomed", isZoomed);
+    f.field("normalSize", normalSize);
+    f.field("zoomedSize", zoomedSize);
+    f.field("zoomValue", zoomValue);
+    f.field("duration", duration);
+    f.field("startPos", startPos);
+    f.field("endPos", endPos);
+    f.field("startPosOld", startPosOld);
+    f.field("normalSizeOld", normalSizeOld);
+    f.field("disableM", disableM);
+    f.op("mZoom", [this] { mZoom(); });
+    f.op("BackToNormal", [this] { BackToNormal(); });
+    f.task("zoom", [this] { return zoom(); });
+}
+
+void CameraZoom::onCreate() {
+    instance = this;
+    if (!require(mCamera = gameObject().getComponent<sl::Camera>(), "a Camera on its own object"))
+        return;
+    normalSize = normalSizeOld = mCamera->orthographicSize;
+    startPos = startPosOld = transform().position();
+    endPos = {endPos.x, endPos.y, startPos.z};
+}
+
+void CameraZoom::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CameraZoom::onSetup() {
+    sl::GameObject* button = sl::GameObject::find("Zoom Button");
+    if (!require(text = button ? button->getComponentInChildren<sl::Text>() : nullptr,
+                 "\"Zoom Button\" with a Text label"))
+        return;
+    setLabel("ZOOM", "放大");
+    disableM = false;
+    zoomedSize = normalSize - zoomValue;
+}
+
+void CameraZoom::setLabel(const char* english, const char* chinese) {
+    if (text) text->text = label(english, chinese);
+}
+
+void CameraZoom::mZoom() {
+    startTask(zoom());
+    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+}
+
+void CameraZoom::block() {
+    disableM = true;
+    startTask(Unblock());
+}
+
+sl::FrameTask CameraZoom::Unblock() {
+    co_await sl::seconds(0.25);
+    disableM = false;
+}
+
+sl::FrameTask CameraZoom::zoom() {
+    if (disableM || !mCamera) co_return;
+    block();
+    bool in = !isZoomed;
+    isZoomed = in;
+    float fromSize = in ? normalSize : zoomedSize, toSize = in ? zoomedSize : normalSize;
+    sl::Vec3 from = in ? startPos : endPos, to = in ? endPos : startPos;
+    co_await sl::interpolateRate(3 / duration, [=, this](float p) {
+        mCamera->orthographicSize = blendTo(fromSize, toSize, p);
+        transform().setPosition(blendTo(from, to, p));
+    });
+    if (in)
+        setLabel("ZOOM OUT", "缩小");
+    else
+        setLabel("ZOOM", "放大");
+}
+
+sl::FrameTask CameraZoom::SetZoom(sl::Vec3 newPos, sl::Vec3 curPos, float startZoom,
+                                  float endZoom) {
+    if (!mCamera) co_return;
+    block();
+    co_await sl::interpolateRate(2, [=, this](float p) {
+        mCamera->orthographicSize = blendTo(startZoom, endZoom, p);
+        transform().setPosition(blendTo(curPos, newPos, p));
+    });
+    setLabel("ZOOM", "放大");
+    isZoomed = false;
+}
+
+void CameraZoom::SetZoomCor(sl::Vec3 newPos, sl::Vec3 curPos, float startZoom, float endZoom) {
+    startTask(SetZoom(newPos, curPos, startZoom, endZoom));
+}
+
+void CameraZoom::BackToNormal() {
+    startPos = startPosOld;
+    normalSize = normalSizeOld;
+    if (mCamera)
+        SetZoomCor(startPosOld, transform().position(), mCamera->orthographicSize, normalSizeOld);
+}

@@ -1,0 +1,224 @@
+#include "gun/Reload.h"
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "gun/GunInputGate.h"
+#include "gun/Lookup.h"
+#include "gun/Motion.h"
+#include "gun/Repertir.h"
+#include "gun/Shot.h"
+
+SL_COMPONENT(Reload);
+
+Reload* Reload::instance = nullptr;
+
+void Reload::Typez::describe(sl::Fields& f) {
+    f.field("gm", gm);
+    f.field("rotate", rotate);
+    f.field("animationValue", animationValue);
+    f.field("translate", translate);
+    f.field("EndPosT", EndPosT);
+    f.field("startPosT", startPosT);
+    f.field("scale", scale);
+    f.field("scaleValue", scaleValue);
+    f.field("OnOff", OnOff);
+    f.field("onOffValue", onOffValue);
+    f.field("InverseOnOff", InverseOnOff);
+}
+
+void Reload::describe(sl::Fields& f) {
+    f.record("setttings", setttings);
+    f.field("dodatnaRotacija", dodatnaRotacija);
+    f.field("isReloading", isReloading);
+    f.field("imePuske", imePuske);
+    f.op("magazineClick", [this] { magazineClick(); });
+    f.op("FinalReload", [this] { FinalReload(); });
+    f.op("DisableTouch", [this](const std::string& on) { DisableTouch(on == "true"); });
+    f.op("CheckForCount", [this] { CheckForCount(); });
+    f.op("SetActive", [this] { SetActive(); });
+    f.op("PlaySoundOut", [this] { PlaySoundOut(); });
+    f.op("PlaySoundIn", [this] { PlaySoundIn(); });
+    f.task("FinalReloadCor", [this] { return FinalReloadCor(); });
+}
+
+void Reload::onSetup() {
+    magazine = sl::GameObject::findWithTag("magazin");
+    if (!require(anim = componentOn<sl::ClipPlayer>(magazine),
+                 "a magazine (tag \"magazin\") with a ClipPlayer"))
+        return;
+    for (const char* tag : {"slider", "rate of fire", "tr"})
+        if (!require(sl::GameObject::findWithTag(tag),
+                     std::string("an object tagged \"") + tag + "\""))
+            return;
+    if (!require(
+            reloadAnimatior = componentOn<sl::StateMachine>(sl::GameObject::find("Reload Button")),
+            "\"Reload Button\" with a StateMachine") ||
+        !require(fireButton = componentOn<sl::Button>(sl::GameObject::find("Fire Button")),
+                 "\"Fire Button\" with a Button") ||
+        !require(pivotGm = sl::GameObject::find("pivot"), "\"pivot\""))
+        return;
+    imePuske = sl::SceneManager::activeSceneName();
+    sl::GameObject* parts = partsRoot();
+    if (!require(shot = componentOn<Shot>(parts), "the parts root with a Shot") ||
+        !require(repertir = componentOn<Repertir>(parts), "the parts root with a Repertir") ||
+        !require(MagSoundIn = componentOn<sl::SoundSource>(sl::GameObject::find("sounds/mag in")),
+                 "\"sounds/mag in\" with a SoundSource") ||
+        !require(MagSoundOut = componentOn<sl::SoundSource>(sl::GameObject::find("sounds/mag out")),
+                 "\"sounds/mag out\" with a SoundSource") ||
+        !require(magBullet = sl::GameObject::findWithTag("magazin bullet"),
+                 "an object tagged \"magazin bullet\"") ||
+        !require(dugme = sl::GameObject::find("mag button"), "\"mag button\""))
+        return;
+    if ((setttings.rotate || setttings.scale || setttings.OnOff) &&
+        !require(setttings.gm, "setttings.gm, the part its animation moves"))
+        return;
+    if (setttings.OnOff && !require(setttings.gm->getComponent<sl::SpriteRenderer>(),
+                                    "a SpriteRenderer on setttings.gm to blink"))
+        return;
+    rotateTo = UpEndRotation = rotateFrom = sl::Quat::identity();
+    setttings.onOffValue = false;
+    isReloading = false;
+    setttings.startPosT = dugme->transform().localPosition();
+    instance = this;
+}
+
+void Reload::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Reload::onFrame() {
+    if (gunInputBlocked() || shot->isOptions || isReloading || !sl::Input::pointerDown()) return;
+    sl::Camera* camera = sl::Camera::main();
+    if (!camera) return;
+    sl::Vec2 screen = sl::Input::pointerPosition();
+    sl::Vec3 world = camera->screenToWorld({screen.x, screen.y, 10});
+    sl::BoxCollider2D* hit = sl::BoxCollider2D::overlapPoint(world.xy());
+    if (hit && (&hit->gameObject() == magazine || &hit->gameObject() == dugme))
+        startTask(FinalReloadCor());
+}
+
+void Reload::magazineClick() {
+    if (isReloading) return;
+    startTask(FinalReloadCor());
+    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+}
+
+void Reload::FinalReload() {
+    startTask(FinalReloadCor());
+}
+
+void Reload::DisableTouch(bool setBool) {
+    isReloading = setBool;
+}
+
+void Reload::CheckForCount() {
+    if (shot->countt != 0) return;
+    magBullet->setActive(false);
+    repertir->firstTimeRep = false;
+}
+
+void Reload::SetActive() {
+    magBullet->setActive(true);
+}
+
+void Reload::PlaySoundOut() {
+    MagSoundOut->play();
+}
+
+void Reload::PlaySoundIn() {
+    MagSoundIn->play();
+}
+
+void Reload::turnPivot(sl::Quat to, float time) {
+    UpEndRotation = to;
+    startTask(RotateObject(&pivotGm->transform(), pivotGm->transform().rotation(), to, time));
+}
+
+sl::FrameTask Reload::FinalReloadCor() {
+    // Magazine out.
+    isReloading = true;
+    MagSoundOut->play();
+    anim->play(imePuske + "SanzerOut");
+    CheckForCount();
+    repertir->outMagazin = true;
+    shot->magOut = true;
+    shot->isOptions = true;
+    // A gun with a round chambered keeps it and does not tilt down.
+    if (!shot->readyToFire) turnPivot(sl::Quat::euler(0, 0, -0.5f * dodatnaRotacija), 0.2f);
+    startTask(SettingsAnim());
+    co_await sl::seconds(0.5);
+
+    // Magazine in.
+    anim->play(imePuske + "SanzerIn");
+    SetActive();
+    turnPivot(sl::Quat::euler(0, 0, dodatnaRotacija), 0.3f);
+    co_await sl::seconds(0.3);
+
+    shot->countt = shot->Count;
+    turnPivot(sl::Quat::identity(), 0.2f);
+    reloadAnimatior->setBool("ShowReloadButton", false);
+    if (shot->readyToFire) fireButton->interactable = true;
+    startTask(SettingsAnim());
+    co_await sl::seconds(0.5);
+
+    repertir->outMagazin = false;
+    if (shot->countt == 0 || !shot->readyToFire) {
+        // The chamber is empty: the next pull ejects nothing and chambers a round.
+        repertir->firstTimeRep = false;
+        repertir->PrviReload = false;
+    }
+    shot->magOut = false;
+    shot->isOptions = false;
+    MagSoundIn->play();
+    co_await sl::seconds(0.7);
+
+    shot->countt = shot->Count;
+    if (!shot->readyToFire && shot->autoReload) repertir->ClickDetectTarget();
+    isReloading = false;
+}
+
+sl::FrameTask Reload::SettingsAnim() {
+    Typez& s = setttings;
+    if (s.rotate) {
+        rotateTo = sl::Quat::euler(0, 0, -s.animationValue);
+        startTask(RotateObject(&s.gm->transform(), rotateFrom, rotateTo, 0.1f));
+        co_await sl::seconds(0.4);
+        rotateFrom = s.gm->transform().rotation();
+        rotateTo = sl::Quat::identity();
+        startTask(RotateObject(&s.gm->transform(), rotateFrom, rotateTo, 0.1f));
+    }
+    if (s.translate) {
+        startTask(Translate(&dugme->transform(), s.startPosT, s.EndPosT, 0.1f));
+        co_await sl::seconds(0.2);
+        startTask(Translate(&dugme->transform(), s.EndPosT, s.startPosT, 0.1f));
+    }
+    if (s.scale) {
+        s.gm->transform().setLocalScale(s.onOffValue ? sl::Vec3{s.scaleValue, s.scaleValue, 1}
+                                                     : sl::Vec3{1, 1, 1});
+        s.onOffValue = !s.onOffValue;
+    }
+    if (s.OnOff) startTask(OnOff());
+}
+
+sl::FrameTask Reload::OnOff() {
+    auto* sprite = setttings.gm->getComponent<sl::SpriteRenderer>();
+    sprite->setEnabled(setttings.InverseOnOff);
+    co_await sl::seconds(0.2);
+    sprite->setEnabled(!setttings.InverseOnOff);
+}
+
+sl::FrameTask Reload::RotateObject(sl::Transform* t, sl::Quat from, sl::Quat to, float time) {
+    co_await sl::interpolate(time, [=](float p) { t->setRotation(sl::nlerp(from, to, p)); });
+}
+
+sl::FrameTask Reload::Translate(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
+    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(blendTo(from, to, p)); });
+}

@@ -1,0 +1,119 @@
+#include "gun/SetUpButtonsCS.h"
+
+#include "engine/content/Fields.h"
+#include "engine/content/Registry.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "gun/CameraZoom.h"
+#include "gun/FireRate.h"
+#include "gun/Lookup.h"
+#include "gun/MenuScript.h"
+#include "gun/Reload.h"
+#include "gun/Shot.h"
+#include "gun/ShotgunAmmo.h"
+
+SL_COMPONENT(SetUpButtonsCS);
+
+void SetUpButtonsCS::describe(sl::Fields& f) {
+    f.field("sceneName", sceneName);
+    f.op("Back", [this] { Back(); });
+}
+
+namespace {
+template <class T>
+T* control(const char* name) {
+    return componentOn<T>(sl::GameObject::find(name));
+}
+}  // namespace
+
+bool SetUpButtonsCS::findControls() {
+    auto need = [this](auto*& slot, auto* found, const char* name, const char* kind) {
+        slot = found;
+        return require(found, std::string("\"") + name + "\" with a " + kind) != nullptr;
+    };
+    if (!need(buttonBuild, control<sl::Button>("Build Button"), "Build Button", "Button") ||
+        !need(buttonBuildFinish, control<sl::Button>("Finish Button"), "Finish Button", "Button"))
+        return false;
+    menuScript = control<MenuScript>("Canvas new");
+    sl::GameObject* build = sl::GameObject::find("Build Controller");
+    buildController = build ? build->getComponent("BuildController") : nullptr;
+    return need(bOptions, control<sl::Button>("Options Button"), "Options Button", "Button") &&
+           need(buttonAmmo, control<sl::Toggle>("Unlimited Toggle"), "Unlimited Toggle",
+                "Toggle") &&
+           need(buttonSlowMotion, control<sl::Slider>("Slider UI"), "Slider UI", "Slider") &&
+           need(buttonSmokeEffect, control<sl::Toggle>("Smoke Toggle"), "Smoke Toggle", "Toggle") &&
+           need(buttonVibration, control<sl::Toggle>("Vibration Toggle"), "Vibration Toggle",
+                "Toggle") &&
+           need(buttonFire, control<sl::Button>("Fire Button"), "Fire Button", "Button") &&
+           need(buttonReload, control<sl::Button>("Reload Button"), "Reload Button", "Button") &&
+           need(buttonBack, control<sl::Button>("Back Button"), "Back Button", "Button") &&
+           need(buttonRateFire, control<sl::Button>("Fire Mode Button"), "Fire Mode Button",
+                "Button") &&
+           need(buttonZoom, control<sl::Button>("Zoom Button"), "Zoom Button", "Button") &&
+           need(buttonClose, control<sl::Button>("Close Button"), "Close Button", "Button");
+}
+
+void SetUpButtonsCS::onSetup() {
+    sceneName = sl::SceneManager::activeSceneName();
+    if (!findControls()) return;
+    sl::GameObject* parts = partsRoot();
+    shot = componentOn<Shot>(parts);
+    reload = componentOn<Reload>(parts);
+    rateOfFire = componentOn<FireRate>(parts);
+    sl::Camera* camera = sl::Camera::main();
+    cameraZoom = camera ? camera->gameObject().getComponent<CameraZoom>() : nullptr;
+    wire();
+}
+
+void SetUpButtonsCS::wire() {
+    // The host's tap notice (Constant.wuchu) is sent where the listeners below say so, once
+    // the channel bridge exists.
+    if (reload) {
+        buttonReload->onClick.addListener([this] { reload->magazineClick(); });
+    } else if (!(shot && shot->isRevolver)) {
+        if (auto* shells = control<ShotgunAmmo>("shotgun ammo"))
+            buttonReload->onClick.addListener([shells] { shells->TestAnimClone(); });
+    }
+    if (cameraZoom) buttonZoom->onClick.addListener([this] { cameraZoom->mZoom(); });
+    if (shot) {
+        // The option setters read the controls themselves; a change sends the host notice only
+        // while the menu is open.
+        buttonAmmo->onValueChanged.addListener([this](bool) { shot->SetOptionAmmo(); });
+        buttonSlowMotion->onValueChanged.addListener([this](float) { shot->SetTime(); });
+        buttonSmokeEffect->onValueChanged.addListener([this](bool) { shot->SetOptionSmoke(); });
+        buttonVibration->onValueChanged.addListener([this](bool) { shot->SetOptionVibrate(); });
+    }
+    if (sl::GameObject::find("rate_of_fire")) {
+        buttonRateFire->onClick.addListener([this] {
+            if (rateOfFire) rateOfFire->SetModeClick();
+        });
+    } else {
+        buttonRateFire->gameObject().setActive(false);
+    }
+    if (menuScript) {
+        bOptions->onClick.addListener([this] { menuScript->ShowHideMenu(); });
+        buttonClose->onClick.addListener([this] { menuScript->ShowHideMenu(); });
+        auto showHideBuild = [this] {
+            if (buildController) buildController->call("ShowHideBuild");
+        };
+        buttonBuild->onClick.addListener(showHideBuild);
+        buttonBuildFinish->onClick.addListener(showHideBuild);
+    }
+    buttonBack->onClick.addListener([this] { Back(); });
+    auto* trigger = buttonFire->gameObject().getComponentInParent<sl::EventTrigger>();
+    if (!require(trigger, "an EventTrigger on \"Fire Button\" or above it")) return;
+    trigger->pointerDown.addListener([this] {
+        if (shot) shot->canFire = true;
+    });
+    trigger->pointerUp.addListener([this] {
+        if (shot) shot->canFire = false;
+    });
+}
+
+void SetUpButtonsCS::Back() {
+    // The loading overlay shows here, and the reward controller hears of play state 2 with the
+    // "FreeUnlockReward" panel unless "SarUnlock", "DragunovUnlock", "ShotGunUnlock" and
+    // "p3Unlock" are all set, once those exist.
+    sl::SceneManager::loadAsync(0);
+}

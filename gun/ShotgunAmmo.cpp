@@ -1,0 +1,106 @@
+#include "gun/ShotgunAmmo.h"
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Registry.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Widgets.h"
+#include "gun/Lookup.h"
+#include "gun/Repertir.h"
+#include "gun/Shot.h"
+
+SL_COMPONENT(ShotgunAmmo);
+
+ShotgunAmmo* ShotgunAmmo::instance = nullptr;
+
+void ShotgunAmmo::describe(sl::Fields& f) {
+    f.field("point", point);
+    f.field("shellTemplate", shellTemplate);
+    f.field("waitForSoundToPlay", waitForSoundToPlay);
+    f.field("delay", delay);
+    f.field("sceneName", sceneName);
+    f.op("TestAnimClone", [this] { TestAnimClone(); });
+}
+
+void ShotgunAmmo::onCreate() {
+    instance = this;
+}
+
+void ShotgunAmmo::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ShotgunAmmo::onSetup() {
+    delay = true;
+    sceneName = sl::SceneManager::activeSceneName();
+    sl::GameObject* parts = partsRoot();
+    if (!require(point, "point, where a loaded shell shows") ||
+        !require(shot = componentOn<Shot>(parts), "the parts root with a Shot") ||
+        !require(slider = componentOn<Repertir>(parts), "the parts root with a Repertir") ||
+        !require(sliderGm = sl::GameObject::findWithTag("slider"), "the pump (tag \"slider\")") ||
+        !require(reloadButton = componentOn<sl::Button>(sl::GameObject::find("Reload Button")),
+                 "\"Reload Button\" with a Button") ||
+        !require(shellInSound = componentOn<sl::SoundSource>(sl::GameObject::find("shell in")),
+                 "\"shell in\" with a SoundSource"))
+        return;
+}
+
+bool ShotgunAmmo::pumpClosed() const {
+    return sliderGm->transform().localPosition().x == slider->RepOffSetX;
+}
+
+void ShotgunAmmo::onPhysicsStep() {
+    reloadButton->interactable = pumpClosed();
+}
+
+void ShotgunAmmo::TestAnimClone() {
+    if (inert() || !pumpClosed()) return;
+    if (shot->countt == shot->Count || !delay) return;
+    if (shot->countt == 0) {
+        // A shell in an empty tube has to be pumped into the chamber.
+        shot->readyToFire = false;
+        if (Repertir::instance) Repertir::instance->firstTimeRep = false;
+    }
+    delay = false;
+    shot->countt += 1;
+    if (sl::GameObject* shell = copyShell()) {
+        shell->transform().setPosition(point->position());
+        shell->transform().setRotation(point->rotation());
+        if (auto* clips = shell->getComponent<sl::ClipPlayer>()) clips->play("shotgun ammo in");
+        startTask(RemoveShell(shell));
+    }
+    startTask(ReleaseDelay());
+    shellInSound->playDelayed(waitForSoundToPlay);
+    if (shot->countt == shot->Count) shot->HideReloadButtonAnimator();
+}
+
+// A copy of the shell prefab at the scene root. It is built under an inactive holder, so that
+// its components are created with their values in place, and only then let out.
+sl::GameObject* ShotgunAmmo::copyShell() {
+    sl::Engine& engine = sl::Engine::current();
+    sl::Scene* scene = engine.activeScene();
+    if (!scene) return nullptr;
+    sl::GameObject& holder = scene->createObject("shell holder");
+    holder.setActive(false);
+    std::vector<std::string> errors;
+    sl::GameObject* shell =
+        sl::SceneLoader(engine.options().contentDir)
+            .instantiatePrefab(*scene, shellTemplate, &holder.transform(), errors);
+    for (auto& e : errors) sl::Log::error(e);
+    if (shell) shell->transform().setParent(nullptr);
+    engine.destroy(holder);
+    return shell;
+}
+
+sl::FrameTask ShotgunAmmo::ReleaseDelay() {
+    co_await sl::seconds(1);
+    delay = true;
+}
+
+sl::FrameTask ShotgunAmmo::RemoveShell(sl::GameObject* shell) {
+    co_await sl::seconds(4.03);
+    if (sl::Engine::current().exists(shell)) sl::Engine::current().destroy(*shell);
+}

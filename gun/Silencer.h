@@ -1,0 +1,22 @@
+#pragma once
+// On each muzzle variant of a gun: whenever its object is enabled it tells the firing controller
+// whether a suppressor is fitted and moves the muzzle smoke to the variant's muzzle point.
+#include "engine/core/Component.h"
+#include "engine/core/FrameTask.h"
+
+namespace sl {
+class Transform;
+}
+
+class Silencer : public sl::Component {
+  public:
+    sl::Transform* pos = nullptr;  // the variant's muzzle point
+    bool isSilencer = true;        // the variant is a suppressor
+    float timeToYield = 0.1f;      // wait before the variant takes effect, seconds
+
+    void onEnable() override;
+    void describe(sl::Fields& f) override;
+
+  private:
+    sl::FrameTask Apply();
+};
