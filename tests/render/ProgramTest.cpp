@@ -1,0 +1,154 @@
+// The slidelock program's pictures, run as a user would run it: in a window on SDL's offscreen
+// driver, headless with screenshots, and with no display at all.
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "tests/engine/sdl/Pixels.h"
+#include "tests/support/Play.h"
+
+extern char** environ;
+
+namespace sl::test {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the program in `folder` with the environment changed by `env` (an empty value unsets).
+Outcome runProgram(const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env,
+                   const std::filesystem::path& folder) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (!env.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+    }
+    for (auto& [name, value] : env)
+        if (!value.empty()) environment.push_back(name + "=" + value);
+    std::vector<std::string> argv{SLIDELOCK_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+
+    int out[2];
+    if (pipe(out) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        std::vector<char*> a, e;
+        for (auto& s : argv) a.push_back(s.data());
+        for (auto& s : environment) e.push_back(s.data());
+        a.push_back(nullptr);
+        e.push_back(nullptr);
+        execve(a[0], a.data(), e.data());
+        _exit(127);
+    }
+    close(out[1]);
+    Outcome run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::optional<Picture> readPng(const std::filesystem::path& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return std::nullopt;
+    Picture p(s);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+// The smoke scene's box, 2 x 2 units around (2, 1), seen by its camera (5 units up from the
+// middle) on a screen of `width` x `height`.
+Vec2 smokeBox(int width, int height) {
+    float perUnit = height / 10.0f;
+    return {width / 2.0f + 2 * perUnit, height / 2.0f + perUnit};
+}
+
+const std::map<std::string, std::string> kNoDisplay{
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+
+class Program : public ::testing::Test {
+  protected:
+    std::vector<std::string> args(std::vector<std::string> more) {
+        more.insert(more.begin(), {"--data-dir", (dir.path() / "data").string()});
+        return more;
+    }
+    TempDir dir;
+};
+
+TEST_F(Program, WithNoDisplayPlaysTheDemoAndSaysWhereTheScreenshotsAre) {
+    Outcome run = runProgram(args({}), kNoDisplay, dir.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::filesystem::path folder = dir.path() / "slidelock-screenshots";
+    EXPECT_NE(run.output.find("No display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(folder.string()), std::string::npos) << run.output;
+    int pictures = 0;
+    for (auto& entry : std::filesystem::directory_iterator(folder)) {
+        auto p = readPng(entry.path());
+        ASSERT_TRUE(p) << entry.path();
+        EXPECT_EQ(p->width(), 1280);
+        EXPECT_EQ(p->height(), 720);
+        EXPECT_GT(p->distinctColours(), 10) << entry.path() << " is blank";
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 2);
+}
+
+TEST_F(Program, HeadlessRunsNeedNoVideoDriverEvenForScreenshots) {
+    std::map<std::string, std::string> broken{{"SDL_VIDEODRIVER", "no-such-driver"}};
+    Outcome plain =
+        runProgram(args({"--headless", "--scene", "smoke", "--frames", "3"}), broken, dir.path());
+    EXPECT_EQ(plain.status, 0) << plain.output;
+
+    Outcome shot = runProgram(args({"--headless", "--scene", "smoke", "--frames", "3",
+                                    "--screenshot", "shots/smoke.png"}),
+                              broken, dir.path());
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    auto p = readPng(dir.path() / "shots" / "smoke.png");
+    ASSERT_TRUE(p) << shot.output;
+    Vec2 box = smokeBox(1280, 720);
+    EXPECT_TRUE(near(p->at(box.x, box.y), {204, 77, 51}));
+}
+
+TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
+    std::ofstream(dir.path() / "tour.txt") << "screenshot first.png\n"
+                                              "tap target\n"
+                                              "screenshot /dev/null/cannot.png\n";
+    std::map<std::string, std::string> offscreen{{"SDL_VIDEODRIVER", "offscreen"},
+                                                 {"SDL_AUDIODRIVER", "dummy"}};
+    Outcome run =
+        runProgram(args({"--scene", "smoke", "--width", "800", "--height", "450", "--script",
+                         (dir.path() / "tour.txt").string(), "--screenshot-dir", "tour", "--frames",
+                         "2", "--screenshot", "last.png"}),
+                   offscreen, dir.path());
+    // The script stops at the screenshot that cannot be written, naming it, and the run goes
+    // on to its last picture.
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("/dev/null/cannot.png"), std::string::npos) << run.output;
+    for (const char* name : {"first.png", "last.png"}) {
+        auto p = readPng(dir.path() / "tour" / name);
+        ASSERT_TRUE(p) << name << "\n" << run.output;
+        EXPECT_EQ(p->width(), 800);
+        EXPECT_EQ(p->height(), 450);
+        Vec2 box = smokeBox(800, 450);
+        EXPECT_TRUE(near(p->at(box.x, box.y), {204, 77, 51})) << name;
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
