@@ -451,6 +451,10 @@ sl::FrameTask Shot::NormalSmokePositionCor() {
 
 sl::FrameTask Shot::Bure() {
     if (Count > 0) curPosCount = curPosCount >= Count - 1 ? 0 : curPosCount + 1;
+    // The revolver is ready exactly while a live round lies under the hammer, so a spent
+    // chamber clicks instead of firing.
+    auto at = static_cast<std::size_t>(curPosCount);
+    if (isRevolver && at < bullFired.size()) readyToFire = countt != 0 && bullFired[at];
     co_await sl::nextFrame();
 }
 
@@ -462,5 +466,6 @@ sl::FrameTask Shot::Fire() {
         anim->play(sceneName + " fire");
         bullFired[at] = false;
         revolverBullets[at]->setActive(false);
+        readyToFire = false;
     }
 }
