@@ -18,6 +18,7 @@
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Motion.h"
+#include "gun/RotateOk.h"
 #include "gun/Shot.h"
 
 using sl::GameObject;
@@ -178,10 +179,7 @@ void Repertir::onSetup() {
         hammer->transform().setLocalRotation(aboutZ(HammerRotation));
     if (isRevolver) {
         EndRep = aboutZ(HammerRotation);
-        // The trigger's pull travel comes from the trigger component, which this
-        // game does not have yet; until then the cocked trigger stands 5 degrees
-        // forward of rest.
-        okRotEnd = 0;
+        okRotEnd = RotateOk::rotateOkEndFloat;
         OkRepEnd = aboutZ(5 - okRotEnd);
     }
     isTouching = false;

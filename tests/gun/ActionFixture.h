@@ -62,6 +62,7 @@ class ActionFixture : public ::testing::Test {
     }
 
     json& shotOf(json& scene) { return componentOf(objectAt(scene, "fixture parts"), "Shot"); }
+    json& componentsOf(json& scene) { return objectAt(scene, "fixture parts")["components"]; }
     json& repertirOf(json& scene) {
         return componentOf(objectAt(scene, "fixture parts"), "Repertir");
     }

@@ -170,6 +170,7 @@ class RevolverHammerTest : public ActionFixture {
                     {{"name", "shell" + std::to_string(i)}, {"children", {{{"name", "head"}}}}});
             cylinder["children"][0]["children"][0]["children"][0]["children"].push_back(bullets);
             scene["objects"].push_back(cylinder);
+            componentsOf(scene).push_back({{"type", "RotateOk"}, {"animationValue", 14}});
             repertirOf(scene)["onHammerCocked"] = {
                 {{"target", "fixture parts"}, {"component", "Shot"}, {"call", "Bure"}}};
         });
@@ -208,8 +209,8 @@ TEST_P(RevolverSnapTest, SnapsCockedFrom22AndAHalfDegreesElseToRest) {
     EXPECT_NE(hammer().localRotation(), c.cocks ? aboutZ(30) : sl::Quat::identity());
     play.frames(1);
     EXPECT_EQ(hammer().localRotation(), c.cocks ? aboutZ(30) : sl::Quat::identity());
-    // The trigger comes back 5 degrees from its pull travel with the hammer cocked.
-    EXPECT_EQ(trigger().localRotation(), c.cocks ? aboutZ(5) : sl::Quat::identity());
+    // With the hammer cocked the trigger stands 5 degrees short of its 14 degree pull.
+    EXPECT_EQ(trigger().localRotation(), c.cocks ? aboutZ(5 - 14) : sl::Quat::identity());
     EXPECT_EQ(shot().hammerPos, c.cocks ? 1 : 0);
     EXPECT_EQ(shot().curPosCount, c.cocks ? 1 : 0) << "cocking advances the cylinder";
     play.frames(1);
