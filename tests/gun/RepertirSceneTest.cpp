@@ -1,0 +1,296 @@
+// The action worked by hand on the real gun scenes: full pulls, let-go runs, the locked pull, the
+// magazine-out pull, unlimited ammunition and the auto-rack after an automatic reload.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
+#include "gun/Repertir.h"
+#include "gun/Shot.h"
+#include "tests/support/Play.h"
+
+namespace {
+
+class GunScene {
+  public:
+    explicit GunScene(const std::string& scene) : name(scene) {}
+
+    void load() {
+        play.load(name);
+        ASSERT_EQ(play.log().errors(), std::vector<std::string>{});
+        sliderGm = sl::GameObject::findWithTag("slider");
+        round = sl::GameObject::findWithTag("bullet");
+        ASSERT_TRUE(sliderGm && round);
+        sliderPath = sliderGm->path();
+    }
+    Shot& shot() { return play.component<Shot>(name + " parts"); }
+    Repertir& rep() { return play.component<Repertir>(name + " parts"); }
+    float sliderX() { return sliderGm->transform().localPosition().x; }
+    float rest() { return rep().RepOffSetX; }
+    int ejected() {
+        return sl::GameObject::findWithTag("eject bullet")
+            ->getComponent<sl::ParticleEmitter>()
+            ->playCount();
+    }
+    int sound(const char* clip) { return play.audio().count(clip); }
+    bool fireButtonOn() { return play.component<sl::Button>("Fire Button").interactable; }
+    void makeNotReady() {
+        shot().readyToFire = false;
+        play.component<sl::Button>("Fire Button").interactable = false;
+    }
+    // Frames until `done` holds (at most `limit` seconds), in game seconds.
+    double secondsUntil(const std::function<bool()>& done, double limit = 5) {
+        double from = sl::Time::gameTime();
+        while (!done() && sl::Time::gameTime() - from < limit) play.frames(1);
+        return sl::Time::gameTime() - from;
+    }
+
+    std::string name;
+    sl::test::Play play;
+    sl::GameObject* sliderGm = nullptr;
+    sl::GameObject* round = nullptr;
+    std::string sliderPath;
+};
+
+// ---- A full pull on every gun with a slide or bolt ----
+
+struct Action {
+    const char* scene;
+    float travel;  // horizontalLimitSet
+    float margin;  // kadDaIzbaciUbaci
+};
+
+class FullPull : public ::testing::TestWithParam<Action> {};
+
+TEST_P(FullPull, EjectsReadiesChambersAndSoundsHome) {
+    const Action a = GetParam();
+    GunScene g(a.scene);
+    g.load();
+    ASSERT_EQ(Repertir::horizontalLimit, a.travel);
+    const int count = g.shot().Count;
+    const sl::Vec3 chambered = g.round->transform().localPosition();
+    g.makeNotReady();
+
+    g.play.press(g.sliderPath);
+    g.play.move(-(a.travel - a.margin - 0.05f), 0, 5);
+    EXPECT_TRUE(g.round->activeSelf()) << "not yet at the eject point";
+    g.play.move(-0.1f, 0, 1);
+    EXPECT_FALSE(g.round->activeSelf()) << "ejected " << a.travel - a.margin << " back";
+    EXPECT_EQ(g.ejected(), 1);
+    EXPECT_EQ(g.shot().countt, count - 1);
+    EXPECT_FALSE(g.shot().readyToFire);
+
+    g.play.move(-a.margin, 0, 2);
+    EXPECT_EQ(g.sliderX(), g.rest() - a.travel) << "held at the rear";
+    EXPECT_EQ(g.sound("rep pull"), 1);
+    EXPECT_TRUE(g.shot().readyToFire) << "ready at the rear";
+    EXPECT_TRUE(g.fireButtonOn());
+
+    g.play.move(a.margin - 0.05f, 0, 2);
+    EXPECT_FALSE(g.round->activeSelf());
+    g.play.move(0.1f, 0, 1);
+    ASSERT_TRUE(g.round->activeSelf()) << "chambered on the way forward";
+    g.play.frames(21);
+    EXPECT_NE(g.round->transform().localPosition(), chambered);
+    g.play.frames(1);
+    EXPECT_EQ(g.round->transform().localPosition(), chambered) << "over 0.35 s";
+
+    g.play.move(a.travel, 0, 2);
+    EXPECT_EQ(g.sliderX(), g.rest());
+    EXPECT_EQ(g.sound("rep release"), 1) << "the release sound at home";
+    g.play.release();
+    g.play.frames(15);
+    EXPECT_EQ(g.sliderX(), g.rest());
+    EXPECT_EQ(g.shot().countt, count - 1);
+    EXPECT_FALSE(g.shot().isOptions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, FullPull,
+                         ::testing::Values(Action{"ak47", 1.8f, 0.5f}, Action{"bush", 1.6f, 0.5f},
+                                           Action{"master", 1.8f, 0.5f},
+                                           Action{"dragunov", 1.8f, 0.5f},
+                                           Action{"glock", 1.2f, 0.4f}, Action{"sar", 1.2f, 0.4f},
+                                           Action{"p3", 1.2f, 0.4f}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// ---- Let go early: a rifle runs home at 10 units/s, a pistol at 22 ----
+
+struct EarlyLetGo {
+    const char* scene;
+    float back;
+    int stepsHome;  // frames of the run, the release frame included
+    bool releaseSound;
+};
+
+class LetGoEarly : public ::testing::TestWithParam<EarlyLetGo> {};
+
+TEST_P(LetGoEarly, RunsHomeWithoutEjectingAnything) {
+    const EarlyLetGo c = GetParam();
+    GunScene g(c.scene);
+    g.load();
+    g.play.press(g.sliderPath);
+    if (c.back > 0) g.play.move(-c.back, 0, 4);
+    g.play.release();
+    if (c.stepsHome > 1) {
+        g.play.frames(c.stepsHome - 2);
+        EXPECT_NE(g.sliderX(), g.rest());
+        g.play.frames(1);
+    }
+    EXPECT_EQ(g.sliderX(), g.rest()) << "exactly home";
+    g.play.frames(1);
+    EXPECT_EQ(g.sound("rep release"), c.releaseSound ? 1 : 0);
+    EXPECT_EQ(g.ejected(), 0);
+    EXPECT_EQ(g.shot().countt, g.shot().Count);
+    EXPECT_FALSE(g.shot().isOptions);
+    EXPECT_TRUE(g.shot().readyToFire);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, LetGoEarly,
+                         ::testing::Values(EarlyLetGo{"dragunov", 0.5f, 4, false},  // 0.05 s
+                                           EarlyLetGo{"glock", 0.7f, 3, true},      // 0.032 s
+                                           EarlyLetGo{"ak47", 0.0f, 1, false}),     // at rest
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(RepertirScene, AfterAPullTheGunFiresAgain) {
+    GunScene g("ak47");
+    g.load();
+    g.play.drag(g.sliderPath, -2.5f, 5);
+    g.play.advance(0.3);
+    ASSERT_EQ(g.sliderX(), g.rest());
+    g.play.press("Fire Button");
+    g.play.advance(1.0);
+    g.play.release();
+    EXPECT_GE(g.sound("fire"), 1);
+    EXPECT_LT(g.shot().countt, 29);
+}
+
+TEST(RepertirScene, LockedByTheLeverAPullEjectsAndCountsButNeverReadies) {
+    GunScene g("ak47");
+    g.load();
+    for (int click = 0; click < 2; ++click) {  // automatic, semi-automatic, locked
+        g.play.tap("Fire Mode Button");
+        g.play.advance(0.5);  // the lever turns before it takes the next click
+    }
+    ASSERT_EQ(g.shot().modeOfFire, 1);
+    EXPECT_EQ(Repertir::horizontalLimit, 0.9f) << "the lever halves the rack travel";
+    g.makeNotReady();
+    for (int pull = 1; pull <= 2; ++pull) {
+        g.play.press(g.sliderPath);
+        g.play.move(-2.5f, 0, 5);
+        EXPECT_EQ(g.sliderX(), g.rest() - 1.8f) << "the hand still pulls the full travel";
+        g.play.release();
+        g.play.advance(0.4);
+        EXPECT_EQ(g.shot().countt, 30 - pull);
+        EXPECT_FALSE(g.round->activeSelf());
+        EXPECT_FALSE(g.shot().readyToFire);
+        EXPECT_FALSE(g.fireButtonOn());
+    }
+}
+
+TEST(RepertirScene, PulledWhileTheMagazineIsOutThenRackedAfterItIsIn) {
+    GunScene g("ak47");
+    g.load();
+    g.shot().ammo = true;
+    g.play.tap("ak47 parts/pivot/recoil/mag");
+    ASSERT_TRUE(g.rep().outMagazin);
+    g.play.drag(g.sliderPath, -2.5f, 5);
+    EXPECT_EQ(g.ejected(), 1);
+    EXPECT_EQ(g.shot().countt, 29) << "counted even with unlimited ammunition";
+    EXPECT_FALSE(g.shot().readyToFire);
+    EXPECT_FALSE(g.rep().PrviReload);
+    g.secondsUntil([&] { return !g.rep().outMagazin; });
+    g.play.advance(1.0);
+    EXPECT_EQ(g.shot().countt, 30);
+    EXPECT_FALSE(g.shot().readyToFire);
+
+    // The chamber is empty: the next pull ejects nothing and chambers a round.
+    g.play.drag(g.sliderPath, -2.5f, 5);
+    g.play.advance(0.4);
+    EXPECT_EQ(g.ejected(), 1);
+    EXPECT_EQ(g.shot().countt, 30);
+    EXPECT_TRUE(g.round->activeSelf());
+    EXPECT_TRUE(g.shot().readyToFire);
+    EXPECT_TRUE(g.fireButtonOn());
+}
+
+TEST(RepertirScene, UnlimitedAmmunitionFromTheOptionsEjectsWithoutCounting) {
+    GunScene g("dragunov");
+    g.play.engine().preferences().setInt("ammunition", 1);
+    g.load();
+    ASSERT_TRUE(g.shot().ammo);
+    for (int pull = 0; pull < 3; ++pull) {
+        g.play.drag(g.sliderPath, -2.5f, 5);
+        g.play.advance(0.3);
+    }
+    EXPECT_EQ(g.ejected(), 3);
+    EXPECT_EQ(g.shot().countt, 10);
+    EXPECT_TRUE(g.round->activeSelf());
+}
+
+// ---- The auto-rack after an automatic reload ----
+
+// Fires the last round with automatic reloading on; the magazine change then racks the action.
+void fireLastRound(GunScene& g) {
+    g.shot().autoReload = true;
+    g.shot().countt = 1;
+    g.play.press("Fire Button");
+    g.secondsUntil([&] { return g.shot().countt == 0; }, 3);
+    g.play.release();
+    ASSERT_EQ(g.shot().countt, 0);
+}
+
+TEST(RepertirScene, AutoRackAfterAnAutomaticReloadChambersAndReadies) {
+    GunScene g("ak47");
+    g.load();
+    fireLastRound(g);
+    const int pulls = g.sound("rep pull");
+    double t = g.secondsUntil([&] { return g.sound("rep pull") > pulls; });
+    EXPECT_NEAR(t, 2.0, 0.05) << "the rack starts as the change ends";
+    EXPECT_TRUE(g.shot().isOptions);
+    t = g.secondsUntil([&] { return g.sliderX() == g.rest() - 1.8f; });
+    EXPECT_NEAR(t, 0.3, 0.02) << "back in 0.3 s";
+    EXPECT_EQ(g.sound("rep release"), 0);
+    g.play.frames(1);
+    EXPECT_EQ(g.sound("rep release"), 1);
+    EXPECT_TRUE(g.round->activeSelf()) << "the next round rises at the rear";
+    EXPECT_EQ(g.ejected(), 0) << "the chamber was empty";
+    t = g.secondsUntil([&] { return g.sliderX() == g.rest(); });
+    EXPECT_NEAR(t, 0.2, 0.02) << "forward in 0.2 s";
+    g.play.frames(1);
+    EXPECT_FALSE(g.shot().isOptions);
+    EXPECT_TRUE(g.shot().readyToFire);
+    EXPECT_TRUE(g.fireButtonOn());
+    EXPECT_EQ(g.shot().countt, 30);
+}
+
+// The hammer pistol has no automatic magazine change in its scene; the rack is started as the
+// change would start it, once the magazine is full again.
+TEST(RepertirScene, AutoRackWithThePistolHammerCockedOnlyRunsForward) {
+    GunScene g("p3");
+    g.load();
+    g.shot().countt = 1;
+    g.play.press("Fire Button");
+    g.secondsUntil([&] { return g.shot().countt == 0; }, 3);
+    g.play.release();
+    g.play.advance(0.2);
+    EXPECT_LT(g.sliderX(), g.rest()) << "the slide locks back on the last round";
+    EXPECT_TRUE(g.shot().pistol.uZadnjiPolozaj);
+    g.shot().countt = g.shot().Count;
+    g.rep().ClickDetectTarget();
+    EXPECT_EQ(g.sound("rep pull"), 1);
+    EXPECT_EQ(g.sound("rep release"), 1) << "straight into the forward run";
+    double t = g.secondsUntil([&] { return g.sliderX() == g.rest(); });
+    EXPECT_NEAR(t, 0.2, 0.02);
+    g.play.frames(1);
+    EXPECT_EQ(g.ejected(), 0);
+    EXPECT_TRUE(g.round->activeSelf());
+    EXPECT_TRUE(g.shot().readyToFire);
+    EXPECT_FALSE(g.shot().isOptions);
+}
+
+}  // namespace
