@@ -156,11 +156,59 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
                               Color color) {
     SDL_Color c = sdlColor(color);
     if (c.a == 0) return;
-    // uv0 is the lower left of the picture, uv1 the upper right; SDL's v runs downwards.
-    const Vec2 uv[4] = {
-        {uv0.x, 1 - uv0.y}, {uv1.x, 1 - uv0.y}, {uv1.x, 1 - uv1.y}, {uv0.x, 1 - uv1.y}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {toTarget(quad[i]), c, {uv[i].x, uv[i].y}};
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toTarget(quad[i]);
+    Vec2 across{p[1].x - p[0].x, p[1].y - p[0].y}, up{p[3].x - p[0].x, p[3].y - p[0].y};
+    float width = std::hypot(across.x, across.y), height = std::hypot(up.x, up.y);
+    if (width < 1e-3f || height < 1e-3f) return;
+    bool rectangle = std::fabs(across.x * up.x + across.y * up.y) <= 1e-3f * width * height &&
+                     std::fabs(p[0].x + across.x + up.x - p[2].x) <= 0.01f &&
+                     std::fabs(p[0].y + across.y + up.y - p[2].y) <= 0.01f;
+    // SDL's v runs downwards; uv0 is the picture's lower left, uv1 its upper right.
+    float u0 = uv0.x, u1 = uv1.x, vBottom = 1 - uv0.y, vTop = 1 - uv1.y;
+
+    if (rectangle && std::fabs(across.y) <= 1e-3f * width) {
+        // Upright: whole pixels, corners in the order that lets the software renderer copy
+        // the rectangle (flipped if need be) instead of filling two triangles.
+        float left = std::round(std::min(p[0].x, p[1].x)),
+              top = std::round(std::min(p[0].y, p[3].y));
+        float right = left + std::round(width), bottom = top + std::round(height);
+        if (across.x < 0) std::swap(u0, u1);
+        if (up.y > 0) std::swap(vBottom, vTop);
+        SDL_Vertex v[4] = {{{left, bottom}, c, {u0, vBottom}},
+                           {{right, bottom}, c, {u1, vBottom}},
+                           {{right, top}, c, {u1, vTop}},
+                           {{left, top}, c, {u0, vTop}}};
+        static const int kIndices[6] = {0, 1, 3, 1, 2, 3};
+        SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
+        return;
+    }
+    if (rectangle) {
+        // Turned: one rotated copy, several times faster in software than two triangles.
+        SDL_Rect src{static_cast<int>(std::lround(u0 * raster.width)),
+                     static_cast<int>(std::lround(vTop * raster.height)),
+                     static_cast<int>(std::lround((u1 - u0) * raster.width)),
+                     static_cast<int>(std::lround((vBottom - vTop) * raster.height))};
+        float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
+        SDL_FRect dst{cx - width / 2, cy - height / 2, width, height};
+        float angle = std::atan2(across.y, across.x);
+        // The picture's downward edge, turned with it, runs against `up` unless mirrored.
+        Vec2 down{-std::sin(angle), std::cos(angle)};
+        bool mirrored = down.x * up.x + down.y * up.y > 0;
+        SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(raster.texture, c.a);
+        SDL_RenderCopyExF(renderer_, raster.texture, &src, &dst,
+                          angle * 180 / std::numbers::pi_v<float>, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(raster.texture, 255);
+        return;
+    }
+    // Sheared by a parent's uneven scale: two triangles.
+    SDL_Vertex v[4] = {{p[0], c, {u0, vBottom}},
+                       {p[1], c, {u1, vBottom}},
+                       {p[2], c, {u1, vTop}},
+                       {p[3], c, {u0, vTop}}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
 }
@@ -184,8 +232,8 @@ void SdlRenderer::drawSpriteQuad(const Sprite* sprite, const Quad& quad, Color c
     }
     const Rect& r = sprite->rect;
     if (r.width <= 0 || r.height <= 0) return;
-    float ppt = std::max(distance(quad[0], quad[1]) * kx_ / (r.width * crop),
-                         distance(quad[0], quad[3]) * ky_ / r.height);
+    Vec2 ppt{distance(quad[0], quad[1]) * kx_ / (r.width * crop),
+             distance(quad[0], quad[3]) * ky_ / r.height};
     const Raster* raster = svgs_.get(engine_->resources(), sprite->texture, ppt);
     if (!raster) return;
     Vec2 n = raster->natural;
@@ -281,7 +329,7 @@ void SdlRenderer::drawParticles(const ParticleEmitter& e, const Camera& camera) 
         if (sprite) {
             drawSpriteQuad(sprite, q, color);
         } else if (SDL_Texture* circle = softCircle()) {
-            Raster r{circle, 64, 64, 1, {64, 64}};
+            Raster r{circle, 64, 64, {64, 64}};
             drawTexture(r, q, {0, 0}, {1, 1}, color);
         }
     }

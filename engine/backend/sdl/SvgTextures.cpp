@@ -12,20 +12,25 @@
 
 namespace sl {
 namespace {
-constexpr long kKeepFrames = 300;     // about five seconds at 60 fps
-constexpr int kMaxRasterSide = 4096;  // a sprite zoomed far in stops gaining detail here
-constexpr int kMinBucket = -24, kMaxBucket = 16;  // 1/64 to 16 target pixels per texel
+constexpr long kKeepFrames = 300;         // about five seconds at 60 fps
+constexpr long kSettleFrames = 3;         // a size held this long gets a raster of its own
+constexpr int kMaxRasterSide = 4096;      // a sprite zoomed far in stops gaining detail here
+constexpr float kStandInOctaves = 0.25f;  // how far off in size a stand-in raster may be
+
+int side(float natural, float scale) {
+    return std::clamp(static_cast<int>(std::lround(natural * scale)), 1, kMaxRasterSide);
+}
+
+// How far apart two sizes are, in octaves on the worse axis.
+float mismatch(const Raster& r, int width, int height) {
+    return std::max(std::fabs(std::log2(static_cast<float>(r.width) / width)),
+                    std::fabs(std::log2(static_cast<float>(r.height) / height)));
+}
 }  // namespace
 
 SvgTextures::~SvgTextures() {
-    for (auto& [key, e] : rasters_)
-        if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
-}
-
-int SvgTextures::bucketOf(float pixelsPerTexel) {
-    if (!(pixelsPerTexel > 0)) return kMinBucket;
-    int b = static_cast<int>(std::ceil(std::log2(pixelsPerTexel) * 4 - 1e-3f));
-    return std::clamp(b, kMinBucket, kMaxBucket);
+    for (auto& [path, s] : sources_)
+        for (Entry& e : s.rasters) SDL_DestroyTexture(e.raster.texture);
 }
 
 std::string SvgTextures::resized(const std::string& svg, int width, int height, Vec2 natural) {
@@ -33,77 +38,87 @@ std::string SvgTextures::resized(const std::string& svg, int width, int height, 
     std::size_t end = start == std::string::npos ? start : svg.find('>', start);
     if (end == std::string::npos) return svg;
     std::string tag = svg.substr(start, end - start);
-    tag = std::regex_replace(tag, std::regex("\\s(width|height)\\s*=\\s*\"[^\"]*\""), "");
+    tag = std::regex_replace(
+        tag, std::regex("\\s(width|height|preserveAspectRatio)\\s*=\\s*\"[^\"]*\""), "");
     if (tag.find("viewBox") == std::string::npos)
         tag +=
             " viewBox=\"0 0 " + std::to_string(natural.x) + " " + std::to_string(natural.y) + "\"";
-    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"";
     return svg.substr(0, start) + tag + svg.substr(end);
 }
 
-const Raster* SvgTextures::get(Resources& resources, const std::string& path,
-                               float pixelsPerTexel) {
-    int bucket = bucketOf(pixelsPerTexel);
-    auto key = std::make_pair(path, bucket);
-    if (auto it = rasters_.find(key); it != rasters_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.raster.texture ? &it->second.raster : nullptr;
+SvgTextures::Source& SvgTextures::source(Resources& resources, const std::string& path) {
+    if (auto it = sources_.find(path); it != sources_.end()) return it->second;
+    Source& s = sources_[path];
+    std::string error;
+    auto file = Resources::inside(resources.contentDir() / "sprites", path + ".svg");
+    const Sprite* whole = file ? resources.loadSprite(path) : nullptr;
+    auto text = whole ? readFile(*file, &error) : std::nullopt;
+    if (!text || text->empty() || whole->rect.width <= 0 || whole->rect.height <= 0) {
+        Log::error("cannot draw sprite texture \"" + path +
+                   "\": " + (error.empty() ? "no such SVG file below content/sprites" : error));
+        return s;
     }
-    Entry& entry = rasters_[key];
-    entry.lastUsed = frame_;
+    s.svg = std::move(*text);
+    s.natural = {whole->rect.width, whole->rect.height};
+    return s;
+}
 
-    auto source = sources_.find(path);
-    if (source == sources_.end()) {
-        std::string text, error;
-        auto file = Resources::inside(resources.contentDir() / "sprites", path + ".svg");
-        if (!file)
-            error = "sprite path \"" + path + "\" leaves the sprites folder";
-        else if (auto read = readFile(*file, &error))
-            text = std::move(*read);
-        if (text.empty()) Log::error("cannot draw sprite texture \"" + path + "\": " + error);
-        source = sources_.emplace(path, std::move(text)).first;
-    }
-    const Sprite* whole = source->second.empty() ? nullptr : resources.loadSprite(path);
-    if (!whole) return nullptr;
-
-    Vec2 natural{whole->rect.width, whole->rect.height};
-    float scale = scaleOfBucket(bucket);
-    float largest = std::max(natural.x, natural.y) * scale;
-    if (largest > kMaxRasterSide) scale *= kMaxRasterSide / largest;
-    int w = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
-    int h = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
-
-    std::string svg = resized(source->second, w, h, natural);
+const Raster* SvgTextures::make(const std::string& path, Source& s, int width, int height) {
+    std::string svg = resized(s.svg, width, height, s.natural);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!surface) {
-        Log::error("cannot rasterize sprite texture \"" + path + "\": " + IMG_GetError());
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
     if (!texture) {
-        Log::error("cannot make a texture of \"" + path + "\": " + SDL_GetError());
-        SDL_FreeSurface(surface);
+        Log::error("cannot rasterize sprite texture \"" + path +
+                   "\": " + (surface ? SDL_GetError() : IMG_GetError()));
+        s.svg.clear();  // said once: the texture is not tried again
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    entry.raster = {texture, surface->w, surface->h, surface->w / natural.x, natural};
-    SDL_FreeSurface(surface);
-    return &entry.raster;
+    ++made_;
+    s.rasters.push_back({{texture, width, height, s.natural}, frame_});
+    return &s.rasters.back().raster;
+}
+
+const Raster* SvgTextures::get(Resources& resources, const std::string& path, Vec2 pixelsPerTexel) {
+    Source& s = source(resources, path);
+    if (s.svg.empty() || !(pixelsPerTexel.x > 0) || !(pixelsPerTexel.y > 0)) return nullptr;
+    int width = side(s.natural.x, pixelsPerTexel.x), height = side(s.natural.y, pixelsPerTexel.y);
+
+    Entry* nearest = nullptr;
+    for (Entry& e : s.rasters) {
+        if (e.raster.width == width && e.raster.height == height) {
+            e.lastUsed = frame_;
+            return &e.raster;
+        }
+        if (!nearest ||
+            mismatch(e.raster, width, height) < mismatch(nearest->raster, width, height))
+            nearest = &e;
+    }
+    Streak& streak = wanted_[{path, width, height}];
+    if (streak.last < frame_ - 1) streak.first = frame_;
+    streak.last = frame_;
+    bool settled = frame_ - streak.first >= kSettleFrames;
+    if (!settled && nearest && mismatch(nearest->raster, width, height) <= kStandInOctaves) {
+        nearest->lastUsed = frame_;
+        return &nearest->raster;
+    }
+    return make(path, s, width, height);
 }
 
 void SvgTextures::endFrame() {
     ++frame_;
-    for (auto it = rasters_.begin(); it != rasters_.end();) {
-        // Failed entries stay, so a broken file is not read and reported every frame.
-        if (it->second.raster.texture && it->second.lastUsed < frame_ - kKeepFrames) {
-            SDL_DestroyTexture(it->second.raster.texture);
-            it = rasters_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto& [path, s] : sources_)
+        std::erase_if(s.rasters, [this](const Entry& e) {
+            if (e.lastUsed >= frame_ - kKeepFrames) return false;
+            SDL_DestroyTexture(e.raster.texture);
+            return true;
+        });
+    std::erase_if(wanted_, [this](const auto& w) { return w.second.last < frame_ - 1; });
 }
 
 }  // namespace sl

@@ -1,14 +1,15 @@
 #pragma once
-// Textures rasterized from the SVG files under content/sprites at the size they are drawn:
-// a texture drawn at a new size gets a raster of its own, in steps of a quarter octave, so a
-// camera zoom re-rasterizes a few times rather than every frame. Rasters that have not been
-// drawn for a while are dropped.
+// Textures rasterized from the SVG files under content/sprites at the size they are drawn, so
+// a sprite is sharp and the software renderer copies it without scaling. While a drawn size
+// keeps changing (a zoom, a pulse), the nearest raster within a quarter octave stands in, so a
+// raster is made only every few steps; a size held for a few frames gets its own. Rasters that
+// have not been drawn for a while are dropped.
 #include <SDL.h>
 
-#include <cmath>
+#include <list>
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "engine/math/Vec.h"
 
@@ -19,7 +20,6 @@ class Resources;
 struct Raster {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // raster pixels
-    float scale = 1;            // raster pixels per texture pixel
     Vec2 natural;               // the texture's own size, texture pixels
 };
 
@@ -30,28 +30,40 @@ class SvgTextures {
     SvgTextures(const SvgTextures&) = delete;
     SvgTextures& operator=(const SvgTextures&) = delete;
 
-    // The texture at `path` (below content/sprites, without extension), rasterized for
-    // `pixelsPerTexel` target pixels per texture pixel; null when the file cannot be read or
-    // drawn (said once per path).
-    const Raster* get(Resources& resources, const std::string& path, float pixelsPerTexel);
+    // The texture at `path` (below content/sprites, without extension) for a drawing of
+    // `pixelsPerTexel` target pixels per texture pixel across and up; null when the file cannot
+    // be read or drawn (said once per path).
+    const Raster* get(Resources& resources, const std::string& path, Vec2 pixelsPerTexel);
     // Drops the rasters no frame has used for a while; call once per drawn frame.
     void endFrame();
+    // Rasters made so far, for tests of the caching.
+    long rastersMade() const { return made_; }
 
-    // The SVG text with its root element sized to `width` x `height` pixels, keeping the
-    // drawing's own coordinates (its viewBox, or `natural` when it has none).
+    // The SVG text with its root element sized to `width` x `height` pixels, its drawing
+    // stretched to fill them (its viewBox, or `natural` when it has none, gives its coordinates).
     static std::string resized(const std::string& svg, int width, int height, Vec2 natural);
-    static int bucketOf(float pixelsPerTexel);
-    static float scaleOfBucket(int bucket) { return std::exp2(bucket / 4.0f); }
 
   private:
     struct Entry {
         Raster raster;
         long lastUsed = 0;
     };
+    struct Streak {
+        long first = 0, last = 0;
+    };
+    struct Source {
+        std::string svg;  // empty when unreadable
+        Vec2 natural;
+        std::list<Entry> rasters;  // a raster stays where it is while it lives
+    };
+    Source& source(Resources& resources, const std::string& path);
+    const Raster* make(const std::string& path, Source& s, int width, int height);
+
     SDL_Renderer* renderer_;
-    std::map<std::pair<std::string, int>, Entry> rasters_;
-    std::map<std::string, std::string> sources_;  // SVG text by path; "" when unreadable
+    std::map<std::string, Source> sources_;
+    std::map<std::tuple<std::string, int, int>, Streak> wanted_;  // sizes asked for lately
     long frame_ = 0;
+    long made_ = 0;
 };
 
 }  // namespace sl

@@ -87,7 +87,6 @@ const Raster* TextTextures::get(const std::string& text, int pixelSize, int wrap
     e.raster = {texture,
                 surface->w,
                 surface->h,
-                1,
                 {static_cast<float>(surface->w), static_cast<float>(surface->h)}};
     SDL_FreeSurface(surface);
     if (!texture) {

@@ -1,4 +1,4 @@
-// The window backend on SDL's offscreen video driver: SDL events in, the game's input out.
+// The window backend on SDL's dummy video driver: SDL events in, the game's input out.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class Window : public ::testing::Test {
   protected:
     void SetUp() override {
         // Never a real window, whatever display the tests run on.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
         window = SdlBackend::open(play.engine(), {kWidth, kHeight}, error);
         ASSERT_NE(window, nullptr) << error;

@@ -4,6 +4,8 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/Screenshot.h"
+#include "engine/backend/sdl/SvgTextures.h"
+#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -210,6 +212,35 @@ TEST_F(Drawing, SpritesAreRasterizedAtTheirDrawnSize) {
     int moves = 0;
     for (int row = first + 1; row <= last; ++row) moves += edgeOf(row) != edgeOf(row - 1);
     EXPECT_GT(moves, (last - first) / 2) << "rows " << first << " to " << last;
+}
+
+TEST(SvgRasters, AZoomRasterizesEveryFewStepsAndASettledSizeGetsItsOwn) {
+    Play play;
+    Offscreen screen(640, 360);
+    SvgTextures rasters(screen.renderer().sdl());
+    Resources& content = play.engine().resources();
+    auto draw = [&](float scale) {
+        const Raster* r = rasters.get(content, "ui/slider_knob", {scale, scale});
+        rasters.endFrame();
+        return r ? std::make_pair(r->width, r->height) : std::make_pair(0, 0);
+    };
+    EXPECT_EQ(draw(1), std::make_pair(64, 64));
+    EXPECT_EQ(draw(1), std::make_pair(64, 64));
+    EXPECT_EQ(rasters.rastersMade(), 1);
+    // Zooming to twice the size over a second.
+    for (int i = 1; i <= 60; ++i) draw(1 + i / 60.0f);
+    long duringZoom = rasters.rastersMade() - 1;
+    EXPECT_GE(duringZoom, 3);  // a quarter octave at most between stand-in and drawn size
+    EXPECT_LE(duringZoom, 5);
+    for (int i = 0; i < 5; ++i) draw(2);
+    EXPECT_EQ(draw(2), std::make_pair(128, 128)) << "the settled size is drawn from its own raster";
+    EXPECT_EQ(draw(0.5f), std::make_pair(32, 32)) << "too far from any raster to stand in";
+    // Stretched unevenly, as a round sprite on an oblong button.
+    const Raster* oblong = rasters.get(content, "ui/slider_knob", {2, 1});
+    ASSERT_NE(oblong, nullptr);
+    EXPECT_EQ(oblong->width, 128);
+    EXPECT_EQ(oblong->height, 64);
+    EXPECT_EQ(rasters.get(content, "ui/no such sprite", {1, 1}), nullptr);
 }
 
 TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {
