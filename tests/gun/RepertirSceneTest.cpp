@@ -2,60 +2,13 @@
 // magazine-out pull, unlimited ammunition and the auto-rack after an automatic reload.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
-#include "engine/anim/StateMachine.h"
-#include "engine/core/Time.h"
-#include "engine/render/ParticleEmitter.h"
 #include "engine/store/Preferences.h"
-#include "engine/ui/Widgets.h"
-#include "gun/Repertir.h"
-#include "gun/Shot.h"
-#include "tests/support/Play.h"
+#include "tests/gun/ActionScene.h"
 
+namespace gun_test {
 namespace {
-
-class GunScene {
-  public:
-    explicit GunScene(const std::string& scene) : name(scene) {}
-
-    void load() {
-        play.load(name);
-        ASSERT_EQ(play.log().errors(), std::vector<std::string>{});
-        sliderGm = sl::GameObject::findWithTag("slider");
-        round = sl::GameObject::findWithTag("bullet");
-        ASSERT_TRUE(sliderGm && round);
-        sliderPath = sliderGm->path();
-    }
-    Shot& shot() { return play.component<Shot>(name + " parts"); }
-    Repertir& rep() { return play.component<Repertir>(name + " parts"); }
-    float sliderX() { return sliderGm->transform().localPosition().x; }
-    float rest() { return rep().RepOffSetX; }
-    int ejected() {
-        return sl::GameObject::findWithTag("eject bullet")
-            ->getComponent<sl::ParticleEmitter>()
-            ->playCount();
-    }
-    int sound(const char* clip) { return play.audio().count(clip); }
-    bool fireButtonOn() { return play.component<sl::Button>("Fire Button").interactable; }
-    void makeNotReady() {
-        shot().readyToFire = false;
-        play.component<sl::Button>("Fire Button").interactable = false;
-    }
-    // Frames until `done` holds (at most `limit` seconds), in game seconds.
-    double secondsUntil(const std::function<bool()>& done, double limit = 5) {
-        double from = sl::Time::gameTime();
-        while (!done() && sl::Time::gameTime() - from < limit) play.frames(1);
-        return sl::Time::gameTime() - from;
-    }
-
-    std::string name;
-    sl::test::Play play;
-    sl::GameObject* sliderGm = nullptr;
-    sl::GameObject* round = nullptr;
-    std::string sliderPath;
-};
 
 // ---- A full pull on every gun with a slide or bolt ----
 
@@ -69,42 +22,41 @@ class FullPull : public ::testing::TestWithParam<Action> {};
 
 TEST_P(FullPull, EjectsReadiesChambersAndSoundsHome) {
     const Action a = GetParam();
-    GunScene g(a.scene);
-    g.load();
+    ActionScene g(a.scene);
     ASSERT_EQ(Repertir::horizontalLimit, a.travel);
     const int count = g.shot().Count;
-    const sl::Vec3 chambered = g.round->transform().localPosition();
+    const sl::Vec3 chambered = g.roundAt();
     g.makeNotReady();
 
-    g.play.press(g.sliderPath);
-    g.play.move(-(a.travel - a.margin - 0.05f), 0, 5);
-    EXPECT_TRUE(g.round->activeSelf()) << "not yet at the eject point";
-    g.play.move(-0.1f, 0, 1);
-    EXPECT_FALSE(g.round->activeSelf()) << "ejected " << a.travel - a.margin << " back";
+    g.p().press(g.slider());
+    g.p().move(-(a.travel - a.margin - 0.05f), 0, 5);
+    EXPECT_TRUE(g.roundShown()) << "not yet at the eject point";
+    g.p().move(-0.1f, 0, 1);
+    EXPECT_FALSE(g.roundShown()) << "ejected " << a.travel - a.margin << " back";
     EXPECT_EQ(g.ejected(), 1);
     EXPECT_EQ(g.shot().countt, count - 1);
     EXPECT_FALSE(g.shot().readyToFire);
 
-    g.play.move(-a.margin, 0, 2);
+    g.p().move(-a.margin, 0, 2);
     EXPECT_EQ(g.sliderX(), g.rest() - a.travel) << "held at the rear";
     EXPECT_EQ(g.sound("rep pull"), 1);
     EXPECT_TRUE(g.shot().readyToFire) << "ready at the rear";
     EXPECT_TRUE(g.fireButtonOn());
 
-    g.play.move(a.margin - 0.05f, 0, 2);
-    EXPECT_FALSE(g.round->activeSelf());
-    g.play.move(0.1f, 0, 1);
-    ASSERT_TRUE(g.round->activeSelf()) << "chambered on the way forward";
-    g.play.frames(21);
-    EXPECT_NE(g.round->transform().localPosition(), chambered);
-    g.play.frames(1);
-    EXPECT_EQ(g.round->transform().localPosition(), chambered) << "over 0.35 s";
+    g.p().move(a.margin - 0.05f, 0, 2);
+    EXPECT_FALSE(g.roundShown());
+    g.p().move(0.1f, 0, 1);
+    ASSERT_TRUE(g.roundShown()) << "chambered on the way forward";
+    g.p().frames(21);
+    EXPECT_NE(g.roundAt(), chambered);
+    g.p().frames(1);
+    EXPECT_EQ(g.roundAt(), chambered) << "over 0.35 s";
 
-    g.play.move(a.travel, 0, 2);
+    g.p().move(a.travel, 0, 2);
     EXPECT_EQ(g.sliderX(), g.rest());
     EXPECT_EQ(g.sound("rep release"), 1) << "the release sound at home";
-    g.play.release();
-    g.play.frames(15);
+    g.p().release();
+    g.p().frames(15);
     EXPECT_EQ(g.sliderX(), g.rest());
     EXPECT_EQ(g.shot().countt, count - 1);
     EXPECT_FALSE(g.shot().isOptions);
@@ -131,18 +83,17 @@ class LetGoEarly : public ::testing::TestWithParam<EarlyLetGo> {};
 
 TEST_P(LetGoEarly, RunsHomeWithoutEjectingAnything) {
     const EarlyLetGo c = GetParam();
-    GunScene g(c.scene);
-    g.load();
-    g.play.press(g.sliderPath);
-    if (c.back > 0) g.play.move(-c.back, 0, 4);
-    g.play.release();
+    ActionScene g(c.scene);
+    g.p().press(g.slider());
+    if (c.back > 0) g.p().move(-c.back, 0, 4);
+    g.p().release();
     if (c.stepsHome > 1) {
-        g.play.frames(c.stepsHome - 2);
+        g.p().frames(c.stepsHome - 2);
         EXPECT_NE(g.sliderX(), g.rest());
-        g.play.frames(1);
+        g.p().frames(1);
     }
     EXPECT_EQ(g.sliderX(), g.rest()) << "exactly home";
-    g.play.frames(1);
+    g.p().frames(1);
     EXPECT_EQ(g.sound("rep release"), c.releaseSound ? 1 : 0);
     EXPECT_EQ(g.ejected(), 0);
     EXPECT_EQ(g.shot().countt, g.shot().Count);
@@ -157,96 +108,92 @@ INSTANTIATE_TEST_SUITE_P(Guns, LetGoEarly,
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(RepertirScene, AfterAPullTheGunFiresAgain) {
-    GunScene g("ak47");
-    g.load();
-    g.play.drag(g.sliderPath, -2.5f, 5);
-    g.play.advance(0.3);
+    ActionScene g("ak47");
+    g.p().drag(g.slider(), -2.5f, 5);
+    g.p().advance(0.3);
     ASSERT_EQ(g.sliderX(), g.rest());
-    g.play.press("Fire Button");
-    g.play.advance(1.0);
-    g.play.release();
+    g.p().press("Controls/Fire Button");
+    g.p().advance(1.0);
+    g.p().release();
     EXPECT_GE(g.sound("fire"), 1);
     EXPECT_LT(g.shot().countt, 29);
 }
 
 TEST(RepertirScene, LockedByTheLeverAPullEjectsAndCountsButNeverReadies) {
-    GunScene g("ak47");
-    g.load();
+    ActionScene g("ak47");
     for (int click = 0; click < 2; ++click) {  // automatic, semi-automatic, locked
-        g.play.tap("Fire Mode Button");
-        g.play.advance(0.5);  // the lever turns before it takes the next click
+        g.p().tap("Controls/Fire Mode Button");
+        g.p().advance(0.5);  // the lever turns before it takes the next click
     }
     ASSERT_EQ(g.shot().modeOfFire, 1);
     EXPECT_EQ(Repertir::horizontalLimit, 0.9f) << "the lever halves the rack travel";
     g.makeNotReady();
     for (int pull = 1; pull <= 2; ++pull) {
-        g.play.press(g.sliderPath);
-        g.play.move(-2.5f, 0, 5);
+        g.p().press(g.slider());
+        g.p().move(-2.5f, 0, 5);
         EXPECT_EQ(g.sliderX(), g.rest() - 1.8f) << "the hand still pulls the full travel";
-        g.play.release();
-        g.play.advance(0.4);
+        g.p().release();
+        g.p().advance(0.4);
         EXPECT_EQ(g.shot().countt, 30 - pull);
-        EXPECT_FALSE(g.round->activeSelf());
+        EXPECT_FALSE(g.roundShown());
         EXPECT_FALSE(g.shot().readyToFire);
         EXPECT_FALSE(g.fireButtonOn());
     }
 }
 
 TEST(RepertirScene, PulledWhileTheMagazineIsOutThenRackedAfterItIsIn) {
-    GunScene g("ak47");
-    g.load();
+    ActionScene g("ak47");
     g.shot().ammo = true;
-    g.play.tap("ak47 parts/pivot/recoil/mag");
+    g.p().tap("ak47 parts/pivot/recoil/mag");
     ASSERT_TRUE(g.rep().outMagazin);
-    g.play.drag(g.sliderPath, -2.5f, 5);
+    g.p().drag(g.slider(), -2.5f, 5);
     EXPECT_EQ(g.ejected(), 1);
     EXPECT_EQ(g.shot().countt, 29) << "counted even with unlimited ammunition";
     EXPECT_FALSE(g.shot().readyToFire);
     EXPECT_FALSE(g.rep().PrviReload);
     g.secondsUntil([&] { return !g.rep().outMagazin; });
-    g.play.advance(1.0);
+    g.p().advance(1.0);
     EXPECT_EQ(g.shot().countt, 30);
     EXPECT_FALSE(g.shot().readyToFire);
 
     // The chamber is empty: the next pull ejects nothing and chambers a round.
-    g.play.drag(g.sliderPath, -2.5f, 5);
-    g.play.advance(0.4);
+    g.p().drag(g.slider(), -2.5f, 5);
+    g.p().advance(0.4);
     EXPECT_EQ(g.ejected(), 1);
     EXPECT_EQ(g.shot().countt, 30);
-    EXPECT_TRUE(g.round->activeSelf());
+    EXPECT_TRUE(g.roundShown());
     EXPECT_TRUE(g.shot().readyToFire);
     EXPECT_TRUE(g.fireButtonOn());
 }
 
 TEST(RepertirScene, UnlimitedAmmunitionFromTheOptionsEjectsWithoutCounting) {
-    GunScene g("dragunov");
-    g.play.engine().preferences().setInt("ammunition", 1);
-    g.load();
+    ActionScene g("dragunov", [](sl::test::Play& play) {
+        play.engine().preferences().setInt("ammunition", 1);
+    });
     ASSERT_TRUE(g.shot().ammo);
     for (int pull = 0; pull < 3; ++pull) {
-        g.play.drag(g.sliderPath, -2.5f, 5);
-        g.play.advance(0.3);
+        g.p().drag(g.slider(), -2.5f, 5);
+        g.p().advance(0.3);
     }
     EXPECT_EQ(g.ejected(), 3);
     EXPECT_EQ(g.shot().countt, 10);
-    EXPECT_TRUE(g.round->activeSelf());
+    EXPECT_TRUE(g.roundShown());
 }
 
 // ---- The auto-rack after an automatic reload ----
 
 // Fires the last round with automatic reloading on; the magazine change then racks the action.
-void fireLastRound(GunScene& g) {
+void fireLastRound(ActionScene& g) {
     g.shot().autoReload = true;
     g.shot().countt = 1;
-    g.play.press("Fire Button");
+    g.p().press("Controls/Fire Button");
     g.secondsUntil([&] { return g.shot().countt == 0; }, 3);
-    g.play.release();
+    g.p().release();
     ASSERT_EQ(g.shot().countt, 0);
 }
 
 TEST(RepertirScene, AutoRackAfterAnAutomaticReloadChambersAndReadies) {
-    GunScene g("ak47");
-    g.load();
+    ActionScene g("ak47");
     fireLastRound(g);
     const int pulls = g.sound("rep pull");
     double t = g.secondsUntil([&] { return g.sound("rep pull") > pulls; });
@@ -255,13 +202,13 @@ TEST(RepertirScene, AutoRackAfterAnAutomaticReloadChambersAndReadies) {
     t = g.secondsUntil([&] { return g.sliderX() == g.rest() - 1.8f; });
     EXPECT_NEAR(t, 0.3, 0.02) << "back in 0.3 s";
     EXPECT_EQ(g.sound("rep release"), 0);
-    g.play.frames(1);
+    g.p().frames(1);
     EXPECT_EQ(g.sound("rep release"), 1);
-    EXPECT_TRUE(g.round->activeSelf()) << "the next round rises at the rear";
+    EXPECT_TRUE(g.roundShown()) << "the next round rises at the rear";
     EXPECT_EQ(g.ejected(), 0) << "the chamber was empty";
     t = g.secondsUntil([&] { return g.sliderX() == g.rest(); });
     EXPECT_NEAR(t, 0.2, 0.02) << "forward in 0.2 s";
-    g.play.frames(1);
+    g.p().frames(1);
     EXPECT_FALSE(g.shot().isOptions);
     EXPECT_TRUE(g.shot().readyToFire);
     EXPECT_TRUE(g.fireButtonOn());
@@ -271,13 +218,12 @@ TEST(RepertirScene, AutoRackAfterAnAutomaticReloadChambersAndReadies) {
 // The hammer pistol has no automatic magazine change in its scene; the rack is started as the
 // change would start it, once the magazine is full again.
 TEST(RepertirScene, AutoRackWithThePistolHammerCockedOnlyRunsForward) {
-    GunScene g("p3");
-    g.load();
+    ActionScene g("p3");
     g.shot().countt = 1;
-    g.play.press("Fire Button");
+    g.p().press("Controls/Fire Button");
     g.secondsUntil([&] { return g.shot().countt == 0; }, 3);
-    g.play.release();
-    g.play.advance(0.2);
+    g.p().release();
+    g.p().advance(0.2);
     EXPECT_LT(g.sliderX(), g.rest()) << "the slide locks back on the last round";
     EXPECT_TRUE(g.shot().pistol.uZadnjiPolozaj);
     g.shot().countt = g.shot().Count;
@@ -286,11 +232,12 @@ TEST(RepertirScene, AutoRackWithThePistolHammerCockedOnlyRunsForward) {
     EXPECT_EQ(g.sound("rep release"), 1) << "straight into the forward run";
     double t = g.secondsUntil([&] { return g.sliderX() == g.rest(); });
     EXPECT_NEAR(t, 0.2, 0.02);
-    g.play.frames(1);
+    g.p().frames(1);
     EXPECT_EQ(g.ejected(), 0);
-    EXPECT_TRUE(g.round->activeSelf());
+    EXPECT_TRUE(g.roundShown());
     EXPECT_TRUE(g.shot().readyToFire);
     EXPECT_FALSE(g.shot().isOptions);
 }
 
 }  // namespace
+}  // namespace gun_test

@@ -1,0 +1,83 @@
+// The pump of the shotgun scene: tap back, tap forward, over the gun's 0.6 s cycle.
+#include "tests/gun/ActionScene.h"
+
+namespace gun_test {
+namespace {
+
+class ShotgunPump : public ::testing::Test {
+  protected:
+    ActionScene g{"shotgun"};
+    int shellsOut() {
+        return g.p()
+            .engine()
+            .findWithTag("eject shell")
+            ->getComponent<sl::ParticleEmitter>()
+            ->playCount();
+    }
+    void tapPump() { g.p().tap(g.slider()); }
+};
+
+TEST_F(ShotgunPump, TheFirstOpeningEjectsAShellHalfWayThroughTheCycle) {
+    tapPump();
+    EXPECT_TRUE(g.shot().isOptions);
+    double t = g.secondsUntil([&] { return shellsOut() > 0; });
+    EXPECT_NEAR(t, 0.3 - 1.0 / 64, 0.02) << "half of 0.6 s after the press";
+    EXPECT_EQ(g.sound("pump"), 1) << "the pull sound, this gun's pump";
+    EXPECT_EQ(g.shot().countt, 7);
+    EXPECT_FALSE(g.roundShown());
+    g.p().advance(0.35);
+    EXPECT_EQ(g.sliderX(), g.rest() - 1.6f) << "open";
+    EXPECT_FALSE(g.shot().isOptions);
+}
+
+TEST_F(ShotgunPump, FireThenPumpReadiesTheNextShell) {
+    g.p().press(g.trigger());
+    g.secondsUntil([&] { return g.fired() > 0; });
+    g.p().release();
+    ASSERT_EQ(g.fired(), 1);
+    EXPECT_FALSE(g.shot().readyToFire) << "semi-automatic: the pump must be worked";
+    EXPECT_EQ(g.shot().countt, 8) << "firing counts no shell";
+    g.p().advance(0.2);
+
+    tapPump();
+    g.p().advance(0.7);
+    EXPECT_EQ(shellsOut(), 1);
+    EXPECT_EQ(g.shot().countt, 7);
+    tapPump();
+    EXPECT_TRUE(g.roundShown());
+    EXPECT_TRUE(g.shot().readyToFire);
+    EXPECT_TRUE(g.fireButtonOn());
+    double t = g.secondsUntil([&] { return g.sliderX() == g.rest(); });
+    EXPECT_NEAR(t, 0.6 - 1.0 / 64, 0.02) << "closed exactly at rest";
+
+    const int before = g.fired();
+    g.p().press(g.trigger());
+    g.secondsUntil([&] { return g.fired() > before; }, 2);
+    g.p().release();
+    EXPECT_EQ(g.fired(), before + 1) << "and it fires again";
+}
+
+TEST_F(ShotgunPump, ATapWhileItMovesIsIgnored) {
+    tapPump();
+    g.p().frames(5);
+    tapPump();
+    g.p().advance(0.7);
+    EXPECT_EQ(g.sliderX(), g.rest() - 1.6f) << "still open";
+    EXPECT_EQ(g.sound("pump"), 1) << "no closing sound";
+}
+
+TEST_F(ShotgunPump, AnEmptyTubeEjectsNothingAndStaysNotReady) {
+    g.shot().countt = 0;
+    tapPump();
+    EXPECT_TRUE(g.reloadPrompt());
+    g.p().advance(0.7);
+    EXPECT_EQ(shellsOut(), 0);
+    tapPump();
+    g.p().advance(0.7);
+    EXPECT_FALSE(g.shot().readyToFire);
+    EXPECT_FALSE(g.fireButtonOn());
+    EXPECT_EQ(g.sliderX(), g.rest());
+}
+
+}  // namespace
+}  // namespace gun_test
