@@ -215,20 +215,13 @@ TEST(RepertirScene, AutoRackAfterAnAutomaticReloadChambersAndReadies) {
     EXPECT_EQ(g.shot().countt, 30);
 }
 
-// The hammer pistol has no automatic magazine change in its scene; the rack is started as the
-// change would start it, once the magazine is full again.
 TEST(RepertirScene, AutoRackWithThePistolHammerCockedOnlyRunsForward) {
     ActionScene g("p3");
-    g.shot().countt = 1;
-    g.p().press("Controls/Fire Button");
-    g.secondsUntil([&] { return g.shot().countt == 0; }, 3);
-    g.p().release();
+    fireLastRound(g);
     g.p().advance(0.2);
     EXPECT_LT(g.sliderX(), g.rest()) << "the slide locks back on the last round";
     EXPECT_TRUE(g.shot().pistol.uZadnjiPolozaj);
-    g.shot().countt = g.shot().Count;
-    g.rep().ClickDetectTarget();
-    EXPECT_EQ(g.sound("rep pull"), 1);
+    g.secondsUntil([&] { return g.sound("rep pull") > 0; });
     EXPECT_EQ(g.sound("rep release"), 1) << "straight into the forward run";
     double t = g.secondsUntil([&] { return g.sliderX() == g.rest(); });
     EXPECT_NEAR(t, 0.2, 0.02);
@@ -237,6 +230,7 @@ TEST(RepertirScene, AutoRackWithThePistolHammerCockedOnlyRunsForward) {
     EXPECT_TRUE(g.roundShown());
     EXPECT_TRUE(g.shot().readyToFire);
     EXPECT_FALSE(g.shot().isOptions);
+    EXPECT_EQ(g.shot().countt, 8);
 }
 
 }  // namespace
