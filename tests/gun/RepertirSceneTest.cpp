@@ -119,6 +119,31 @@ TEST(RepertirScene, AfterAPullTheGunFiresAgain) {
     EXPECT_LT(g.shot().countt, 29);
 }
 
+TEST(RepertirScene, AScriptReadsTheActionsFieldsAndStatics) {
+    ActionScene g("ak47");
+    std::string error;
+    const bool ok = g.p().runScript(R"(
+expect "ak47 parts" Repertir.firstTimeRep == true
+expect "ak47 parts" Repertir.horizontalLimit == 1.8
+expect "ak47 parts" Repertir.kadDaIzbaciUbaci == 0.5
+press "ak47 parts/pivot/recoil/movable part"
+move -2.5 0 5
+expect "ak47 parts" Shot.countt == 29
+expect "ak47 parts" Repertir.repEndPlaySoundOnce == true
+expect "ak47 parts" Repertir.pivotscrollDistanceX < 0
+move 2.5 0 5
+expect "ak47 parts" Repertir.repRealeaseBool == true
+release
+wait 0.3
+expect "ak47 parts" Repertir.lockedTouch == false
+expect "ak47 parts" Repertir.pivotscrollDistanceX == 0
+expect sound "rep release" == 1
+expect no-errors
+)",
+                                    error);
+    EXPECT_TRUE(ok) << error;
+}
+
 TEST(RepertirScene, LockedByTheLeverAPullEjectsAndCountsButNeverReadies) {
     ActionScene g("ak47");
     for (int click = 0; click < 2; ++click) {  // automatic, semi-automatic, locked
