@@ -112,10 +112,6 @@ class Shot : public sl::Component {
     sl::FrameTask Bure();
     sl::FrameTask Fire();
 
-    // Read-only views of private state, for tests and the inspector.
-    float cadenceTimer() const { return counter; }
-    bool notReadyClickPending() const { return PlayEmptyOnce; }
-
   private:
     void FireClick();
     void OnValueChangeed();
