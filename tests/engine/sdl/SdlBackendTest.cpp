@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Time.h"
@@ -147,6 +148,25 @@ TEST_F(Window, ClosingTheWindowQuits) {
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     play.frames(1);
     EXPECT_TRUE(play.engine().quitRequested());
+}
+
+TEST_F(Window, MinimisedTheGameWaitsAndItsClockStandsStill) {
+    play.frames(2);
+    double before = Time::realTime();
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    std::thread restorer([] {
+        SDL_Delay(200);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        SDL_PushEvent(&e);
+    });
+    Uint64 start = SDL_GetTicks64();
+    play.frames(1);  // waits in here until restored
+    restorer.join();
+    EXPECT_GE(SDL_GetTicks64() - start, 190u);
+    play.frames(1);
+    EXPECT_LT(Time::realTime() - before, 0.05) << "the pause counted as play time";
 }
 
 TEST_F(Window, FramesTakeRealTimeAndAreDrawn) {

@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SvgTextures.h"
@@ -192,6 +194,42 @@ TEST_F(Drawing, SpritesHonourFlipRotationScaleAndColour) {
     EXPECT_GT(plain.count(all, [](Rgb p) { return p.r > 60; }), area / 2);
     EXPECT_EQ(blue.count(all, [](Rgb p) { return p.r > kBackground.r + 1; }), 0);
     EXPECT_GT(blue.count(all, drawn), area * 9 / 10);
+}
+
+// A sheet: one texture of four coloured quarters, its rectangles counted from the lower left.
+TEST(SpriteSheet, EachEntryDrawsItsOwnRectangleOfTheTexture) {
+    TempDir content;
+    std::filesystem::create_directories(content.path() / "sprites");
+    std::ofstream(content.path() / "sprites" / "quarters.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">
+             <rect x="0" y="0" width="100" height="100" fill="#ff0000"/>
+             <rect x="100" y="0" width="100" height="100" fill="#00ff00"/>
+             <rect x="0" y="100" width="100" height="100" fill="#0000ff"/>
+             <rect x="100" y="100" width="100" height="100" fill="#ffffff"/></svg>)";
+    std::ofstream(content.path() / "sprites" / "quarters.json") << R"({"texture": "quarters",
+        "sprites": [{"name": "lower left", "rect": [0, 0, 100, 100]},
+                    {"name": "upper right", "rect": [100, 100, 100, 100]}]})";
+    PlayOptions options;
+    options.contentDir = content.path();
+    options.width = kWidth;
+    options.height = kHeight;
+    Play play(options);
+    Offscreen screen(kWidth, kHeight);
+    play.loadText(scene(R"({"name": "tile", "components": [{"type": "SpriteRenderer"}]})"));
+    std::vector<const Sprite*> sheet = Resources::sprites("quarters");
+    ASSERT_EQ(sheet.size(), 2u);
+    struct Case {
+        const Sprite* sprite;
+        Rgb colour;
+    } cases[] = {{sheet[0], {0, 0, 255}}, {sheet[1], {0, 255, 0}}};
+    for (const Case& c : cases) {
+        play.component<SpriteRenderer>("tile").setSprite(c.sprite);
+        screen.draw(play.engine());
+        Picture p(screen.surface());
+        Rect tile = aroundWorld({0, 0, 0}, 16);  // the 1 x 1 unit tile is 36 pixels across
+        EXPECT_EQ(p.count(tile, [&](Rgb px) { return near(px, c.colour, 2); }), 32 * 32)
+            << c.sprite->name;
+    }
 }
 
 TEST_F(Drawing, SpritesAreRasterizedAtTheirDrawnSize) {
