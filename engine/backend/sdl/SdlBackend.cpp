@@ -61,6 +61,10 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(b->window_)), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        b->refreshRate_ = mode.refresh_rate;
     b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
     b->setIcon(engine, options.iconSprite);
     b->refreshSize(engine);
@@ -227,6 +231,19 @@ void SdlBackend::draw(Engine& engine) {
     drawer_->draw(engine);
     SDL_RenderPresent(renderer_);
     ++framesDrawn_;
+    pace();
+}
+
+void SdlBackend::pace() {
+    // Where presenting does not wait for the display (software drawing, some drivers claim vsync
+    // and do not), the loop would spin as fast as it can. A floor a little under the display's
+    // period stops that, and never makes a loop that does wait miss its next refresh.
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 period = frequency * 9 / (10 * static_cast<Uint64>(refreshRate_));
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0 && now - lastPresent_ < period)
+        SDL_Delay(static_cast<Uint32>((period - (now - lastPresent_)) * 1000 / frequency));
+    lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 bool SdlBackend::writeScreenshot(Engine& engine, const std::filesystem::path& file,

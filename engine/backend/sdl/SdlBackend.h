@@ -52,6 +52,7 @@ class SdlBackend : public Backend {
     void refreshSize(Engine& engine);
     void setIcon(Engine& engine, const std::string& sprite);
     Vec2 fromWindow(float x, float y) const;  // window points to screen pixels
+    void pace();
     int touchId(SDL_FingerID finger);
 
     bool videoStarted_ = false;
@@ -60,6 +61,8 @@ class SdlBackend : public Backend {
     std::unique_ptr<SdlRenderer> drawer_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     Uint64 lastTick_ = 0;
+    int refreshRate_ = 60;
+    Uint64 lastPresent_ = 0;
     long framesDrawn_ = 0;
     bool pointerHeld_ = false;
     Vec2 pointer_;
