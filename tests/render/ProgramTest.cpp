@@ -1,4 +1,4 @@
-// The slidelock program's pictures, run as a user would run it: in a window on SDL's offscreen
+// The slidelock program's pictures, run as a user would run it: in a window on SDL's dummy
 // driver, headless with screenshots, and with no display at all.
 #include <SDL_image.h>
 #include <fcntl.h>
@@ -129,13 +129,13 @@ TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     std::ofstream(dir.path() / "tour.txt") << "screenshot first.png\n"
                                               "tap target\n"
                                               "screenshot /dev/null/cannot.png\n";
-    std::map<std::string, std::string> offscreen{{"SDL_VIDEODRIVER", "offscreen"},
-                                                 {"SDL_AUDIODRIVER", "dummy"}};
+    std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},
+                                                  {"SDL_AUDIODRIVER", "dummy"}};
     Outcome run =
         runProgram(args({"--scene", "smoke", "--width", "800", "--height", "450", "--script",
                          (dir.path() / "tour.txt").string(), "--screenshot-dir", "tour", "--frames",
                          "2", "--screenshot", "last.png"}),
-                   offscreen, dir.path());
+                   windowless, dir.path());
     // The script stops at the screenshot that cannot be written, naming it, and the run goes
     // on to its last picture.
     EXPECT_EQ(run.status, 1) << run.output;
