@@ -2,6 +2,8 @@
 // halved slider travel while locked, and the button's labels.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -40,6 +42,10 @@ struct Lever {
     int ownMode;
     std::vector<Step> steps;
 };
+// Names the case in test listings.
+void PrintTo(const Lever& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FireRateCycle : public ::testing::TestWithParam<Lever> {};
 

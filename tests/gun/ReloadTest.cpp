@@ -2,6 +2,8 @@
 // automatic reloading), taps during a change, overlapping changes and the part animation.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "engine/anim/ClipPlayer.h"
@@ -97,6 +99,10 @@ struct Emptied {
     bool autoReload;
     bool readyAfter;
 };
+// Names the case in test listings.
+void PrintTo(const Emptied& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReloadEmptied : public ReloadTest, public ::testing::WithParamInterface<Emptied> {};
 

@@ -1,6 +1,8 @@
 // The wiring of the gun scene's controls: which control gets which listener, and which none.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "engine/core/SceneManager.h"
@@ -78,6 +80,10 @@ struct Variant {
     const char* button;
     std::size_t expected;
 };
+// Names the case in test listings.
+void PrintTo(const Variant& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SetUpButtonsVariant : public ::testing::TestWithParam<Variant> {};
 

@@ -2,6 +2,8 @@
 // makes no sound, and the first scene of the build where taps are ignored.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/content/SceneLoader.h"
 #include "gun/lightsOnOff.h"
 #include "tests/gun/GunControlsFixture.h"
@@ -36,6 +38,10 @@ struct Inversion {
     bool inverseButton;
     bool switchWhileOn, switchWhileOff;
 };
+// Names the case in test listings.
+void PrintTo(const Inversion& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LightSwitch : public ::testing::TestWithParam<Inversion> {};
 
