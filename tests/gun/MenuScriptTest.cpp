@@ -80,4 +80,20 @@ TEST_F(MenuScriptTest, TheGateHoldsWhenAChangeClearsTheBusyFlagUnderTheMenu) {
     EXPECT_EQ(shot().modeOfFire, 2) << "the button still works";
 }
 
+TEST(MenuScriptItems, FollowTheirMarkersWhileCanvasIntReads3) {
+    sl::test::Play play;
+    json scene = fixture();
+    scene["objects"].push_back({{"name", "marker"}, {"position", {2, 1}}});
+    scene["objects"].push_back({{"name", "badge"}, {"position", {0, 0}}});
+    component(scene, "Canvas/Canvas new", "MenuScript")["items"] =
+        json::array({{{"itemPos", {{"ref", "marker"}}}, {"UiButton", {{"ref", "badge"}}}}});
+    load(play, scene);
+    auto& badge = play.object("badge").transform();
+    play.frames(2);
+    EXPECT_EQ(badge.position(), (sl::Vec3{0, 0, 0}));
+    play.component<sl::StateMachine>("Canvas/Canvas new").setInteger("CanvasInt", 3);
+    play.frames(1);
+    EXPECT_EQ(badge.position(), (sl::Vec3{2, 1, 0}));
+}
+
 }  // namespace
