@@ -61,6 +61,7 @@ void KeyValueStore::Init() {
     keyValueDict_.clear();
     keyStringsForFileDict_.clear();
     indexPending_ = false;
+    loadStoppedIn_ = kLoadedWhole;
     RemoveLeftoverTempFiles();
 
     std::string indexText = preferences_.getString(filePathKey);
@@ -101,7 +102,8 @@ void KeyValueStore::Init() {
     keyValueDict_.reserve(lines);
     // Records end at the first line that is not one; the lines after it are still held and
     // written back unchanged.
-    for (const HeldFile& file : keyStringsForFileDict_) {
+    for (size_t f = 0; f < keyStringsForFileDict_.size(); ++f) {
+        const HeldFile& file = keyStringsForFileDict_[f];
         for (size_t i = 0; i < file.lines.size(); ++i) {
             std::optional<KeyValue> record = ParseKeyValueLine(file.lines[i]);
             if (!record) {
@@ -109,6 +111,7 @@ void KeyValueStore::Init() {
                     sl::Log::error("key-value store: line " + std::to_string(i + 1) + " of " +
                                    file.path + " is not a record; records after it are not " +
                                    "loaded");
+                loadStoppedIn_ = f;
                 return;
             }
             // The record is only built when the key is new: the first occurrence wins.
@@ -197,10 +200,16 @@ bool KeyValueStore::AddKeyValue(KeyValue keyValue, std::string* error) {
     HeldFile& file = keyStringsForFileDict_[target];
     file.lines.push_back(KeyValueLine(keyValue.key, keyValue.value));
     std::string key = keyValue.key;
-    keyValueDict_.emplace(std::move(key),
-                          KeyValueWithDetails(static_cast<int>(file.lines.size() - 1), file.path,
-                                              std::move(keyValue)));
-    return WriteFile(target, error);
+    keyValueDict_.emplace(key, KeyValueWithDetails(static_cast<int>(file.lines.size() - 1),
+                                                   file.path, std::move(keyValue)));
+    if (!WriteFile(target, error)) return false;
+    // Loading stops at the first line that is not a record, so a record written at or after
+    // that file is on disk but will not be read at the next start: say so rather than succeed.
+    if (target >= loadStoppedIn_)
+        return Fail(error, "key-value store: \"" + key + "\" is written to " + file.path +
+                               " after a line that is not a record; it will not " +
+                               "load at the next start until that line is mended");
+    return true;
 }
 
 void KeyValueStore::StartFile() {

@@ -74,5 +74,8 @@ class KeyValueStore {
     std::vector<HeldFile> keyStringsForFileDict_;
     // A file was started and the index listing it is not written yet; tried on every write.
     bool indexPending_ = false;
+    // The held file in which loading stopped at a line that is not a record.
+    static constexpr size_t kLoadedWhole = static_cast<size_t>(-1);
+    size_t loadStoppedIn_ = kLoadedWhole;
     std::mutex lockObj_;
 };
