@@ -65,6 +65,12 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     }
     auto window = sl::SdlBackend::open(engine, {o.width, o.height, o.fullscreen}, why);
     if (!window) return std::nullopt;
+    // With the display named unusable SDL falls back to a driver nobody sees: no window.
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        why = "SDL found no display to open a window on, only its " + driver + " driver";
+        return std::nullopt;
+    }
     engine.setBackend(window.get());
     engine.application().launchBrowser = true;
     sl::Mixer mixer;

@@ -92,21 +92,29 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, WithNoDisplayPlaysTheDemoAndSaysWhereTheScreenshotsAre) {
-    Outcome run = runProgram(args({}), kNoDisplay, dir.path());
-    EXPECT_EQ(run.status, 0) << run.output;
-    std::filesystem::path folder = dir.path() / "slidelock-screenshots";
-    EXPECT_NE(run.output.find("No display"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(folder.string()), std::string::npos) << run.output;
-    int pictures = 0;
-    for (auto& entry : std::filesystem::directory_iterator(folder)) {
-        auto p = readPng(entry.path());
-        ASSERT_TRUE(p) << entry.path();
-        EXPECT_EQ(p->width(), 1280);
-        EXPECT_EQ(p->height(), 720);
-        EXPECT_GT(p->distinctColours(), 10) << entry.path() << " is blank";
-        ++pictures;
+    // No display named, and one named that is not there (SDL would fall back to a driver no
+    // one can see).
+    for (const char* display : {"", ":97"}) {
+        auto env = kNoDisplay;
+        env["DISPLAY"] = display;
+        std::filesystem::path here = dir.path() / (*display ? "unreachable" : "none");
+        std::filesystem::create_directories(here);
+        Outcome run = runProgram(args({}), env, here);
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::filesystem::path folder = here / "slidelock-screenshots";
+        EXPECT_NE(run.output.find("No display"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(folder.string()), std::string::npos) << run.output;
+        int pictures = 0;
+        for (auto& entry : std::filesystem::directory_iterator(folder)) {
+            auto p = readPng(entry.path());
+            ASSERT_TRUE(p) << entry.path();
+            EXPECT_EQ(p->width(), 1280);
+            EXPECT_EQ(p->height(), 720);
+            EXPECT_GT(p->distinctColours(), 10) << entry.path() << " is blank";
+            ++pictures;
+        }
+        EXPECT_GE(pictures, 2) << "DISPLAY=" << display;
     }
-    EXPECT_GE(pictures, 2);
 }
 
 TEST_F(Program, HeadlessRunsNeedNoVideoDriverEvenForScreenshots) {

@@ -37,7 +37,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
                                              std::string& error) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+        error = std::string("SDL cannot start its video: ") + SDL_GetError();
         return nullptr;
     }
     b->videoStarted_ = true;
@@ -68,6 +68,11 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
     b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
     b->setIcon(engine, options.iconSprite);
     b->refreshSize(engine);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(b->renderer_, &info);
+    Log::info(std::string("window on ") + SDL_GetCurrentVideoDriver() + ", drawing with " +
+              info.name + ", " + std::to_string(b->pixelWidth_) + "x" +
+              std::to_string(b->pixelHeight_) + " pixels");
     return b;
 }
 
