@@ -6,7 +6,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "gun/GunLanguage.h"
-#include "gun/Motion.h"
 
 SL_COMPONENT(CameraZoom);
 
@@ -78,8 +77,8 @@ sl::FrameTask CameraZoom::zoom() {
     float fromSize = in ? normalSize : zoomedSize, toSize = in ? zoomedSize : normalSize;
     sl::Vec3 from = in ? startPos : endPos, to = in ? endPos : startPos;
     co_await sl::interpolateRate(3 / duration, [=, this](float p) {
-        mCamera->orthographicSize = blendTo(fromSize, toSize, p);
-        transform().setPosition(blendTo(from, to, p));
+        mCamera->orthographicSize = sl::lerp(fromSize, toSize, p);
+        transform().setPosition(sl::lerp(from, to, p));
     });
     if (in)
         setLabel("ZOOM OUT", "缩小");
@@ -92,8 +91,8 @@ sl::FrameTask CameraZoom::SetZoom(sl::Vec3 newPos, sl::Vec3 curPos, float startZ
     if (!mCamera) co_return;
     block();
     co_await sl::interpolateRate(2, [=, this](float p) {
-        mCamera->orthographicSize = blendTo(startZoom, endZoom, p);
-        transform().setPosition(blendTo(curPos, newPos, p));
+        mCamera->orthographicSize = sl::lerp(startZoom, endZoom, p);
+        transform().setPosition(sl::lerp(curPos, newPos, p));
     });
     setLabel("ZOOM", "放大");
     isZoomed = false;

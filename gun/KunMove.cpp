@@ -8,7 +8,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gun/Lookup.h"
-#include "gun/Motion.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
 
@@ -162,7 +161,7 @@ sl::FrameTask KunMove::DisableClick() {
 }
 
 sl::FrameTask KunMove::MoveObject(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
-    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(blendTo(from, to, p)); });
+    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(sl::lerp(from, to, p)); });
 }
 
 sl::FrameTask KunMove::Rotate(sl::Transform* t, sl::Quat from, sl::Quat to, float time) {

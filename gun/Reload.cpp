@@ -12,7 +12,6 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
-#include "gun/Motion.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
 
@@ -220,5 +219,5 @@ sl::FrameTask Reload::RotateObject(sl::Transform* t, sl::Quat from, sl::Quat to,
 }
 
 sl::FrameTask Reload::Translate(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
-    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(blendTo(from, to, p)); });
+    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(sl::lerp(from, to, p)); });
 }

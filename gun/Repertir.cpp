@@ -17,7 +17,6 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
-#include "gun/Motion.h"
 #include "gun/RotateOk.h"
 #include "gun/Shot.h"
 
@@ -331,7 +330,7 @@ sl::FrameTask Repertir::MoveObject(Vec3 from, Vec3 to, float time) {
     shot->isOptions = true;
     sl::Transform* slider = &sliderGm->transform();
     co_await sl::interpolate(time,
-                             [=](float p) { slider->setLocalPosition(blendTo(from, to, p)); });
+                             [=](float p) { slider->setLocalPosition(sl::lerp(from, to, p)); });
     if (time > (isPistol ? 0.03f : 0.07f)) repRealease->play();
     repPullBool = false;
     repRealeaseBool = true;
@@ -352,7 +351,7 @@ sl::FrameTask Repertir::RotateObject(sl::Transform* thisTransform, Quat startPos
 sl::FrameTask Repertir::BulletIn(Vec3 from, Vec3 to, float time) {
     sl::Transform* round = bullet ? &bullet->transform() : nullptr;
     co_await sl::interpolate(time, [=](float p) {
-        if (round) round->setLocalPosition(blendTo(from, to, p));
+        if (round) round->setLocalPosition(sl::lerp(from, to, p));
     });
     firstTimeRep = true;
     PrviReload = true;
@@ -380,7 +379,7 @@ sl::FrameTask Repertir::CMoveObject(Vec3 from, Vec3 to, float time) {
     sl::Transform* slider = &sliderGm->transform();
     if (!shot->pistol.uZadnjiPolozaj) {
         co_await sl::interpolate(time,
-                                 [=](float p) { slider->setLocalPosition(blendTo(from, to, p)); });
+                                 [=](float p) { slider->setLocalPosition(sl::lerp(from, to, p)); });
         if (withHammer && hammer) {
             sl::Transform* h = &hammer->transform();
             startTask(RotateObject(h, h->localRotation(), aboutZ(HammerRotation), 0.2f));
@@ -403,7 +402,7 @@ sl::FrameTask Repertir::CMoveObject(Vec3 from, Vec3 to, float time) {
     }
     repRealease->play();
     co_await sl::interpolateRate(1.5f / time,
-                                 [=](float p) { slider->setLocalPosition(blendTo(to, from, p)); });
+                                 [=](float p) { slider->setLocalPosition(sl::lerp(to, from, p)); });
     repPullBool = false;
     if (outMagazin || locked()) {
         firstTimeRep = false;
@@ -566,7 +565,7 @@ sl::FrameTask Repertir::ShotGunMoveObject(Vec3 from, Vec3 to, float time) {
     shot->isOptions = true;
     sl::Transform* slider = &sliderGm->transform();
     co_await sl::interpolate(time,
-                             [=](float p) { slider->setLocalPosition(blendTo(from, to, p)); });
+                             [=](float p) { slider->setLocalPosition(sl::lerp(from, to, p)); });
     shot->isOptions = false;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "gun/GunInputGate.h"
-#include "gun/Motion.h"
 
 SL_COMPONENT(RotateOk);
 
@@ -85,5 +84,5 @@ sl::FrameTask RotateOk::Turn(sl::Transform* t, sl::Quat from, sl::Quat to, float
 }
 
 sl::FrameTask RotateOk::Slide(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
-    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(blendTo(from, to, p)); });
+    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(sl::lerp(from, to, p)); });
 }

@@ -24,7 +24,6 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
-#include "gun/Motion.h"
 #include "gun/Repertir.h"
 
 using sl::GameObject;
@@ -416,7 +415,7 @@ sl::FrameTask Shot::TranslateRep(sl::Transform* repTransfrom, Vec3 startPos, Vec
     isOptions = true;
     if (pistol.withHammer) slider->PistolHammerAttack();
     co_await sl::interpolateRate(rate, [repTransfrom, startPos, endPos](float p) {
-        repTransfrom->setLocalPosition(blendTo(startPos, endPos, p));
+        repTransfrom->setLocalPosition(sl::lerp(startPos, endPos, p));
     });
     ejectShell->playbackSpeed = 1 / sliderValue();
     ejectShell->play();
@@ -434,7 +433,7 @@ sl::FrameTask Shot::TranslateRep(sl::Transform* repTransfrom, Vec3 startPos, Vec
     slider->CallRepertir();
     rate = 1 / time;
     co_await sl::interpolateRate(rate, [repTransfrom, startPos, endPos](float p) {
-        repTransfrom->setLocalPosition(blendTo(endPos, startPos, p));
+        repTransfrom->setLocalPosition(sl::lerp(endPos, startPos, p));
     });
     isOptions = false;
 }

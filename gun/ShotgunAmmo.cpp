@@ -4,7 +4,6 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
@@ -77,22 +76,9 @@ void ShotgunAmmo::TestAnimClone() {
     if (shot->countt == shot->Count) shot->HideReloadButtonAnimator();
 }
 
-// A copy of the shell prefab at the scene root. It is built under an inactive holder, so that
-// its components are created with their values in place, and only then let out.
+// A copy of the shell prefab at the scene root.
 sl::GameObject* ShotgunAmmo::copyShell() {
-    sl::Engine& engine = sl::Engine::current();
-    sl::Scene* scene = engine.activeScene();
-    if (!scene) return nullptr;
-    sl::GameObject& holder = scene->createObject("shell holder");
-    holder.setActive(false);
-    std::vector<std::string> errors;
-    sl::GameObject* shell =
-        sl::SceneLoader(engine.options().contentDir)
-            .instantiatePrefab(*scene, shellTemplate, &holder.transform(), errors);
-    for (auto& e : errors) sl::Log::error(e);
-    if (shell) shell->transform().setParent(nullptr);
-    engine.destroy(holder);
-    return shell;
+    return sl::Engine::current().instantiate(shellTemplate);
 }
 
 sl::FrameTask ShotgunAmmo::ReleaseDelay() {

@@ -6,7 +6,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "gun/Lookup.h"
-#include "gun/Motion.h"
 #include "gun/Shot.h"
 
 SL_COMPONENT(lightsOnOff);
@@ -70,5 +69,5 @@ sl::FrameTask lightsOnOff::DisableClick(float time) {
 }
 
 sl::FrameTask lightsOnOff::Translate(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
-    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(blendTo(from, to, p)); });
+    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(sl::lerp(from, to, p)); });
 }

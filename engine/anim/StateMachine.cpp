@@ -25,6 +25,8 @@ void StateMachine::describe(Fields& f) {
         }
         return true;
     });
+    // Each parameter reads as "parameters.<name>" (bools as 0 or 1), for script expectations.
+    for (auto& [name, value] : params_) f.field("parameters." + name, value);
     f.custom("states", [this](const nlohmann::json& v, std::string& error) {
         if (!v.is_array()) return error = "expected a list of states", false;
         std::vector<MachineState> read;

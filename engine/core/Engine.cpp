@@ -236,6 +236,12 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
     active_->loaded_ = true;
     batching_ = true;
     for (GameObject* root : active_->roots()) root->hierarchyChanged();
+    flushActivations();
+    auto listeners = loadedListeners_;
+    for (auto& [id, listener] : listeners) listener(*active_);
+}
+
+void Engine::flushActivations() {
     batching_ = false;
     auto pending = std::move(pendingActivation_);
     pendingActivation_.clear();
@@ -254,8 +260,18 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
         c->enabledCalled_ = true;
         c->onEnable();
     }
-    auto listeners = loadedListeners_;
-    for (auto& [id, listener] : listeners) listener(*active_);
+}
+
+GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
+    Scene* target = parent ? parent->gameObject().scene() : active_.get();
+    if (!target) target = kept_.get();
+    std::vector<std::string> errors;
+    batching_ = true;
+    GameObject* copy =
+        SceneLoader(options_.contentDir).instantiatePrefab(*target, prefab, parent, errors);
+    flushActivations();
+    for (auto& e : errors) Log::error(e);
+    return copy;
 }
 
 void Engine::keepAcrossLoads(GameObject& object) {

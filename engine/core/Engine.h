@@ -88,6 +88,10 @@ class Engine {
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // A copy of content/prefabs/<name>.json in the active scene, under `parent` (null: at the
+    // root). Every field and reference is in place before the copy's components are created;
+    // errors are logged and what could be built is kept. Null when nothing could be built.
+    GameObject* instantiate(const std::string& prefab, Transform* parent = nullptr);
     // Creates an object in the active scene (or the kept set when no scene is loaded).
     GameObject& createObject(std::string name, Transform* parent = nullptr);
 
@@ -106,6 +110,7 @@ class Engine {
   private:
     void applyPendingLoad();
     void activateScene(std::unique_ptr<Scene> scene);
+    void flushActivations();  // creates, then enables, what activated while batching
     void unloadActive();
     void runSetups();
     void finishDestroys();

@@ -36,10 +36,13 @@ inline float length(Vec3 a) {
 inline float clamp01(float t) {
     return std::clamp(t, 0.0f, 1.0f);
 }
-// a * (1 - t) + b * t rather than a + (b - a) * t: the ends are exact, so t = 1 gives `b` to
-// the last bit (the action compares a slide's x with its rest x exactly).
-inline float lerp(float a, float b, float t) { return a * (1 - t) + b * t; }
-// The blend the game's motions use: `t` is clamped, so t = 1 gives `b` exactly.
+// The blend of the game's motions: `t` is clamped to [0, 1], and a * (1 - t) + b * t rather
+// than a + (b - a) * t keeps the ends exact, so t = 1 gives `b` to the last bit (the action
+// compares a slide's x with its rest x exactly).
+inline float lerp(float a, float b, float t) {
+    t = clamp01(t);
+    return a * (1 - t) + b * t;
+}
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
     t = clamp01(t);
     return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};

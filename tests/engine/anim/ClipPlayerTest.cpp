@@ -88,6 +88,9 @@ TEST(StateMachines, ParametersPickTheStateWhoseClipPlays) {
     play.frames(1);
     EXPECT_EQ(machine.currentState(), "hidden");
     EXPECT_TRUE(clips.isPlaying("gun fire"));
+    std::string error;
+    EXPECT_TRUE(play.runScript("expect gun StateMachine.parameters.ShowReloadButton == 0\n", error))
+        << error;
     machine.setBool("NoSuchParameter", true);
     EXPECT_EQ(play.log().errors().size(), 1u);
 }

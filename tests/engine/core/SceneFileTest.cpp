@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/content/BuildList.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -88,6 +90,33 @@ TEST(SceneFiles, EveryBuildSceneLoadsWithoutErrors) {
         loader.loadScene(scene, 0, errors);
         EXPECT_TRUE(errors.empty()) << scene << ": " << (errors.empty() ? "" : errors[0]);
     }
+}
+
+}  // namespace
+}  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+TEST(Prefabs, ACopyMadeInARunningSceneIsCreatedWithItsValuesAndReferencesInPlace) {
+    TempDir content;
+    std::filesystem::create_directories(content.path() / "prefabs");
+    std::ofstream(content.path() / "build.json") << R"({"scenes": []})";
+    std::ofstream(content.path() / "prefabs" / "probe.json") << R"({"name": "p", "components": [
+        {"type": "Probe", "label": "copy"},
+        {"type": "Toggle", "graphic": {"ref": "mark"}}], "children": [{"name": "mark"}]})";
+    PlayOptions o;
+    o.contentDir = content.path();
+    Play play(o);
+    play.loadText(R"({"objects": [{"name": "holder"}]})");
+    Probe::journal().clear();
+    GameObject* copy = play.engine().instantiate("probe", &play.object("holder").transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->path(), "holder/p");
+    EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"copy create", "copy enable"}));
+    EXPECT_EQ(copy->getComponent<Toggle>()->graphic, &copy->transform().find("mark")->gameObject());
+    EXPECT_EQ(play.engine().instantiate("no such prefab"), nullptr);
+    EXPECT_EQ(play.log().errors().size(), 1u);
 }
 
 }  // namespace
