@@ -49,7 +49,9 @@ TEST(StoreCrash, KilledWriterLosesNothingAcknowledged) {
     int next = 0;            // the first change the next writer makes
     int landedInFlight = 0;  // kills after the write but before its acknowledgement
     int killedMidWrite = 0;  // kills that left a temporary file
-    for (int round = 0; round < 80; ++round) {
+    // At least 80 kills; on a slow or busy machine, more, until the writers have made enough
+    // changes for the kills to have landed at many different points.
+    for (int round = 0; round < 80 || (next < 200 && round < 2000); ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t child = ::fork();
