@@ -63,14 +63,11 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
         std::fprintf(stderr, "no scene to open: the build list is empty\n");
         return 2;
     }
+    // Only drivers that show something: when the display named cannot be reached, SDL would
+    // otherwise fall back to its offscreen driver and play in a window nobody sees.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
     auto window = sl::SdlBackend::open(engine, {o.width, o.height, o.fullscreen}, why);
     if (!window) return std::nullopt;
-    // With the display named unusable SDL falls back to a driver nobody sees: no window.
-    std::string driver = SDL_GetCurrentVideoDriver();
-    if (!std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
-        why = "SDL found no display to open a window on, only its " + driver + " driver";
-        return std::nullopt;
-    }
     engine.setBackend(window.get());
     engine.application().launchBrowser = true;
     sl::Mixer mixer;
@@ -103,6 +100,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
 int runWindowed(const Options& o) {
     std::string why;
     if (!displayNamed(why)) return playDemo(o, why);
-    if (auto status = playInWindow(o, why)) return *status;
-    return playDemo(o, why);
+    std::optional<int> status = playInWindow(o, why);
+    SDL_Quit();  // what is left of SDL, also after a window that failed to open
+    return status ? *status : playDemo(o, why);
 }
