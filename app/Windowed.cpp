@@ -1,5 +1,6 @@
 // Play in a window: the SDL backend for input, clock and drawing, SDL audio for sound. With no
 // display the demo script plays headless instead, and its screenshots show what happened.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SimulatedHost.h"
 
 namespace {
 constexpr const char* kDemoScript = "scripts/demo.txt";
@@ -73,6 +75,10 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     sl::Mixer mixer;
     sl::SdlAudio speakers(mixer);
     engine.audio().setOutput(&speakers);
+    // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen.
+    sl::SimulatedHost host;
+    host.onVibrate = [&](int ms) { window->renderer().shake(std::max(ms, 80) / 1000.0); };
+    engine.setHost(&host);
 
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
@@ -83,14 +89,19 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status = 1;
     }
+    auto frame = [&] {
+        host.update();
+        engine.step();
+    };
     if (o.frames)
-        engine.runFrames(*o.frames);
+        for (int i = 0; i < *o.frames && !engine.quitRequested(); ++i) frame();
     else
-        while (!engine.quitRequested()) engine.step();
+        while (!engine.quitRequested()) frame();
     if (std::string error; !o.screenshot.empty() && !shots.write(engine, o.screenshot, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status = 1;
     }
+    engine.setHost(nullptr);
     engine.audio().setOutput(nullptr);
     engine.setBackend(nullptr);
     return status;

@@ -161,5 +161,19 @@ TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     }
 }
 
+TEST_F(Program, AWindowedShotWithVibrationOnReachesTheDesktopHost) {
+    std::ofstream(dir.path() / "shake.txt") << "load ak47\n"
+                                               "set \"ak47 parts\" Shot.vibrate true\n"
+                                               "wait 1\n"
+                                               "hold \"Fire Button\" 0.3\n"
+                                               "expect log \"host: vibrate 50 ms\"\n";
+    std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},
+                                                  {"SDL_AUDIODRIVER", "dummy"}};
+    Outcome run =
+        runProgram(args({"--script", (dir.path() / "shake.txt").string(), "--frames", "1"}),
+                   windowless, dir.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace
 }  // namespace sl::test
