@@ -22,6 +22,14 @@ sl::EngineOptions engineOptions(const Options& o) {
     return e;
 }
 
+bool loadScript(const Options& o, std::optional<sl::Script>& script) {
+    if (o.script.empty()) return true;
+    std::string error;
+    script = sl::Script::load(o.script, error);
+    if (!script) std::fprintf(stderr, "%s\n", error.c_str());
+    return script.has_value();
+}
+
 std::string firstScene(const Options& o, const sl::Engine& engine) {
     return o.scene.empty() ? engine.buildList().nameAt(0) : o.scene;
 }
@@ -76,14 +84,7 @@ int runCheck(const Options& o, int framesPerScene) {
 
 int runHeadless(const Options& o) {
     std::optional<sl::Script> script;
-    if (!o.script.empty()) {
-        std::string error;
-        script = sl::Script::load(o.script, error);
-        if (!script) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!loadScript(o, script)) return 2;
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
     if (scene.empty()) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
+#include <optional>
+
 #include "app/Options.h"
+#include "engine/backend/headless/Script.h"
 #include "engine/core/Engine.h"
 
 // Exit codes: 0 success, 1 a failed check or expectation, 2 bad input (a script, a scene).
@@ -12,3 +15,6 @@ int runWindowed(const Options& o);
 // Shared by the runs: the engine's options from the command line, and the scene to open.
 sl::EngineOptions engineOptions(const Options& o);
 std::string firstScene(const Options& o, const sl::Engine& engine);
+// The script of --script, if any, in `script`; false with the message printed when it cannot
+// be read.
+bool loadScript(const Options& o, std::optional<sl::Script>& script);

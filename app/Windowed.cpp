@@ -51,14 +51,7 @@ int playDemo(const Options& o, const std::string& why) {
 // nothing when no window could be opened, with the reason in `why`.
 std::optional<int> playInWindow(const Options& o, std::string& why) {
     std::optional<sl::Script> script;
-    if (!o.script.empty()) {
-        std::string error;
-        script = sl::Script::load(o.script, error);
-        if (!script) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!loadScript(o, script)) return 2;
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
     if (scene.empty()) {
