@@ -18,6 +18,10 @@ struct Action {
     float margin;  // kadDaIzbaciUbaci
 };
 
+void PrintTo(const Action& c, std::ostream* os) {
+    *os << c.scene;
+}
+
 class FullPull : public ::testing::TestWithParam<Action> {};
 
 TEST_P(FullPull, EjectsReadiesChambersAndSoundsHome) {
@@ -78,6 +82,10 @@ struct EarlyLetGo {
     int stepsHome;  // frames of the run, the release frame included
     bool releaseSound;
 };
+
+void PrintTo(const EarlyLetGo& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 class LetGoEarly : public ::testing::TestWithParam<EarlyLetGo> {};
 

@@ -25,6 +25,10 @@ struct Cadence {
     float delayedTimeMain;
 };
 
+void PrintTo(const Cadence& c, std::ostream* os) {
+    *os << c.gun;
+}
+
 class AutomaticCadence : public ::testing::TestWithParam<Cadence> {};
 
 // The first shot comes once the start delay of 0.7 s plus one interval has passed; after that
@@ -196,6 +200,10 @@ struct AdCase {
     std::vector<int> showsAfterEachEmptyMagazine;
 };
 
+void PrintTo(const AdCase& c, std::ostream* os) {
+    *os << (c.devMode ? "developer mode" : "on the phone");
+}
+
 class InterstitialRule : public ::testing::TestWithParam<AdCase> {};
 
 TEST_P(InterstitialRule, EverySecondEmptiedMagazineShowsOneOutsideDeveloperMode) {
@@ -232,6 +240,10 @@ struct VibrationCase {
     int vibratePref;
     int expectedCalls;
 };
+
+void PrintTo(const VibrationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Vibration : public ::testing::TestWithParam<VibrationCase> {};
 

@@ -50,6 +50,10 @@ struct WriteFault {
     std::size_t newBytes = 16;
 };
 
+void PrintTo(const WriteFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AtomicFileFault : public ::testing::TestWithParam<WriteFault> {};
 
 TEST_P(AtomicFileFault, ReportsAndKeepsOldFile) {
