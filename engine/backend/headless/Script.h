@@ -38,7 +38,7 @@ class Script {
     std::vector<ScriptLine> lines_;
 };
 
-// Reads a field for an expectation: "Shot.countt" on the object at `path`.
+// Reads a field for an expectation: "TapCounter.taps" on the object at `path`.
 std::optional<std::string> readObjectField(const std::string& path, const std::string& field,
                                            std::string& error);
 
