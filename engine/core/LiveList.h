@@ -9,7 +9,7 @@ namespace sl {
 // walk only what can answer.
 template <class T>
 class LiveList {
-public:
+  public:
     static std::vector<T*>& all() {
         static std::vector<T*> items;
         return items;
