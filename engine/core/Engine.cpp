@@ -77,9 +77,12 @@ Engine::~Engine() {
 
 void Engine::advanceClock() {
     double real = backend_ ? backend_->frameSeconds() : -1;
-    if (real < 0) real = 1.0 / options_.fps;
-    // A long stall (a breakpoint, a dragged window) must not turn into one giant step.
-    real = std::min(real, 0.1);
+    // A long stall of a real clock (a breakpoint, a dragged window) must not turn into one giant
+    // step; the virtual clock's frames are as long as asked.
+    if (real < 0)
+        real = 1.0 / options_.fps;
+    else
+        real = std::min(real, 0.1);
     clock_.frame += 1;
     clock_.unscaledDelta = static_cast<float>(real);
     clock_.delta = clock_.unscaledDelta * clock_.timeScale;

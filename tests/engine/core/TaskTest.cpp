@@ -136,3 +136,22 @@ TEST(Tasks, NamedTasksStartByName) {
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+TEST(VirtualClock, FramesAreAsLongAsTheFrameRateSaysEvenWhenSlow) {
+    for (double fps : {4.0, 64.0}) {
+        PlayOptions o;
+        o.fps = fps;
+        Play play(o);
+        play.loadText(kOne);
+        double start = Time::realTime();
+        play.frames(4);
+        EXPECT_NEAR(Time::realTime() - start, 4 / fps, 1e-9) << fps;
+        EXPECT_FLOAT_EQ(Time::delta(), static_cast<float>(1 / fps));
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
