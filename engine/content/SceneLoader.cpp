@@ -32,8 +32,14 @@ class Build {
     Build(const std::filesystem::path& contentDir, Scene& scene, std::vector<std::string>& errors)
         : contentDir_(contentDir), scene_(scene), errors_(errors) {}
 
-    GameObject* object(const json& def, Transform* parent, Transform* base,
-                       const std::string& file);
+    // `document` holds `def`; objects keep it as their definition.
+    GameObject* object(const json& def, Transform* parent, Transform* base, const std::string& file,
+                       const std::shared_ptr<const json>& document);
+    // References that reach into `original` are pointed at the same place in `copy`.
+    void remapInto(const GameObject& original, GameObject& copy) {
+        remapFrom_ = &original;
+        remapTo_ = &copy;
+    }
     void resolve();
 
   private:
@@ -45,15 +51,20 @@ class Build {
     void value(const Fields& table, const std::string& name, const json& v, Transform* base,
                const std::string& where, const std::string& file);
     GameObject* lookup(const std::string& path, Transform* base) const;
-    const json* prefab(const std::string& name, std::string& file);
+    std::shared_ptr<const json> prefab(const std::string& name, std::string& file);
 
     const std::filesystem::path& contentDir_;
     Scene& scene_;
     std::vector<std::string>& errors_;
     std::vector<PendingRef> refs_;
     std::vector<PendingCalls> calls_;
-    std::map<std::string, json> prefabs_;
+    GameObject* remap(GameObject* found) const;
+
+    std::map<std::string, std::shared_ptr<const json>> prefabs_;
     std::map<std::string, std::string> brokenPrefabs_;
+    std::vector<GameObject*> created_;
+    const GameObject* remapFrom_ = nullptr;
+    GameObject* remapTo_ = nullptr;
     int prefabDepth_ = 0;
 };
 
@@ -73,9 +84,9 @@ std::string describeKind(const json& v) {
     return std::string(v.type_name());
 }
 
-const json* Build::prefab(const std::string& name, std::string& file) {
+std::shared_ptr<const json> Build::prefab(const std::string& name, std::string& file) {
     file = "prefabs/" + name + ".json";
-    if (auto it = prefabs_.find(name); it != prefabs_.end()) return &it->second;
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     if (brokenPrefabs_.contains(name)) return nullptr;
     std::ifstream in(contentDir_ / file);
     if (!in) {
@@ -83,7 +94,7 @@ const json* Build::prefab(const std::string& name, std::string& file) {
         return nullptr;
     }
     try {
-        return &(prefabs_[name] = json::parse(in));
+        return prefabs_[name] = std::make_shared<const json>(json::parse(in));
     } catch (const std::exception& e) {
         brokenPrefabs_[name] = e.what();
         return nullptr;
@@ -91,7 +102,7 @@ const json* Build::prefab(const std::string& name, std::string& file) {
 }
 
 GameObject* Build::object(const json& def, Transform* parent, Transform* base,
-                          const std::string& file) {
+                          const std::string& file, const std::shared_ptr<const json>& document) {
     if (!def.is_object()) {
         error(file, parent ? parent->gameObject().path() : "(root)",
               "an object must be a JSON object");
@@ -103,7 +114,7 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
             return nullptr;
         }
         std::string name = def["prefab"], prefabFile;
-        const json* p = prefab(name, prefabFile);
+        std::shared_ptr<const json> p = prefab(name, prefabFile);
         if (!p) {
             error(file, "prefab '" + name + "'", brokenPrefabs_[name]);
             return nullptr;
@@ -114,7 +125,8 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         }
         ++prefabDepth_;
         // The prefab's own references are relative to its root: resolved against `o` below.
-        GameObject* o = object(*p, parent, nullptr, prefabFile);
+        std::size_t firstCreated = created_.size();
+        GameObject* o = object(*p, parent, nullptr, prefabFile, p);
         --prefabDepth_;
         if (!o) return nullptr;
         // Re-point the prefab's references at this copy's root.
@@ -122,12 +134,17 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
             if (!r.base && r.where.rfind(prefabFile, 0) == 0) r.base = &o->transform();
         for (auto& c : calls_)
             if (!c.base && c.where.rfind(prefabFile, 0) == 0) c.base = &o->transform();
+        for (std::size_t i = firstCreated; i < created_.size(); ++i)
+            if (!created_[i]->definition.base && created_[i]->definition.file == prefabFile)
+                created_[i]->definition.base = o;
+        // The copy's root is defined by the including entry, which names the prefab.
+        o->definition = {document, &def, file, base ? &base->gameObject() : nullptr};
         if (def.contains("name") && def["name"].is_string()) o->setName(def["name"]);
         applyTransform(*o, def, file);
         if (def.contains("components"))
             for (auto& c : def["components"]) component(*o, c, base, file);
         if (def.contains("children"))
-            for (auto& c : def["children"]) object(c, &o->transform(), base, file);
+            for (auto& c : def["children"]) object(c, &o->transform(), base, file, document);
         return o;
     }
     if (!def.contains("name") || !def["name"].is_string()) {
@@ -135,6 +152,8 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         return nullptr;
     }
     GameObject& o = scene_.createObject(def["name"], parent);
+    o.definition = {document, &def, file, base ? &base->gameObject() : nullptr};
+    created_.push_back(&o);
     applyTransform(o, def, file);
     if (def.contains("components")) {
         if (!def["components"].is_array())
@@ -146,7 +165,7 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         if (!def["children"].is_array())
             error(file, o.path(), "\"children\" must be a list");
         else
-            for (auto& c : def["children"]) object(c, &o.transform(), base, file);
+            for (auto& c : def["children"]) object(c, &o.transform(), base, file, document);
     }
     return &o;
 }
@@ -324,6 +343,20 @@ GameObject* Build::lookup(const std::string& path, Transform* base) const {
     return nullptr;
 }
 
+GameObject* Build::remap(GameObject* found) const {
+    if (!found || !remapFrom_) return found;
+    std::string path;
+    for (const GameObject* at = found; at;
+         at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr) {
+        if (at == remapFrom_) {
+            Transform* same = remapTo_->transform().find(path);
+            return same ? &same->gameObject() : found;
+        }
+        path = path.empty() ? at->name() : at->name() + "/" + path;
+    }
+    return found;  // outside the original: the copy shares it
+}
+
 void Build::resolve() {
     auto target = [&](const json& r, Transform* base, const std::string& where,
                       GameObject*& out) -> bool {
@@ -333,7 +366,7 @@ void Build::resolve() {
             return false;
         }
         std::string path = r["ref"];
-        out = lookup(path, base);
+        out = remap(lookup(path, base));
         if (!out) errors_.push_back(where + ": no object at \"" + path + "\"");
         return out != nullptr;
     };
@@ -369,16 +402,17 @@ void Build::resolve() {
     }
 }
 
-std::unique_ptr<Scene> buildScene(const std::filesystem::path& contentDir, const json& doc,
-                                  const std::string& file, const std::string& name, int buildIndex,
+std::unique_ptr<Scene> buildScene(const std::filesystem::path& contentDir,
+                                  std::shared_ptr<const json> doc, const std::string& file,
+                                  const std::string& name, int buildIndex,
                                   std::vector<std::string>& errors) {
     auto scene = std::make_unique<Scene>(name, buildIndex);
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
         errors.push_back(file + ": a scene file is {\"objects\": [...]}");
         return scene;
     }
     Build build(contentDir, *scene, errors);
-    for (auto& def : doc["objects"]) build.object(def, nullptr, nullptr, file);
+    for (auto& def : (*doc)["objects"]) build.object(def, nullptr, nullptr, file, doc);
     build.resolve();
     return scene;
 }
@@ -388,14 +422,14 @@ std::unique_ptr<Scene> SceneLoader::loadSceneText(const std::string& text,
                                                   const std::string& fileLabel,
                                                   const std::string& name, int buildIndex,
                                                   std::vector<std::string>& errors) {
-    json doc;
+    std::shared_ptr<const json> doc;
     try {
-        doc = json::parse(text);
+        doc = std::make_shared<const json>(json::parse(text));
     } catch (const std::exception& e) {
         errors.push_back(fileLabel + ": " + e.what());
         return std::make_unique<Scene>(name, buildIndex);
     }
-    return buildScene(contentDir_, doc, fileLabel, name, buildIndex, errors);
+    return buildScene(contentDir_, std::move(doc), fileLabel, name, buildIndex, errors);
 }
 
 std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, int buildIndex,
@@ -414,9 +448,33 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, int build
 GameObject* SceneLoader::instantiatePrefab(Scene& scene, const std::string& name, Transform* parent,
                                            std::vector<std::string>& errors) {
     Build build(contentDir_, scene, errors);
-    GameObject* o = build.object(json{{"prefab", name}}, parent, nullptr, "(instantiate)");
+    auto entry = std::make_shared<const json>(json{{"prefab", name}});
+    GameObject* o = build.object(*entry, parent, nullptr, "(instantiate)", entry);
     build.resolve();
     return o;
+}
+
+GameObject* SceneLoader::copyObject(Scene& scene, const GameObject& original, Transform* parent,
+                                    std::vector<std::string>& errors) {
+    const ObjectDefinition& d = original.definition;
+    if (!d.entry) {
+        errors.push_back("cannot copy \"" + original.path() +
+                         "\": it was made by code, not from a scene or prefab file");
+        return nullptr;
+    }
+    Build build(contentDir_, scene, errors);
+    Transform* base = d.base ? &d.base->transform() : nullptr;
+    GameObject* copy = build.object(*d.entry, parent, base, d.file, d.document);
+    if (!copy) return nullptr;
+    // A template as it stands now: its name, place and active flag, with the file's values.
+    copy->setName(original.name());
+    copy->transform().setLocalPosition(original.transform().localPosition());
+    copy->transform().setLocalRotation(original.transform().localRotation());
+    copy->transform().setLocalScale(original.transform().localScale());
+    copy->setActive(original.activeSelf());
+    build.remapInto(original, *copy);
+    build.resolve();
+    return copy;
 }
 
 }  // namespace sl

@@ -20,6 +20,12 @@ class SceneLoader {
     // A copy of content/prefabs/<name>.json in `scene`, under `parent` (null: at the root).
     GameObject* instantiatePrefab(Scene& scene, const std::string& name, Transform* parent,
                                   std::vector<std::string>& errors);
+    // A copy of an object built from a file (a template), under `parent`: rebuilt from its
+    // file entry, with the original's name, local transform and active flag; references into
+    // the original point into the copy, others are shared. Objects made by code cannot be
+    // copied (an error).
+    GameObject* copyObject(Scene& scene, const GameObject& original, Transform* parent,
+                           std::vector<std::string>& errors);
     // Objects of a scene file given as text (tests and fixtures).
     std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& fileLabel,
                                          const std::string& name, int buildIndex,

@@ -277,6 +277,26 @@ GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
     return copy;
 }
 
+GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
+    Scene* target = parent ? parent->gameObject().scene() : original.scene();
+    if (!target || !exists(&original)) {
+        Log::error("cannot copy an object that is gone");
+        return nullptr;
+    }
+    if (original.definition.base && !exists(original.definition.base)) {
+        Log::error("cannot copy \"" + original.path() +
+                   "\": the prefab copy it belongs to is gone");
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    batching_ = true;
+    GameObject* copy =
+        SceneLoader(options_.contentDir).copyObject(*target, original, parent, errors);
+    flushActivations();
+    for (auto& e : errors) Log::error(e);
+    return copy;
+}
+
 void Engine::keepAcrossLoads(GameObject& object) {
     GameObject* root = &object;
     while (root->transform().parent()) root = &root->transform().parent()->gameObject();

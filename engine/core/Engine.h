@@ -92,6 +92,9 @@ class Engine {
     // root). Every field and reference is in place before the copy's components are created;
     // errors are logged and what could be built is kept. Null when nothing could be built.
     GameObject* instantiate(const std::string& prefab, Transform* parent = nullptr);
+    // A copy of a template object (one built from a scene or prefab file) under `parent`, made
+    // the same way; see SceneLoader::copyObject.
+    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
     // Creates an object in the active scene (or the kept set when no scene is loaded).
     GameObject& createObject(std::string name, Transform* parent = nullptr);
 

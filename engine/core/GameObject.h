@@ -4,12 +4,23 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
 namespace sl {
 
 class Scene;
+
+// Where an object came from: its entry in a scene or prefab file, kept so the object can be
+// copied as a template. `base` is the prefab copy its references are relative to.
+struct ObjectDefinition {
+    std::shared_ptr<const nlohmann::json> document;
+    const nlohmann::json* entry = nullptr;
+    std::string file;
+    GameObject* base = nullptr;
+};
 
 class GameObject {
   public:
@@ -83,6 +94,8 @@ class GameObject {
         return nullptr;
     }
     Component* getComponent(std::string_view typeName) const;
+    // Set by the scene loader for objects built from a file; empty for objects made by code.
+    ObjectDefinition definition;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   private:

@@ -121,3 +121,58 @@ TEST(Prefabs, ACopyMadeInARunningSceneIsCreatedWithItsValuesAndReferencesInPlace
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+// A tile template, inactive, whose toggle shows its own check mark and whose button calls an
+// object outside it.
+const char* kTemplate = R"({"objects": [
+  {"name": "panel", "components": [{"type": "Probe", "label": "panel"}]},
+  {"name": "list"},
+  {"name": "tile", "active": false, "position": [1, 2, 0], "components": [
+     {"type": "Probe", "label": "tile"},
+     {"type": "Toggle", "graphic": {"ref": "tile/check"}},
+     {"type": "Button", "onClick": [{"target": "panel", "component": "Probe", "call": "Ping"}]}],
+   "children": [{"name": "check"}]}
+]})";
+
+TEST(Templates, ACopyPointsIntoItselfSharesWhatIsOutsideAndKeepsTheOriginalsState) {
+    Play play;
+    play.loadText(kTemplate);
+    GameObject& tile = *play.engine().activeScene()->roots()[2];  // inactive: not found by name
+    tile.transform().setLocalPosition({5, 0, 0});                 // moved since it was loaded
+    Probe::journal().clear();
+    GameObject* copy = play.engine().instantiate(tile, &play.object("list").transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->path(), "list/tile");
+    EXPECT_FALSE(copy->activeSelf());  // as the template is
+    EXPECT_EQ(copy->transform().localPosition(), (Vec3{5, 0, 0}));
+    copy->setActive(true);
+    EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"tile create", "tile enable"}));
+    auto* toggle = copy->getComponent<Toggle>();
+    EXPECT_EQ(toggle->graphic, &copy->transform().find("check")->gameObject());
+    EXPECT_NE(toggle->graphic, tile.getComponent<Toggle>()->graphic);
+    Probe::journal().clear();
+    invoke(copy->getComponent<Button>()->onClick.calls);
+    EXPECT_EQ(Probe::journal(), std::vector<std::string>{"panel ping"});
+    EXPECT_TRUE(play.log().errors().empty());
+
+    GameObject& made = play.engine().createObject("made by code");
+    EXPECT_EQ(play.engine().instantiate(made), nullptr);
+    EXPECT_EQ(play.log().errors().size(), 1u);
+}
+
+TEST(Templates, PartsOfAPrefabCopyCopyWithTheirOwnReferences) {
+    Play play;
+    play.load("shotgun");
+    GameObject* shell = play.engine().instantiate("shotgun shell");
+    ASSERT_NE(shell, nullptr);
+    GameObject* again = play.engine().instantiate(*shell);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->transform().find("shell"), nullptr);
+    EXPECT_TRUE(play.log().errors().empty()) << play.log().errors().front();
+}
+
+}  // namespace
+}  // namespace sl::test
