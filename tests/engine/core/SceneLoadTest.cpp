@@ -59,3 +59,32 @@ TEST(SceneLoads, AnUnknownSceneIsAnErrorAndAnEmptyScene) {
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+// Registered once for the whole test program: it counts, and notes the scene it ran before.
+int hookRuns = 0;
+std::string sceneWhenHookRan = "unset";
+const bool hookAdded = [] {
+    Engine::addStartupHook([] {
+        ++hookRuns;
+        sceneWhenHookRan = SceneManager::activeSceneName();
+    });
+    return true;
+}();
+
+TEST(StartupHook, RunsOnceBeforeTheFirstSceneOfAnEngineLoads) {
+    ASSERT_TRUE(hookAdded);
+    int before = hookRuns;
+    Play play;
+    EXPECT_EQ(hookRuns, before);  // not before anything is loaded
+    play.load("smoke");
+    EXPECT_EQ(hookRuns, before + 1);
+    EXPECT_EQ(sceneWhenHookRan, "");  // no scene was active yet
+    play.load("Main");
+    EXPECT_EQ(hookRuns, before + 1);
+}
+
+}  // namespace
+}  // namespace sl::test
