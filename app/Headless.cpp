@@ -31,7 +31,9 @@ bool loadScript(const Options& o, std::optional<sl::Script>& script) {
 }
 
 std::string firstScene(const Options& o, const sl::Engine& engine) {
-    return o.scene.empty() ? engine.buildList().nameAt(0) : o.scene;
+    std::string scene = o.scene.empty() ? engine.buildList().nameAt(0) : o.scene;
+    if (scene.empty()) std::fprintf(stderr, "no scene to open: the build list is empty\n");
+    return scene;
 }
 
 namespace {
@@ -87,10 +89,7 @@ int runHeadless(const Options& o) {
     if (!loadScript(o, script)) return 2;
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
-    if (scene.empty()) {
-        std::fprintf(stderr, "no scene to open: the build list is empty\n");
-        return 2;
-    }
+    if (scene.empty()) return 2;
     sl::LogCapture log;
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);

@@ -12,7 +12,8 @@ int runCheck(const Options& o, int framesPerScene);
 int runHeadless(const Options& o);
 int runWindowed(const Options& o);
 
-// Shared by the runs: the engine's options from the command line, and the scene to open.
+// Shared by the runs: the engine's options from the command line, and the scene to open (empty,
+// with the reason printed, when there is none).
 sl::EngineOptions engineOptions(const Options& o);
 std::string firstScene(const Options& o, const sl::Engine& engine);
 // The script of --script, if any, in `script`; false with the message printed when it cannot

@@ -54,10 +54,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     if (!loadScript(o, script)) return 2;
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
-    if (scene.empty()) {
-        std::fprintf(stderr, "no scene to open: the build list is empty\n");
-        return 2;
-    }
+    if (scene.empty()) return 2;
     // Only drivers that show something: when the display named cannot be reached, SDL would
     // otherwise fall back to its offscreen driver and play in a window nobody sees.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");

@@ -20,6 +20,13 @@ std::vector<std::string> take() {
     return j;
 }
 
+// The journal without physics steps, which fall on frames by the fixed rate, not by the test.
+std::vector<std::string> takeWithoutPhysics() {
+    auto j = take();
+    std::erase_if(j, [](const std::string& s) { return s.find("physics") != std::string::npos; });
+    return j;
+}
+
 TEST(FrameOrder, LoadCreatesAllThenEnablesAllThenSetsUpBeforeTheFirstFrame) {
     Probe::journal().clear();
     Play play;
@@ -44,8 +51,7 @@ TEST(FrameOrder, TasksResumeAfterEveryFrameStepAndBeforeTheAfterFrameStep) {
     // The first step runs at once, in the caller's frame.
     EXPECT_EQ(take(), std::vector<std::string>{"a task step 1"});
     play.frames(1);
-    auto j = take();
-    std::erase_if(j, [](const std::string& s) { return s.find("physics") != std::string::npos; });
+    auto j = takeWithoutPhysics();
     EXPECT_EQ(j, (std::vector<std::string>{"a frame", "a task step 2", "a after"}));
 }
 
@@ -65,8 +71,7 @@ TEST(FrameOrder, UiListenersAndHostMessagesRunBetweenFramesBeforeAnyComponent) {
     Messages::send("a", "Say", "RewardSuccess");
     take();
     play.release();
-    auto j = take();
-    std::erase_if(j, [](const std::string& s) { return s.find("physics") != std::string::npos; });
+    auto j = takeWithoutPhysics();
     EXPECT_EQ(j, (std::vector<std::string>{"a ping", "a say RewardSuccess", "a frame", "a after"}));
 }
 
@@ -126,8 +131,7 @@ TEST(FrameOrder, DestroyingAnObjectMidFrameEndsItAfterTheFrame) {
     a.everyFrame = [&] { SceneManager::destroy(b.gameObject()); };
     take();
     play.frames(1);
-    auto j = take();
-    std::erase_if(j, [](const std::string& s) { return s.find("physics") != std::string::npos; });
+    auto j = takeWithoutPhysics();
     // b is gone from the moment it is destroyed: no frame step, then disable and destroy.
     EXPECT_EQ(j, (std::vector<std::string>{"a frame", "a after", "b disable", "b destroy"}));
     EXPECT_EQ(play.find("b"), nullptr);
