@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace sl {
@@ -34,6 +35,22 @@ Vec2 svgSize(const std::string& svg) {
     return {100, 100};
 }
 }  // namespace
+
+const Sprite* SpriteSlot::get(const std::string& path, const GameObject& owner,
+                              const char* type) const {
+    if (resolvedPath_ != path) {
+        resolvedPath_ = path;
+        sprite_ = path.empty() ? nullptr : Resources::sprite(path);
+        if (!path.empty() && !sprite_)
+            Log::error(owner.path() + ": " + type + ": no sprite \"" + path + "\"");
+    }
+    return sprite_;
+}
+
+void SpriteSlot::set(const Sprite* sprite, std::string& path) {
+    sprite_ = sprite;
+    path = resolvedPath_ = sprite ? sprite->texture : "";
+}
 
 std::optional<std::filesystem::path> Resources::inside(const std::filesystem::path& folder,
                                                        const std::string& relative) {

@@ -13,6 +13,21 @@
 
 namespace sl {
 
+class GameObject;
+
+// The sprite a component names by path (its "sprite" field): looked up again only when the
+// path changes; a path that names nothing is an error line, once per change.
+class SpriteSlot {
+  public:
+    const Sprite* get(const std::string& path, const GameObject& owner, const char* type) const;
+    // Shows `sprite` and names it in `path`, so the two stay in step.
+    void set(const Sprite* sprite, std::string& path);
+
+  private:
+    mutable std::string resolvedPath_;
+    mutable const Sprite* sprite_ = nullptr;
+};
+
 class Resources {
   public:
     explicit Resources(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}

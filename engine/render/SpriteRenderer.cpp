@@ -6,7 +6,6 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace sl {
 
@@ -20,18 +19,11 @@ void SpriteRenderer::describe(Fields& f) {
 }
 
 const Sprite* SpriteRenderer::sprite() const {
-    if (resolvedPath_ != spritePath) {
-        resolvedPath_ = spritePath;
-        sprite_ = spritePath.empty() ? nullptr : Resources::sprite(spritePath);
-        if (!spritePath.empty() && !sprite_)
-            Log::error(gameObject().path() + ": SpriteRenderer: no sprite \"" + spritePath + "\"");
-    }
-    return sprite_;
+    return slot_.get(spritePath, gameObject(), "SpriteRenderer");
 }
 
 void SpriteRenderer::setSprite(const Sprite* s) {
-    sprite_ = s;
-    spritePath = resolvedPath_ = s ? s->texture : "";
+    slot_.set(s, spritePath);
 }
 
 }  // namespace sl

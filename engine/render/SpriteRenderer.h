@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
@@ -20,8 +21,7 @@ class SpriteRenderer : public Component {
     bool flipX = false;
 
   private:
-    mutable const Sprite* sprite_ = nullptr;
-    mutable std::string resolvedPath_;
+    SpriteSlot slot_;
 };
 
 }  // namespace sl

@@ -5,7 +5,6 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sl {
@@ -31,13 +30,7 @@ void Image::describe(Fields& f) {
 }
 
 const Sprite* Image::sprite() const {
-    if (resolvedPath_ != spritePath) {
-        resolvedPath_ = spritePath;
-        sprite_ = spritePath.empty() ? nullptr : Resources::sprite(spritePath);
-        if (!spritePath.empty() && !sprite_)
-            Log::error(gameObject().path() + ": Image: no sprite \"" + spritePath + "\"");
-    }
-    return sprite_;
+    return slot_.get(spritePath, gameObject(), "Image");
 }
 
 void Text::describe(Fields& f) {

@@ -2,6 +2,7 @@
 // The UI widgets a scene's controls are made of. Each registers as its own component type.
 #include <string>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
@@ -17,7 +18,7 @@ class Image : public Component {
     void describe(Fields& f) override;
     void onCreate() override { sprite(); }  // a sprite that names nothing shows at load
     const Sprite* sprite() const;
-    void setSprite(const Sprite* s) { sprite_ = s, spritePath = s ? s->texture : ""; }
+    void setSprite(const Sprite* s) { slot_.set(s, spritePath); }
     const Sprite* overrideSprite = nullptr;
     // What is drawn: the override sprite when set, else the sprite.
     const Sprite* shownSprite() const { return overrideSprite ? overrideSprite : sprite(); }
@@ -27,8 +28,7 @@ class Image : public Component {
     bool raycastTarget = true;
 
   private:
-    mutable const Sprite* sprite_ = nullptr;
-    mutable std::string resolvedPath_;
+    SpriteSlot slot_;
 };
 
 class Text : public Component {
