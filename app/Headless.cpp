@@ -6,7 +6,7 @@
 #include "app/Screenshots.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/content/BuildList.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 

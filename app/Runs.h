@@ -5,7 +5,7 @@
 
 #include "app/Options.h"
 #include "engine/backend/headless/Script.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 // Exit codes: 0 success, 1 a failed check or expectation, 2 bad input (a script, a scene).
 int runCheck(const Options& o, int framesPerScene);

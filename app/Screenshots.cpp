@@ -3,7 +3,7 @@
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 

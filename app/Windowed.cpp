@@ -13,7 +13,7 @@
 #include "engine/backend/headless/Script.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SimulatedHost.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -10,7 +10,7 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/content/BuildList.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace {

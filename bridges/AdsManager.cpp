@@ -2,7 +2,7 @@
 
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"

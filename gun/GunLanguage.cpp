@@ -1,6 +1,6 @@
 #include "gun/GunLanguage.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 
 bool chineseLabels() {

@@ -5,7 +5,7 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "gun/Reload.h"

@@ -8,7 +8,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

@@ -4,7 +4,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Base of scene-wide single components: the first active loaded component of the type.
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 
 template <class T>

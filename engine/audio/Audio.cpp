@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 

@@ -5,7 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 

@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/content/Fields.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

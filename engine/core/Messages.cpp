@@ -1,6 +1,6 @@
 #include "engine/core/Messages.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace sl {

@@ -1,7 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/content/BuildList.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace sl {

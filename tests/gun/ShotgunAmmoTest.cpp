@@ -2,7 +2,7 @@
 // empty tube that needs a pump, the button usable only with the pump closed, the full tube.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"

@@ -7,7 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HostActivity.h"

@@ -4,7 +4,7 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/store/AtomicFile.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/content/Resources.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

@@ -4,7 +4,7 @@
 
 #include "engine/content/BuildList.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/Probe.h"
