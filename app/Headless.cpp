@@ -6,9 +6,9 @@
 #include "app/Screenshots.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/content/BuildList.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 
 sl::EngineOptions engineOptions(const Options& o) {
     sl::EngineOptions e;

@@ -3,9 +3,9 @@
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 
 Screenshots::Screenshots(std::filesystem::path folder) : folder_(std::move(folder)) {}
 Screenshots::~Screenshots() = default;

@@ -13,9 +13,9 @@
 #include "engine/backend/headless/Script.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/runtime/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SimulatedHost.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 constexpr const char* kDemoScript = "scripts/demo.txt";

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

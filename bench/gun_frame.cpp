@@ -8,9 +8,9 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "gun/Shot.h"
 

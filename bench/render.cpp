@@ -10,8 +10,8 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/content/BuildList.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

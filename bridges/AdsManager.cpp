@@ -2,10 +2,10 @@
 
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
+#include "engine/runtime/Engine.h"
 
 SL_COMPONENT(AdsManager);
 

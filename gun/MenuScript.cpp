@@ -5,9 +5,9 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 #include "gun/Reload.h"
 #include "gun/Shot.h"
 

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <string>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 template <class T>
 class KeptInstance {

@@ -1,10 +1,10 @@
 #include "persistence/SaveAndRestore.h"
 
 #include "engine/content/Registry.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "persistence/DataManager.h"
 #include "persistence/ExtensionsUtils.h"
 #include "persistence/ResourceManager.h"

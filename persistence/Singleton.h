@@ -1,8 +1,8 @@
 #pragma once
 // Base of scene-wide single components: the first active loaded component of the type.
 #include "engine/core/Component.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Engine.h"
 
 template <class T>
 class Singleton : public sl::Component {

@@ -5,9 +5,9 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/core/Component.h"
 
 #include "engine/content/Fields.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 

@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 

@@ -1,7 +1,7 @@
 #include "engine/core/Messages.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 

@@ -1,8 +1,8 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/content/BuildList.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HostActivity.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl::test {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 
 namespace sl {
 

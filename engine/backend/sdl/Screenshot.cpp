@@ -4,8 +4,8 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/AtomicFile.h"
 
 namespace sl {

@@ -8,9 +8,9 @@
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SvgTextures.h"
 #include "engine/content/Resources.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/AtomicFile.h"
 
 namespace sl {

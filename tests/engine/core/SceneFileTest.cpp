@@ -4,8 +4,8 @@
 
 #include "engine/content/BuildList.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/runtime/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/Play.h"

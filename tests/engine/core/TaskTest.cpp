@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/Play.h"
 
