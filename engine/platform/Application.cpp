@@ -31,6 +31,9 @@ bool Application::isEditor() {
 bool Application::hostAttached() {
     return Engine::current().host() != nullptr;
 }
+bool Application::testMode() {
+    return app().testModeOn;
+}
 const std::filesystem::path& Application::persistentDataPath() {
     return app().dataFolder_;
 }

@@ -19,9 +19,13 @@ class Application {
     static bool isEditor();
     // Whether a host activity (the phone's native side) is attached.
     static bool hostAttached();
+    // The publisher's test mode (--test-mode): the game's host bridges call nothing and give
+    // fixed answers.
+    static bool testMode();
     static const std::filesystem::path& persistentDataPath();
 
     bool launchBrowser = false;
+    bool testModeOn = false;
     std::vector<std::string> openedUrls;
 
   private:
