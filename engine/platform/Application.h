@@ -13,7 +13,8 @@ class Application {
 
     static void quit();
     // Opens an http or https link in the desktop's browser when the program allows it
-    // (windowed play); every request is recorded and logged. Other schemes are refused.
+    // (windowed play); every request is recorded and logged. Other schemes are offered to the
+    // attached host (a phone's store link), else refused.
     static void openURL(const std::string& url);
     // Developer mode: the game's "inside the editor".
     static bool isEditor();

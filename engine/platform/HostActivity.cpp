@@ -27,6 +27,11 @@ HostValue RecordingHost::call(std::string_view method, const std::vector<HostVal
     return it == results.end() ? HostValue{} : it->second;
 }
 
+bool RecordingHost::offerLink(const std::string& url) {
+    offeredLinks.push_back(url);
+    return true;
+}
+
 int RecordingHost::count(std::string_view method) const {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                           [&](const Call& c) { return c.method == method; }));

@@ -15,6 +15,11 @@ class HostActivity {
   public:
     virtual ~HostActivity() = default;
     virtual HostValue call(std::string_view method, const std::vector<HostValue>& args) = 0;
+    // Once a frame, before messages are delivered: timed answers are sent from here.
+    virtual void update() {}
+    // A link of the phone's own (a store page) that the desktop does not open: true when the
+    // host took it (a stand-in shows what a phone would open).
+    virtual bool offerLink(const std::string& /*url*/) { return false; }
 
     // Typed reads of a result; a result of another type reads as the fallback.
     static bool asBool(const HostValue& v, bool fallback = false);
@@ -31,7 +36,9 @@ class RecordingHost : public HostActivity {
         long frame;
     };
     HostValue call(std::string_view method, const std::vector<HostValue>& args) override;
+    bool offerLink(const std::string& url) override;
 
+    std::vector<std::string> offeredLinks;
     std::map<std::string, HostValue, std::less<>> results;
     std::vector<Call> calls;
     int count(std::string_view method) const;

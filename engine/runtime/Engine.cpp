@@ -11,7 +11,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HostActivity.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/PointerDispatch.h"
@@ -98,6 +100,10 @@ void Engine::step() {
     input_->beginFrame();
     applyPendingLoad();
     dispatchPointer(*this);
+    takePointerForModals(*this);
+    // The platform stand-ins raise their timed answers and events here, on the frame loop.
+    if (host_) host_->update();
+    if (ads_) ads_->update();
     messages_.deliver();
 
     fixedAccumulator_ += clock_.unscaledDelta * clock_.timeScale;

@@ -15,6 +15,7 @@ void Canvas::describe(Fields& f) {
     f.field("referenceHeight", referenceHeight);
     f.field("match", match);
     f.field("sortOrder", sortOrder);
+    f.field("modal", modal);
 }
 
 float Canvas::scaleFactor() const {

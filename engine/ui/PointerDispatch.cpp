@@ -46,6 +46,21 @@ std::vector<Canvas*> canvases(Engine& engine) {
     return out;
 }
 
+bool showsModal(const Canvas& c) {
+    if (!c.modal) return false;
+    for (const Transform* child : c.gameObject().transform().children())
+        if (child->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+// The canvases the pointer can reach, lowest first: none below a modal one that shows.
+std::vector<Canvas*> reachable(Engine& engine) {
+    std::vector<Canvas*> all = canvases(engine);
+    for (std::size_t i = all.size(); i-- > 0;)
+        if (showsModal(*all[i])) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
+    return all;
+}
+
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
 }
@@ -53,7 +68,7 @@ bool usable(const Selectable* s) {
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : canvases(engine)) {
+    for (Canvas* c : reachable(engine)) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -90,6 +105,13 @@ void dispatchPointer(Engine& engine) {
             if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
+}
+
+void takePointerForModals(Engine& engine) {
+    Input& in = engine.input();
+    if (!in.down && !in.up && !in.held && in.touchList.empty()) return;
+    for (Canvas* c : canvases(engine))
+        if (showsModal(*c)) in.pointerTaken = true;
 }
 
 }  // namespace sl

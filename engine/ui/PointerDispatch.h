@@ -9,6 +9,8 @@ class GameObject;
 // the topmost widget under the pointer, a click needs the release on the same widget while it
 // is still interactable, a slider follows the pointer while pressed.
 void dispatchPointer(Engine& engine);
+// Run after dispatchPointer: while a modal canvas shows, the rest of the frame sees no pointer.
+void takePointerForModals(Engine& engine);
 // The topmost UI object under a screen point that catches the pointer, or null.
 GameObject* uiObjectAt(Engine& engine, float x, float y);
 
