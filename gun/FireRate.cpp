@@ -1,5 +1,6 @@
 #include "gun/FireRate.h"
 
+#include "bridges/Constant.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
@@ -113,7 +114,7 @@ void FireRate::SetMode() {
             fireModeText->text = label("Auto", "全自动");
         }
     }
-    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+    if (Constant::instance) Constant::instance->wuchu();
 }
 
 void FireRate::turnLever(float degrees) {
