@@ -12,7 +12,7 @@
 
 sl::EngineOptions engineOptions(const Options& o) {
     sl::EngineOptions e;
-    if (!o.contentDir.empty()) e.contentDir = o.contentDir;
+    e.contentDir = o.contentDir;
     if (!o.dataDir.empty()) e.dataDir = o.dataDir;
     e.fps = o.fps;
     e.devMode = o.dev;
@@ -54,8 +54,7 @@ struct TempFolder {
 }  // namespace
 
 int runCheck(const Options& o, int framesPerScene) {
-    sl::BuildList list =
-        sl::BuildList::read(o.contentDir.empty() ? SLIDELOCK_CONTENT_DIR : o.contentDir);
+    sl::BuildList list = sl::BuildList::read(o.contentDir);
     if (list.scenes().empty()) {
         std::fprintf(stderr, "check: the build list has no scenes\n");
         return 1;
