@@ -2,11 +2,12 @@
 
 #include "bridges/AndroidPlugins.h"
 #include "engine/audio/SoundSource.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
@@ -31,21 +32,21 @@ void AdsManager::describe(sl::Fields& f) {
 
 void AdsManager::onCreate() {
     if (instance && instance != this) {
-        sl::Engine::current().destroy(gameObject());
+        sl::World::current().destroy(gameObject());
         return;
     }
     instance = this;
     sceneListener_ =
-        sl::Engine::current().addSceneLoadedListener([this](sl::Scene& s) { sceneLoaded(s); });
+        sl::World::current().addSceneLoadedListener([this](sl::Scene& s) { sceneLoaded(s); });
     // Only a whole tree is kept: the manager leaves the scene's bridge objects first.
     transform().setParent(nullptr);
-    sl::Engine::current().keepAcrossLoads(gameObject());
+    sl::World::current().keepAcrossLoads(gameObject());
 }
 
 void AdsManager::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    sl::Engine::current().removeSceneLoadedListener(sceneListener_);
+    sl::World::current().removeSceneLoadedListener(sceneListener_);
 }
 
 void AdsManager::onSetup() {

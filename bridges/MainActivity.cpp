@@ -1,8 +1,8 @@
 #include "bridges/MainActivity.h"
 
 #include "bridges/AndroidPlugins.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 

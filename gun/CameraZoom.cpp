@@ -1,8 +1,8 @@
 #include "gun/CameraZoom.h"
 
 #include "bridges/Constant.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"

@@ -2,8 +2,8 @@
 
 #include "bridges/Constant.h"
 #include "engine/audio/SoundSource.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"

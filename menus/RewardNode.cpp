@@ -1,11 +1,12 @@
 #include "menus/RewardNode.h"
 
 #include "bridges/Constant.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
@@ -21,7 +22,7 @@ void RewardNode::describe(sl::Fields& f) {
 
 void RewardNode::onCreate() {
     if (instance && instance != this) {
-        sl::Engine::current().destroy(gameObject());
+        sl::World::current().destroy(gameObject());
         return;
     }
     instance = this;
@@ -30,7 +31,7 @@ void RewardNode::onCreate() {
 void RewardNode::onSetup() {
     // Only a whole tree is kept: the node leaves the scene's bridge objects first.
     transform().setParent(nullptr);
-    sl::Engine::current().keepAcrossLoads(gameObject());
+    sl::World::current().keepAcrossLoads(gameObject());
 }
 
 void RewardNode::onDestroy() {

@@ -1,7 +1,7 @@
 #include "engine/platform/Overlay.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -15,7 +15,7 @@ constexpr Color kButton{0.85f, 0.62f, 0.16f, 1};
 constexpr Color kButtonText{0.08f, 0.08f, 0.09f, 1};
 
 GameObject& canvas(const char* name, int order, bool modal) {
-    Scene& kept = Engine::current().keptScene();
+    Scene& kept = World::current().keptScene();
     for (auto& o : kept.objects())
         if (!o->destroyed() && o->name() == name && !o->transform().parent()) return *o;
     GameObject& root = kept.createObject(name);
@@ -49,7 +49,7 @@ Image& paint(GameObject& o, Color color) {
 
 GameObject& screen(const std::string& name, Color background) {
     GameObject& root = canvas(kScreens, kScreensOrder, true);
-    GameObject& s = Engine::current().keptScene().createObject(name, &root.transform());
+    GameObject& s = World::current().keptScene().createObject(name, &root.transform());
     fill(s);
     paint(s, background);
     return s;
@@ -57,7 +57,7 @@ GameObject& screen(const std::string& name, Color background) {
 
 GameObject& toast(const std::string& name, const std::string& text) {
     GameObject& root = canvas(kToasts, kScreensOrder + 1, false);
-    GameObject& t = Engine::current().keptScene().createObject(name, &root.transform());
+    GameObject& t = World::current().keptScene().createObject(name, &root.transform());
     place(t, {0.5f, 0}, {0, 120}, {1200, 120});
     paint(t, {0.1f, 0.1f, 0.11f, 0.88f}).raycastTarget = false;
     label(t, "Text", text, 44, {0.5f, 0.5f}, {0, 0}, {1140, 110});
@@ -66,7 +66,7 @@ GameObject& toast(const std::string& name, const std::string& text) {
 
 GameObject& box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
                 Color color) {
-    GameObject& b = Engine::current().keptScene().createObject(name, &parent.transform());
+    GameObject& b = World::current().keptScene().createObject(name, &parent.transform());
     place(b, anchor, offset, size);
     paint(b, color);
     return b;
@@ -74,7 +74,7 @@ GameObject& box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 o
 
 Text& label(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
             Vec2 anchor, Vec2 offset, Vec2 size) {
-    GameObject& l = Engine::current().keptScene().createObject(name, &parent.transform());
+    GameObject& l = World::current().keptScene().createObject(name, &parent.transform());
     place(l, anchor, offset, size);
     auto& t = l.addComponent<Text>();
     t.text = text;
@@ -112,11 +112,11 @@ Dialog dialog(const std::string& name, const std::string& text) {
 }
 
 bool exists(const GameObject* object) {
-    return object && Engine::running() && Engine::current().exists(object);
+    return object && World::running() && World::current().exists(object);
 }
 
 void remove(GameObject*& object) {
-    if (exists(object)) Engine::current().destroy(*object);
+    if (exists(object)) World::current().destroy(*object);
     object = nullptr;
 }
 

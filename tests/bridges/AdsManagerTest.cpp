@@ -183,7 +183,7 @@ TEST(AdsManagerTest, OneManagerLivesAcrossScenes) {
     g.roundTrip();
     EXPECT_EQ(AdsManager::instance, first);
     int managers = 0;
-    for (auto& o : g.play.engine().keptScene().objects())
+    for (auto& o : g.play.engine().world().keptScene().objects())
         if (!o->destroyed() && o->getComponent<AdsManager>()) ++managers;
     EXPECT_EQ(managers, 1);
     EXPECT_EQ(g.play.find("Bridges/Ads Manager"), nullptr);
