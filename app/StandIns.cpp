@@ -20,8 +20,9 @@ void addStandInOptions(CLI::App& cli, Options& o) {
     cli.add_option("--reward", o.reward, "The host's reward switch: on or off")
         ->check(CLI::IsMember({"on", "off"}))
         ->capture_default_str();
-    cli.add_option("--age", o.age, "The host's age rating")
-        ->check(CLI::NonNegativeNumber)
+    cli.add_option("--age", o.age, "The host's age rating, 0 to 99")
+        ->check(CLI::TypeValidator<int>())
+        ->check(CLI::Range(0, 99))
         ->capture_default_str();
     cli.add_option("--video-seconds", o.videoSeconds, "Real seconds a rewarded video plays")
         ->check(CLI::Range(0.0, 600.0))
