@@ -68,7 +68,7 @@ int runCheck(const Options& o, int framesPerScene) {
         sl::Log::setQuiet(true);
         {
             sl::Engine engine(engineOptions(each));
-            engine.loadScene(scene);
+            engine.world().loadScene(scene);
             engine.runFrames(framesPerScene);
             if (sl::SceneManager::activeSceneName() != scene && log.errors().empty())
                 sl::Log::error("scene '" + scene + "' did not stay active");
@@ -93,7 +93,7 @@ int runHeadless(const Options& o) {
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
-    engine.loadScene(scene);
+    engine.world().loadScene(scene);
     engine.step();
     int status = 0;
     if (script) {

@@ -71,7 +71,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
 
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
-    engine.loadScene(scene);
+    engine.world().loadScene(scene);
     engine.step();
     int status = 0;
     if (std::string error; script && !script->run(engine, error)) {
