@@ -205,7 +205,7 @@ void Engine::applyPendingLoad() {
         pendingLoad_.clear();
         std::vector<std::string> errors;
         auto scene = loader.loadScene(name, buildList_->indexOf(name), errors);
-        for (auto& e : errors) Log::error(e);
+        reportLoadErrors(errors);
         activateScene(std::move(scene));
         return;
     }
@@ -214,7 +214,7 @@ void Engine::applyPendingLoad() {
     if (!load->prepared_) {
         std::vector<std::string> errors;
         load->prepared_ = loader.loadScene(load->scene_, buildList_->indexOf(load->scene_), errors);
-        for (auto& e : errors) Log::error(e);
+        reportLoadErrors(errors);
         load->progress_ = 0.9f;
         return;
     }
@@ -223,6 +223,11 @@ void Engine::applyPendingLoad() {
     activateScene(std::move(load->prepared_));
     load->progress_ = 1;
     load->done_ = true;
+}
+
+void Engine::reportLoadErrors(const std::vector<std::string>& errors) {
+    for (auto& e : errors) Log::error(e);
+    loadErrors_ += static_cast<int>(errors.size());
 }
 
 void Engine::unloadActive() {
@@ -273,7 +278,7 @@ GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
     GameObject* copy =
         SceneLoader(options_.contentDir).instantiatePrefab(*target, prefab, parent, errors);
     flushActivations();
-    for (auto& e : errors) Log::error(e);
+    reportLoadErrors(errors);
     return copy;
 }
 
@@ -293,7 +298,7 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     GameObject* copy =
         SceneLoader(options_.contentDir).copyObject(*target, original, parent, errors);
     flushActivations();
-    for (auto& e : errors) Log::error(e);
+    reportLoadErrors(errors);
     return copy;
 }
 

@@ -82,6 +82,9 @@ class Engine {
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string name);
     void keepAcrossLoads(GameObject& object);
     void destroy(GameObject& object);
+    // Errors met in scene and prefab files by the loads so far, each of them logged: a run
+    // that met one did not play the content it was given.
+    int loadErrorCount() const { return loadErrors_; }
     int addSceneLoadedListener(std::function<void(Scene&)> listener);
     void removeSceneLoadedListener(int id);
     // Objects of the active scene, then those kept across loads.
@@ -112,6 +115,7 @@ class Engine {
 
   private:
     void applyPendingLoad();
+    void reportLoadErrors(const std::vector<std::string>& errors);
     void activateScene(std::unique_ptr<Scene> scene);
     void flushActivations();  // creates, then enables, what activated while batching
     void unloadActive();
@@ -149,6 +153,7 @@ class Engine {
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool firstLoadDone_ = false;
+    int loadErrors_ = 0;
     Engine* previous_ = nullptr;
 };
 

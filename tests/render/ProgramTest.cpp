@@ -139,7 +139,7 @@ TEST_F(Program, HeadlessRunsNeedNoVideoDriverEvenForScreenshots) {
 TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     std::ofstream(dir.path() / "tour.txt") << "screenshot first.png\n"
                                               "tap target\n"
-                                              "screenshot /dev/null/cannot.png\n";
+                                              "screenshot first.png/cannot.png\n";
     std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},
                                                   {"SDL_AUDIODRIVER", "dummy"}};
     Outcome run =
@@ -150,7 +150,7 @@ TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     // The script stops at the screenshot that cannot be written, naming it, and the run goes
     // on to its last picture.
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("/dev/null/cannot.png"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("first.png/cannot.png"), std::string::npos) << run.output;
     for (const char* name : {"first.png", "last.png"}) {
         auto p = readPng(dir.path() / "tour" / name);
         ASSERT_TRUE(p) << name << "\n" << run.output;
