@@ -107,7 +107,7 @@ long long runPeak(int lines) {
     long long result;
     {
         sl::Engine engine(o);
-        engine.loadScene("smoke");
+        engine.world().loadScene("smoke");
         engine.step();
         long long before = live;
         peak = before;

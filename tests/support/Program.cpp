@@ -9,7 +9,7 @@ namespace sl::test {
 
 Outcome runProgram(const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env,
-                   const std::filesystem::path& folder) {
+                   const std::filesystem::path& folder, const std::filesystem::path& program) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -17,7 +17,7 @@ Outcome runProgram(const std::vector<std::string>& args,
     }
     for (auto& [name, value] : env)
         if (!value.empty()) environment.push_back(name + "=" + value);
-    std::vector<std::string> argv{SLIDELOCK_BINARY};
+    std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
 
     int out[2];

@@ -15,6 +15,7 @@ struct Outcome {
 // Runs the program in `folder` with the environment changed by `env` (an empty value unsets).
 Outcome runProgram(const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env,
-                   const std::filesystem::path& folder);
+                   const std::filesystem::path& folder,
+                   const std::filesystem::path& program = SLIDELOCK_BINARY);
 
 }  // namespace sl::test

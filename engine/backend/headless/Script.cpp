@@ -10,7 +10,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -280,7 +280,7 @@ bool settableValue(ScriptLine& l, const std::string& field) {
 
 const Fields::Entry* fieldOf(ScriptRun& r, const std::string& path, const std::string& field,
                              Fields& table) {
-    GameObject* o = r.engine.find(path);
+    GameObject* o = r.engine.world().find(path);
     if (!o) return r.fail("no active object \"" + path + "\""), nullptr;
     auto dot = field.find('.');
     std::string type = field.substr(0, dot), name = field.substr(dot + 1);
@@ -449,7 +449,7 @@ const Verb kVerbs[] = {
     {"expect active", "expect active OBJECT true|false",
      [](ScriptLine& l) { return l.word() && l.choice("STATE", kStates); },
      [](ScriptRun& r) {
-         bool active = r.engine.find(r.word(0)) != nullptr;
+         bool active = r.engine.world().find(r.word(0)) != nullptr;
          return active == (r.whole(1) == 0) ||
                 r.fail("expected \"" + r.word(0) + "\" to be " + (active ? "inactive" : "active"));
      }},
