@@ -72,6 +72,7 @@ Engine::~Engine() {
     anyDestroyed_ = true;
     finishDestroys();
     kept_.reset();
+    preferences_->flush();  // what the last frames changed, now that nothing changes any more
     g_current = previous_;
 }
 
@@ -122,6 +123,7 @@ void Engine::step() {
     if (backend_) backend_->draw(*this);
     tasks_.resumeDue(true);
     finishDestroys();
+    preferences_->flushAtEndOfFrame(clock_.realTime);
     g_current = outer;
 }
 
