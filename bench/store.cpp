@@ -18,6 +18,7 @@
 #include "engine/backend/headless/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Preferences.h"
@@ -231,7 +232,7 @@ void SliderDrag(benchmark::State& state) {
         player.load("ak47");
         player.tap("Controls/Options Button");
         player.wait(0.5);
-        sl::Slider* knob = engine.find(slider)->getComponent<sl::Slider>();
+        sl::Slider* knob = engine.world().find(slider)->getComponent<sl::Slider>();
         int changed = 0;
         knob->onValueChanged.addListener([&](float) { ++changed; });
         const int before = engine.preferences().writes();
