@@ -97,6 +97,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     // The world goes first: its components' last steps may still use the services.
     world_.reset();
+    preferences_->flush();  // what the last frames changed, now that nothing changes any more
     g_current = previous_;
 }
 
@@ -128,10 +129,12 @@ void Engine::step() {
     audio_->update();
     // 8. The after-frame step.
     world_->afterFrameStep();
-    // 9. Drawing, end-of-frame tasks, then what was destroyed goes.
+    // 9. Drawing, end-of-frame tasks, then what was destroyed goes; the frame's preference
+    // changes are written.
     if (backend_) backend_->draw(*this);
     world_->tasks().resumeDue(true);
     world_->finishDestroys();
+    preferences_->flushAtEndOfFrame(clock_.realTime);
 }
 
 void Engine::runFrames(int frames) {
