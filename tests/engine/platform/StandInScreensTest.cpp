@@ -286,3 +286,52 @@ TEST(StandInScreens, AnAdGoneWhileShowingTakesItsScreenWithIt) {
 
 }  // namespace
 }  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+TEST(StandInScreens, ScriptsSeeTheScreensAndCountTheAds) {
+    Desk d;
+    auto ad = d.ads.createInterstitial("i");
+    ad->load();
+    d.play.advance(1.1);
+    ad->show();
+    d.host.call("openVideo", {});
+    std::string error;
+    EXPECT_TRUE(
+        d.play.runScript("expect ad interstitial == 1\n"
+                         "expect ad video == 0\n"
+                         "expect overlay ad true\n"
+                         "expect overlay video true\n"
+                         "expect overlay question false\n"
+                         "tap \"Overlay Screens/Rewarded Video/Close\"\n"
+                         "expect overlay video false\n",
+                         error))
+        << error;
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"expect ad interstitial >= 2\n", "expected ad interstitial >= 2, shown 1"},
+        {"expect overlay toast true\n", "expected the toast overlay to be showing"},
+        {"expect ad banner == 1\n", "KIND is one of interstitial video, got banner"},
+        {"expect overlay menu true\n", "SCREEN is one of video toast question notice ad"},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(d.play.runScript(c.script, error)) << c.script;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(StandInScreens, WithoutTheAdNetworkAScriptCannotCountAds) {
+    Play play;
+    play.loadText(kScene);
+    std::string error;
+    EXPECT_FALSE(play.runScript("expect ad interstitial == 0\n", error));
+    EXPECT_NE(error.find("no simulated ad network is attached"), std::string::npos) << error;
+    EXPECT_TRUE(play.runScript("expect overlay video false\nexpect overlay ad false\n", error))
+        << error;
+}
+
+}  // namespace
+}  // namespace sl::test
