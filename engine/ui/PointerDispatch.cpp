@@ -62,31 +62,33 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
 }
 
 void dispatchPointer(Engine& engine, PointerState& state) {
+    // A captured widget that is gone since holds nothing.
+    GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
-    if (!Input::pointerDown() && !Input::pointerUp() && !state.pressed) return;
-    if (state.pressed && !engine.world().exists(state.pressed)) state.pressed = nullptr;
+    if (!Input::pointerDown() && !Input::pointerUp() && !held) return;
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
         GameObject* target = handlerOf(uiObjectAt(engine, p.x, p.y));
-        state.pressed = target;
+        state.pressed = target ? target->id() : ObjectId{};
+        held = target;
         if (target) {
             if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive())
                 t->pointerDown.invoke();
             if (auto* s = target->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
         }
-    } else if (Input::pointerHeld() && state.pressed) {
-        if (auto* s = state.pressed->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+    } else if (Input::pointerHeld() && held) {
+        if (auto* s = held->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
     }
 
-    if (Input::pointerUp() && state.pressed) {
-        GameObject* pressed = state.pressed;
-        state.pressed = nullptr;
-        if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
-            t->pointerUp.invoke();
-        if (engine.world().exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
-            if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
-            if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
+    if (Input::pointerUp() && held) {
+        ObjectId pressed = state.pressed;
+        state.pressed = {};
+        if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
+        // The pointer-up listeners may have destroyed it.
+        if (pressed.get() && handlerOf(uiObjectAt(engine, p.x, p.y)) == held) {
+            if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
+            if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
 }
