@@ -10,11 +10,11 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "bench/support/Goals.h"
 #include "engine/backend/headless/Player.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/content/BuildList.h"
@@ -45,7 +45,7 @@ sl::EngineOptions options() {
 
 void BM_DrawFrame(benchmark::State& state, const std::string& scene) {
     sl::Engine engine(options());
-    engine.loadScene(scene);
+    engine.world().loadScene(scene);
     engine.runFrames(60);
     sl::Offscreen screen(kWidth, kHeight);
     if (!screen.ok()) {
@@ -63,7 +63,7 @@ class Burst {
         engine_.preferences().setInt("ammunition", 1);
         player_.load(gun);
         shot_ = Shot::instance;
-        trigger_ = engine_.findWithTag("tr");
+        trigger_ = engine_.world().findWithTag("tr");
         if (!shot_ || !trigger_ || !screen_.ok()) return;
         shot_->modeOfFire = 3;
         player_.wait(1.5);
@@ -124,28 +124,6 @@ void BM_FiringFrame(benchmark::State& state, const std::string& gun) {
     state.counters["frame"] = worst;
 }
 
-class GoalReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            double ms = r.GetAdjustedRealTime() * 1e-6;  // ns to ms
-            double& slowest = r.benchmark_name().starts_with("BM_Firing") ? firing_ : still_;
-            slowest = std::max(slowest, ms);
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("slowest still frame: %.2f ms (goal: under %.0f ms)\n", still_, kStillGoalMs);
-        std::printf("slowest firing frame: %.2f ms (goal: under %.0f ms)\n", firing_,
-                    kFiringGoalMs);
-    }
-
-  private:
-    double still_ = 0, firing_ = 0;
-};
-
 // The scenes of the build list with a firing controller.
 bool isGun(const std::string& scene) {
     std::ifstream in(std::filesystem::path(SLIDELOCK_CONTENT_DIR) / "scenes" / (scene + ".json"));
@@ -167,8 +145,15 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("BM_FiringFrame/" + scene).c_str(), BM_FiringFrame, scene)
                 ->Unit(benchmark::kNanosecond);
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Results results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    double still = 0, firing = 0;
+    for (const auto& [name, ns] : results.times()) {
+        double& slowest = name.starts_with("BM_FiringFrame") ? firing : still;
+        slowest = std::max(slowest, ns);
+    }
+    bench::printUnder("slowest still frame", still * 1e-6, kStillGoalMs, "ms");
+    bench::printUnder("slowest firing frame", firing * 1e-6, kFiringGoalMs, "ms");
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dataFolder(), ec);

@@ -1,5 +1,6 @@
 #include "engine/runtime/DrawFrame.h"
 
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
@@ -16,7 +17,7 @@ void buildDrawList(Engine& engine, DrawList& list) {
     list.clear(camera
                    ? Color{camera->background[0], camera->background[1], camera->background[2], 1}
                    : kNoCameraBackground);
-    const Scene* kept = &engine.keptScene();
+    const Scene* kept = &engine.world().keptScene();
     if (camera) Drawable::drawAll(*camera, kept, list);
     for (Canvas* c : Canvas::topLevel(kept)) c->draw(list);
 }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/TreeOrder.h"

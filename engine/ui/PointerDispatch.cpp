@@ -42,7 +42,7 @@ bool usable(const Selectable* s) {
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : Canvas::topLevel(&engine.keptScene())) {
+    for (Canvas* c : Canvas::topLevel(&engine.world().keptScene())) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -50,11 +50,10 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
     return top;
 }
 
-void dispatchPointer(Engine& engine) {
-    PointerState& state = engine.pointer;
+void dispatchPointer(Engine& engine, PointerState& state) {
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
     if (!Input::pointerDown() && !Input::pointerUp() && !state.pressed) return;
-    if (state.pressed && !engine.exists(state.pressed)) state.pressed = nullptr;
+    if (state.pressed && !engine.world().exists(state.pressed)) state.pressed = nullptr;
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
@@ -74,7 +73,7 @@ void dispatchPointer(Engine& engine) {
         state.pressed = nullptr;
         if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
             t->pointerUp.invoke();
-        if (engine.exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
+        if (engine.world().exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
             if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
             if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }

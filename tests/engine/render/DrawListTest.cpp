@@ -167,7 +167,7 @@ TEST(DrawList, FixturesDrawTheseCommands) {
           std::string("polygon 4") + kBox + "#0000ffff"}},
         {"objects kept across loads come after the scene's",
          {kCamera, box("kept", "[0, 0]", "[1, 0, 0]"), box("other", "[0, 0]", "[0, 0, 1]")},
-         [](Play& p) { p.engine().keepAcrossLoads(p.object("kept")); },
+         [](Play& p) { p.engine().world().keepAcrossLoads(p.object("kept")); },
          {kDefaultBackground, std::string("polygon 4") + kBox + "#0000ffff",
           std::string("polygon 4") + kBox + "#ff0000ff"}},
         {"what is inactive or disabled is not drawn",
