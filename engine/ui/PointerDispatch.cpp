@@ -1,10 +1,9 @@
 #include "engine/ui/PointerDispatch.h"
 
-#include <algorithm>
-
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -17,12 +16,14 @@ bool catchesPointer(const GameObject& o) {
     return o.getComponent<Selectable>() || o.getComponent<EventTrigger>();
 }
 
-// Walks a canvas's tree in drawing order; the last hit is the topmost.
+// Walks a canvas's tree in drawing order; the last hit is the topmost. What a mask clips
+// away is not hit.
 void hitTest(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
     if (auto* r = o.getComponent<RectTransform>();
         r && catchesPointer(o) && r->screenRect().contains(p))
         top = &o;
+    if (auto* m = o.getComponent<Mask>(); m && m->isLive() && !m->clip().contains(p)) return;
     for (Transform* c : o.transform().children()) hitTest(c->gameObject(), p, top);
 }
 
@@ -34,18 +35,6 @@ GameObject* handlerOf(GameObject* hit) {
     return nullptr;
 }
 
-std::vector<Canvas*> canvases(Engine& engine) {
-    std::vector<Canvas*> out;
-    for (Scene* s : {engine.world().activeScene(), &engine.world().keptScene()}) {
-        if (!s) continue;
-        for (auto& o : s->objects())
-            if (auto* c = o->getComponent<Canvas>(); c && c->isLive()) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
-}
-
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
 }
@@ -53,7 +42,7 @@ bool usable(const Selectable* s) {
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : canvases(engine)) {
+    for (Canvas* c : Canvas::topLevel(&engine.world().keptScene())) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
