@@ -111,13 +111,13 @@ Dialog dialog(const std::string& name, const std::string& text) {
     return {&s, &panel};
 }
 
-bool exists(const GameObject* object) {
-    return object && World::running() && World::current().exists(object);
+bool exists(ObjectId screen) {
+    return screen.get() != nullptr;
 }
 
-void remove(GameObject*& object) {
-    if (exists(object)) World::current().destroy(*object);
-    object = nullptr;
+void remove(ObjectId& screen) {
+    if (GameObject* o = screen.get()) World::current().destroy(*o);
+    screen = {};
 }
 
 }  // namespace sl::overlay

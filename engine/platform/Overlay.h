@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ObjectId.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
 
@@ -45,10 +46,10 @@ struct Dialog {
     GameObject* panel = nullptr;
 };
 Dialog dialog(const std::string& name, const std::string& text);
-// Whether an object made here still exists (screens go with the engine that holds them).
-bool exists(const GameObject* object);
-// Removes a screen or toast made here, if it still exists, and forgets it.
-void remove(GameObject*& object);
+// Whether a screen or toast made here still shows (screens go with the world that holds them).
+bool exists(ObjectId screen);
+// Removes a screen or toast made here, if it still shows, and forgets it.
+void remove(ObjectId& screen);
 
 }  // namespace overlay
 }  // namespace sl

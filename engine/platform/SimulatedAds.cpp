@@ -96,7 +96,7 @@ class SimulatedAd : public Ad {
   private:
     void showCard() {
         GameObject& s = overlay::screen("Advertisement", {0.07f, 0.09f, 0.16f, 1});
-        screen_ = &s;
+        screen_ = s.id();
         overlay::label(s, "Title", "Advertisement", 40, {0, 1}, {40, -40}, {500, 70});
         GameObject& card =
             overlay::button(s, "Card", "Slidelock Range Day\nTap to visit the advertiser",
@@ -119,7 +119,7 @@ class SimulatedAd : public Ad {
             };
         overlay::VideoScreen v =
             overlay::video("Advertisement Video", "Advertisement: rewarded video", onClose);
-        screen_ = v.screen;
+        screen_ = v.screen->id();
         countdown_ = v.countdown;
         videoEnds_ = Time::realTime() + seconds;
         countdown_->text = std::to_string(static_cast<int>(std::ceil(seconds - 1e-9)));
@@ -141,7 +141,7 @@ class SimulatedAd : public Ad {
     bool closeButton_ = true;
     bool loaded_ = false;
     double loadingUntil_ = -1;  // while loading, when the load ends
-    GameObject* screen_ = nullptr;
+    ObjectId screen_;
     Text* countdown_ = nullptr;  // videos only
     double videoEnds_ = 0;
 };

@@ -70,18 +70,17 @@ bool SimulatedHost::offerLink(const std::string& url) {
 }
 
 bool SimulatedHost::showing(std::string_view what) const {
-    const GameObject* shown = what == "video"      ? video_
-                              : what == "toast"    ? toast_
-                              : what == "question" ? question_
-                              : what == "notice"   ? notice_
-                                                   : nullptr;
+    ObjectId shown = what == "video"      ? video_
+                     : what == "toast"    ? toast_
+                     : what == "question" ? question_
+                     : what == "notice"   ? notice_
+                                          : ObjectId{};
     return overlay::exists(shown);
 }
 
 void SimulatedHost::update() {
     double now = Time::realTime();
-    if (video_ && !overlay::exists(video_)) video_ = nullptr;
-    if (video_) {
+    if (overlay::exists(video_)) {
         if (now + 1e-9 >= videoEnds_) {
             closeVideo();
             Log::info("host: the video ended; \"RewardSuccess\" sent to \"" + rewardReceiver +
@@ -91,9 +90,9 @@ void SimulatedHost::update() {
             countdown_->text = secondsLeft(videoEnds_ - now);
         }
     }
-    if (toast_ && (!overlay::exists(toast_) || now + 1e-9 >= toastEnds_)) overlay::remove(toast_);
-    if (!toast_ && !toasts_.empty()) {
-        toast_ = &overlay::toast("Toast", toasts_.front());
+    if (now + 1e-9 >= toastEnds_) overlay::remove(toast_);
+    if (!overlay::exists(toast_) && !toasts_.empty()) {
+        toast_ = overlay::toast("Toast", toasts_.front()).id();
         toasts_.pop_front();
         toastEnds_ = now + toastSeconds;
     }
@@ -110,7 +109,7 @@ void SimulatedHost::playVideo() {
         Log::info("host: the video was closed early; no reward");
         closeVideo();
     });
-    video_ = v.screen;
+    video_ = v.screen->id();
     countdown_ = v.countdown;
     videoEnds_ = Time::realTime() + videoSeconds;
     countdown_->text = secondsLeft(videoSeconds);
@@ -125,7 +124,7 @@ void SimulatedHost::ask(const std::string& question) {
     if (overlay::exists(question_)) return;
     Log::info("host: alert \"" + question + "\"");
     overlay::Dialog d = overlay::dialog("Quit Question", question);
-    question_ = d.screen;
+    question_ = d.screen->id();
     overlay::button(*d.panel, "Yes", "Yes", {0.5f, 0}, {-200, 70}, {300, 110}, [this] {
         Log::info("host: quitting");
         overlay::remove(question_);
@@ -139,7 +138,7 @@ void SimulatedHost::showPrivacyNotice() {
     Log::info("host: clickYS, the privacy notice");
     overlay::remove(notice_);
     overlay::Dialog d = overlay::dialog("Privacy Notice", kPrivacyNotice);
-    notice_ = d.screen;
+    notice_ = d.screen->id();
     overlay::button(*d.panel, "OK", "OK", {0.5f, 0}, {0, 70}, {300, 110},
                     [this] { overlay::remove(notice_); });
 }

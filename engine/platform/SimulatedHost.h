@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ObjectId.h"
 #include "engine/platform/HostActivity.h"
 
 namespace sl {
@@ -38,12 +39,12 @@ class SimulatedHost : public RecordingHost {
     void showPrivacyNotice();
     void toast(std::string text);
 
-    GameObject* video_ = nullptr;
+    ObjectId video_;
     Text* countdown_ = nullptr;
     double videoEnds_ = 0;
-    GameObject* question_ = nullptr;
-    GameObject* notice_ = nullptr;
-    GameObject* toast_ = nullptr;
+    ObjectId question_;
+    ObjectId notice_;
+    ObjectId toast_;
     double toastEnds_ = 0;
     std::deque<std::string> toasts_;  // waiting for the one on screen to go
 };
