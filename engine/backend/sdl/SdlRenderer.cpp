@@ -67,6 +67,9 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
     SDL_Color bg = sdlColor(list.background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
+    // Untextured shapes take the renderer's own blend mode: a translucent one shows what is
+    // under it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     for (const DrawCommand& c : list.commands) {
         switch (c.kind) {
