@@ -94,7 +94,7 @@ GameObject& button(GameObject& parent, const std::string& name, const std::strin
 
 VideoScreen video(const std::string& name, const std::string& title,
                   std::function<void()> onClose) {
-    GameObject& s = screen(name, {0.02f, 0.02f, 0.03f, 0.97f});
+    GameObject& s = screen(name, {0.02f, 0.02f, 0.03f, 1});
     label(s, "Title", title, 48, {0.5f, 1}, {0, -90}, {1400, 80});
     Text& countdown = label(s, "Countdown", "", 220, {0.5f, 0.5f}, {0, 20}, {600, 300});
     label(s, "Hint", "The reward comes when the video ends", 40, {0.5f, 0}, {0, 150}, {1400, 70});
@@ -104,7 +104,10 @@ VideoScreen video(const std::string& name, const std::string& title,
 }
 
 Dialog dialog(const std::string& name, const std::string& text) {
-    GameObject& s = screen(name, {0, 0, 0, 0.6f});
+    // The game stays in view around the panel: the screen is clear but still takes the
+    // pointer (a dimmed one would blend every pixel, a third of a software-drawn frame).
+    GameObject& s = screen(name, {0, 0, 0, 0});
+    box(s, "Border", {0.5f, 0.5f}, {0, 0}, {1116, 576}, {0.85f, 0.62f, 0.16f, 1});
     GameObject& panel =
         box(s, "Panel", {0.5f, 0.5f}, {0, 0}, {1100, 560}, {0.16f, 0.17f, 0.19f, 1});
     label(panel, "Text", text, 44, {0.5f, 1}, {0, -50}, {1000, 320});
