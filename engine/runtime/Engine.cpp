@@ -97,6 +97,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     // The world goes first: its components' last steps may still use the services.
     world_.reset();
+    preferences_->flush();  // what the last frames changed, now that nothing changes any more
     g_current = previous_;
 }
 
@@ -128,10 +129,12 @@ void Engine::step() {
     audio_->update();
     // 8. The after-frame step.
     world_->afterFrameStep();
-    // 9. Drawing, end-of-frame tasks, then what was destroyed goes.
+    // 9. Drawing, end-of-frame tasks, then what was destroyed goes; the frame's preference
+    // changes are written.
     if (backend_) backend_->draw(*this);
     world_->tasks().resumeDue(true);
     world_->finishDestroys();
+    preferences_->flushAtEndOfFrame(clock_.realTime);
 }
 
 void Engine::runFrames(int frames) {
@@ -194,11 +197,11 @@ GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     Scene* target = parent ? parent->gameObject().scene() : original.scene();
-    if (!target || !world_->exists(&original)) {
+    if (!target || original.destroyed()) {
         Log::error("cannot copy an object that is gone");
         return nullptr;
     }
-    if (original.definition.base && !world_->exists(original.definition.base)) {
+    if (!original.definition.base.isNull() && !original.definition.base.get()) {
         Log::error("cannot copy \"" + original.path() +
                    "\": the prefab copy it belongs to is gone");
         return nullptr;
