@@ -23,13 +23,16 @@ class ContentScenes : public SceneSource {
         : loader(contentDir), list(BuildList::read(contentDir)) {}
     std::unique_ptr<Scene> build(const std::string& name,
                                  std::vector<std::string>& errors) override {
-        return loader.loadScene(name, list.indexOf(name), errors);
+        auto scene = loader.loadScene(name, list.indexOf(name), errors);
+        loadErrors += static_cast<int>(errors.size());
+        return scene;
     }
     std::string nameAt(int buildIndex) const override { return list.nameAt(buildIndex); }
     int sceneCount() const override { return static_cast<int>(list.scenes().size()); }
 
     SceneLoader loader;
     BuildList list;
+    int loadErrors = 0;  // of scene and prefab files, since the engine started
 };
 
 namespace {
@@ -176,7 +179,12 @@ GameObject* Engine::buildInto(Build&& build) {
     std::vector<std::string> errors;
     GameObject* made = world_->buildBatched([&] { return build(scenes_->loader, errors); });
     for (auto& e : errors) Log::error(e);
+    scenes_->loadErrors += static_cast<int>(errors.size());
     return made;
+}
+
+int Engine::loadErrorCount() const {
+    return scenes_->loadErrors;
 }
 
 GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
@@ -189,11 +197,11 @@ GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     Scene* target = parent ? parent->gameObject().scene() : original.scene();
-    if (!target || !world_->exists(&original)) {
+    if (!target || original.destroyed()) {
         Log::error("cannot copy an object that is gone");
         return nullptr;
     }
-    if (original.definition.base && !world_->exists(original.definition.base)) {
+    if (!original.definition.base.isNull() && !original.definition.base.get()) {
         Log::error("cannot copy \"" + original.path() +
                    "\": the prefab copy it belongs to is gone");
         return nullptr;

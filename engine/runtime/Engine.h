@@ -77,6 +77,9 @@ class Engine {
     // A copy of a template object (one built from a scene or prefab file) under `parent`, made
     // the same way; see SceneLoader::copyObject.
     GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Errors met in scene and prefab files by the loads and copies so far, each of them logged:
+    // a run that met one did not play the content it was given.
+    int loadErrorCount() const;
 
     // Run once, before the first scene of any engine loads (a startup hook of the game).
     static void addStartupHook(std::function<void()> hook);
@@ -85,7 +88,7 @@ class Engine {
     void advanceClock();
     int physicsStepsDue();
     void loadStep();
-    // Builds objects into `target` with the loader's errors logged.
+    // Runs `build(loader, errors)` with creation batched, then logs the loader's errors.
     template <class Build>
     GameObject* buildInto(Build&& build);
 

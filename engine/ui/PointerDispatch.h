@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ObjectId.h"
 
 namespace sl {
 
@@ -18,6 +19,6 @@ GameObject* uiObjectAt(Engine& engine, float x, float y);
 namespace sl {
 // What the pointer holds between frames.
 struct PointerState {
-    GameObject* pressed = nullptr;  // the widget object the press captured
+    ObjectId pressed;  // the widget object the press captured
 };
 }  // namespace sl
