@@ -60,7 +60,9 @@ nlohmann::json readField(const Fields::Entry& e) {
                 return json::array({v->x, v->y});
             else if constexpr (std::is_same_v<V, Vec3*>)
                 return json::array({v->x, v->y, v->z});
-            else if constexpr (std::is_same_v<V, Fields::Ref> || std::is_same_v<V, Fields::Custom>)
+            else if constexpr (std::is_same_v<V, Fields::Ref> ||
+                               std::is_same_v<V, Fields::Custom> ||
+                               std::is_same_v<V, Fields::RecordList>)
                 return nullptr;
             else if constexpr (std::is_same_v<V, CallList*>)
                 return json::array();

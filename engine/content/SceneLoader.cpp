@@ -314,6 +314,23 @@ void Build::value(const Fields& table, const std::string& name, const json& v, T
                                           : "expected {\"ref\": path}";
             } else if constexpr (std::is_same_v<S, Fields::Custom>) {
                 slot(v, problem);
+            } else if constexpr (std::is_same_v<S, Fields::RecordList>) {
+                if (!v.is_array()) {
+                    problem = "expected a list of records";
+                    return;
+                }
+                slot.resize(v.size());
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    std::string at = where + "[" + std::to_string(i) + "]";
+                    if (!v[i].is_object()) {
+                        error(file, at, "expected a record, got " + describeKind(v[i]));
+                        continue;
+                    }
+                    Fields inner;
+                    slot.describeAt(i, inner);
+                    for (auto& [key, innerValue] : v[i].items())
+                        value(inner, key, innerValue, base, at + "." + key, file);
+                }
             } else if constexpr (std::is_same_v<S, CallList*>) {
                 if (v.is_array())
                     calls_.push_back({slot, v, base, file + ": " + where});
