@@ -12,7 +12,7 @@
 
 sl::EngineOptions engineOptions(const Options& o) {
     sl::EngineOptions e;
-    if (!o.contentDir.empty()) e.contentDir = o.contentDir;
+    e.contentDir = o.contentDir;
     if (!o.dataDir.empty()) e.dataDir = o.dataDir;
     e.fps = o.fps;
     e.devMode = o.dev;
@@ -54,8 +54,7 @@ struct TempFolder {
 }  // namespace
 
 int runCheck(const Options& o, int framesPerScene) {
-    sl::BuildList list =
-        sl::BuildList::read(o.contentDir.empty() ? SLIDELOCK_CONTENT_DIR : o.contentDir);
+    sl::BuildList list = sl::BuildList::read(o.contentDir);
     if (list.scenes().empty()) {
         std::fprintf(stderr, "check: the build list has no scenes\n");
         return 1;
@@ -69,7 +68,7 @@ int runCheck(const Options& o, int framesPerScene) {
         sl::Log::setQuiet(true);
         {
             sl::Engine engine(engineOptions(each));
-            engine.loadScene(scene);
+            engine.world().loadScene(scene);
             engine.runFrames(framesPerScene);
             if (sl::SceneManager::activeSceneName() != scene && log.errors().empty())
                 sl::Log::error("scene '" + scene + "' did not stay active");
@@ -94,7 +93,7 @@ int runHeadless(const Options& o) {
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
-    engine.loadScene(scene);
+    engine.world().loadScene(scene);
     engine.step();
     int status = 0;
     if (script) {

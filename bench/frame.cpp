@@ -73,10 +73,10 @@ BareTask bareSpin(int& counter) {
 struct EngineScene {
     EngineScene() : engine(options()) {
         sl::Log::setQuiet(true);
-        engine.loadScene("smoke");  // any scene: the bench objects are added to it
+        engine.world().loadScene("smoke");  // any scene: the bench objects are added to it
         engine.step();
         for (int i = 0; i < kObjects; ++i) {
-            sl::GameObject& o = engine.createObject("object " + std::to_string(i));
+            sl::GameObject& o = engine.world().createObject("object " + std::to_string(i));
             for (int k = 0; k < kComponentsPerObject; ++k) {
                 auto& c = o.addComponent<Busy>();
                 if (i < kTasks && k == 0) c.startTask(spin(counter));
@@ -108,7 +108,7 @@ void BM_EngineFrame(benchmark::State& state) {
 void BM_BareLoopSameComponents(benchmark::State& state) {
     EngineScene scene;
     std::vector<sl::Component*> components;
-    for (sl::GameObject* root : scene.engine.activeScene()->roots())
+    for (sl::GameObject* root : scene.engine.world().activeScene()->roots())
         for (auto& c : root->components())
             if (dynamic_cast<Busy*>(c.get())) components.push_back(c.get());
     int counter = 0;

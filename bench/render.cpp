@@ -29,7 +29,7 @@ void BM_DrawFrame(benchmark::State& state, const std::string& scene) {
     options.screenWidth = kWidth;
     options.screenHeight = kHeight;
     sl::Engine engine(options);
-    engine.loadScene(scene);
+    engine.world().loadScene(scene);
     engine.runFrames(60);
     sl::Offscreen screen(kWidth, kHeight);
     if (!screen.ok()) {

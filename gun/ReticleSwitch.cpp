@@ -1,6 +1,6 @@
 #include "gun/ReticleSwitch.h"
 
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"

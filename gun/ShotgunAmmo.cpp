@@ -2,8 +2,8 @@
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/SoundSource.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
@@ -88,5 +88,5 @@ sl::FrameTask ShotgunAmmo::ReleaseDelay() {
 
 sl::FrameTask ShotgunAmmo::RemoveShell(sl::GameObject* shell) {
     co_await sl::seconds(4.03);
-    if (sl::Engine::current().exists(shell)) sl::Engine::current().destroy(*shell);
+    if (sl::Engine::current().world().exists(shell)) sl::Engine::current().world().destroy(*shell);
 }

@@ -101,7 +101,7 @@ class GameObject {
   private:
     friend class Transform;
     friend class Scene;
-    friend class Engine;
+    friend class World;
     void hierarchyChanged();
     void refreshActive(bool parentActive);
 

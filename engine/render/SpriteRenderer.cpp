@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 
 namespace sl {

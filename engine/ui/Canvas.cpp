@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 
 namespace sl {

@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutElement.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 
 namespace sl {
 

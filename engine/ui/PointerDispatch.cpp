@@ -42,7 +42,7 @@ GameObject* handlerOf(GameObject* hit) {
 
 std::vector<Canvas*> canvases(Engine& engine) {
     std::vector<Canvas*> out;
-    for (Scene* s : {engine.activeScene(), &engine.keptScene()}) {
+    for (Scene* s : {engine.world().activeScene(), &engine.world().keptScene()}) {
         if (!s) continue;
         for (auto& o : s->objects())
             if (auto* c = o->getComponent<Canvas>(); c && c->isLive()) out.push_back(c);
@@ -70,7 +70,8 @@ Vec2 canvasPoint(const ScrollView& view, Vec2 screen) {
 
 // Drags a scroll view that the held pointer has moved far enough.
 void dispatchDrag(Engine& engine, PointerState& state, Vec2 p) {
-    if (state.scroll && !engine.exists(state.scroll)) state = {state.pressed, nullptr, false, {}};
+    if (state.scroll && !engine.world().exists(state.scroll))
+        state = {state.pressed, nullptr, false, {}};
     if (!state.scroll) return;
     auto* view = state.scroll->getComponent<ScrollView>();
     if (!view) return;
@@ -94,7 +95,7 @@ void endDrag(Engine& engine, PointerState& state) {
     bool dragging = state.dragging;
     state.scroll = nullptr;
     state.dragging = false;
-    if (!dragging || !engine.exists(scroll)) return;
+    if (!dragging || !engine.world().exists(scroll)) return;
     if (auto* view = scroll->getComponent<ScrollView>()) view->endDrag();
 }
 }  // namespace
@@ -109,11 +110,10 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
     return top;
 }
 
-void dispatchPointer(Engine& engine) {
-    PointerState& state = engine.pointer;
+void dispatchPointer(Engine& engine, PointerState& state) {
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
     if (!Input::pointerDown() && !Input::pointerUp() && !state.pressed && !state.scroll) return;
-    if (state.pressed && !engine.exists(state.pressed)) state.pressed = nullptr;
+    if (state.pressed && !engine.world().exists(state.pressed)) state.pressed = nullptr;
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
@@ -140,7 +140,7 @@ void dispatchPointer(Engine& engine) {
         state.pressed = nullptr;
         if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
             t->pointerUp.invoke();
-        if (engine.exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
+        if (engine.world().exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
             if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
             if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 
 namespace sl {
 

@@ -67,7 +67,7 @@ void Play::loadText(const std::string& sceneJson, const std::string& name) {
     SceneLoader loader(engine_->options().contentDir);
     auto scene = loader.loadSceneText(sceneJson, name + ".json", name, -1, errors);
     for (auto& e : errors) Log::error(e);
-    engine_->activateForTest(std::move(scene));
+    engine_->world().activateForTest(std::move(scene));
     engine_->step();
 }
 
@@ -115,7 +115,7 @@ bool Play::runScript(const std::string& text, std::string& error) {
 }
 
 GameObject& Play::object(const std::string& path) {
-    GameObject* o = engine_->find(path);
+    GameObject* o = engine_->world().find(path);
     if (!o) missing(path, "object");
     return *o;
 }

@@ -12,7 +12,7 @@
 namespace sl {
 
 std::optional<Vec2> Player::screenPointOf(const std::string& target, std::string* error) {
-    GameObject* o = engine_.find(target);
+    GameObject* o = engine_.world().find(target);
     if (!o) {
         if (error) *error = "no active object \"" + target + "\"";
         return std::nullopt;
@@ -37,7 +37,7 @@ void Player::queue(InputEvent::Type type, Vec2 at) {
 }
 
 void Player::load(const std::string& scene) {
-    engine_.loadScene(scene);
+    engine_.world().loadScene(scene);
     engine_.step();
 }
 
@@ -115,7 +115,7 @@ bool Player::drag(const std::string& target, float dx, float dy, int frameCount,
 
 bool Player::canvasDrag(const std::string& target, float dx, int frameCount, int stillFrames,
                         std::string* error) {
-    GameObject* o = engine_.find(target);
+    GameObject* o = engine_.world().find(target);
     auto* rect = o ? o->getComponent<RectTransform>() : nullptr;
     Canvas* canvas = rect ? rect->canvas() : nullptr;
     if (!canvas) {

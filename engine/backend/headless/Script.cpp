@@ -8,7 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -151,7 +151,7 @@ Component* componentOn(GameObject& o, const std::string& type) {
 
 const Fields::Entry* fieldOf(const std::string& path, const std::string& field, Fields& table,
                              std::string& error) {
-    GameObject* o = Engine::current().find(path);
+    GameObject* o = Engine::current().world().find(path);
     if (!o) return error = "no active object \"" + path + "\"", nullptr;
     auto dot = field.find('.');
     std::string type = field.substr(0, dot), name = field.substr(dot + 1);
@@ -300,7 +300,7 @@ bool Script::run(Engine& engine, std::string& error) const {
                     return fail("expected " + w[1] + " \"" + w[2] + "\" " + w[3] + " " + w[4] +
                                 ", counted " + std::to_string(actual));
             } else if (w[1] == "active") {
-                GameObject* o = engine.find(w[2]);
+                GameObject* o = engine.world().find(w[2]);
                 bool active = o != nullptr;
                 if (active != (w[3] == "true"))
                     return fail("expected \"" + w[2] + "\" to be " +

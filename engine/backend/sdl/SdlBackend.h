@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlRenderer.h"
-#include "engine/core/Backend.h"
 #include "engine/math/Vec.h"
+#include "engine/runtime/Backend.h"
 
 namespace sl {
 

@@ -100,7 +100,7 @@ void SdlRenderer::draw(Engine& engine) {
 
     std::vector<WorldItem> world;
     std::vector<Canvas*> canvases;
-    for (Scene* scene : {engine.activeScene(), &engine.keptScene()})
+    for (Scene* scene : {engine.world().activeScene(), &engine.world().keptScene()})
         if (scene)
             for (GameObject* root : scene->roots()) collect(*root, false, world, canvases);
     std::stable_sort(world.begin(), world.end(),

@@ -140,8 +140,9 @@ const char* kTemplate = R"({"objects": [
 TEST(Templates, ACopyPointsIntoItselfSharesWhatIsOutsideAndKeepsTheOriginalsState) {
     Play play;
     play.loadText(kTemplate);
-    GameObject& tile = *play.engine().activeScene()->roots()[2];  // inactive: not found by name
-    tile.transform().setLocalPosition({5, 0, 0});                 // moved since it was loaded
+    GameObject& tile =
+        *play.engine().world().activeScene()->roots()[2];  // inactive: not found by name
+    tile.transform().setLocalPosition({5, 0, 0});          // moved since it was loaded
     Probe::journal().clear();
     GameObject* copy = play.engine().instantiate(tile, &play.object("list").transform());
     ASSERT_NE(copy, nullptr);
@@ -158,7 +159,7 @@ TEST(Templates, ACopyPointsIntoItselfSharesWhatIsOutsideAndKeepsTheOriginalsStat
     EXPECT_EQ(Probe::journal(), std::vector<std::string>{"panel ping"});
     EXPECT_TRUE(play.log().errors().empty());
 
-    GameObject& made = play.engine().createObject("made by code");
+    GameObject& made = play.engine().world().createObject("made by code");
     EXPECT_EQ(play.engine().instantiate(made), nullptr);
     EXPECT_EQ(play.log().errors().size(), 1u);
 }

@@ -1,4 +1,4 @@
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 
 #include <nlohmann/json.hpp>
 
