@@ -1,8 +1,8 @@
 #include "gun/ReticleSwitch.h"
 
-#include "engine/core/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "persistence/StateSaveManager.h"
