@@ -89,7 +89,7 @@ int runHeadless(const Options& o) {
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
     if (scene.empty()) return 2;
-    sl::LogCapture log;
+    int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
@@ -110,6 +110,11 @@ int runHeadless(const Options& o) {
     }
     std::printf("ran %ld frames (%.2f s of game time), scene '%s', %d errors\n",
                 engine.clock().frame, engine.clock().gameTime,
-                sl::SceneManager::activeSceneName().c_str(), static_cast<int>(log.errors().size()));
+                sl::SceneManager::activeSceneName().c_str(), sl::Log::errorCount() - errorsBefore);
+    // Content that did not load is bad input, whether or not a script noticed it.
+    if (int failed = engine.loadErrorCount(); failed > 0) {
+        std::fprintf(stderr, "errors in scene or prefab files: %d\n", failed);
+        if (status == 0) status = 2;
+    }
     return status;
 }

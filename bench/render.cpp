@@ -5,9 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 
+#include "bench/support/Goals.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/content/BuildList.h"
 #include "engine/core/Log.h"
@@ -40,23 +41,6 @@ void BM_DrawFrame(benchmark::State& state, const std::string& scene) {
     for (auto _ : state) screen.draw(engine);
 }
 
-class GoalReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs)
-            if (!r.error_occurred)
-                slowest_ = std::max(slowest_, r.GetAdjustedRealTime() * 1e-6);  // ns to ms
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("slowest drawn frame: %.2f ms (goal: under %.0f ms)\n", slowest_, kGoalMs);
-    }
-
-  private:
-    double slowest_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +51,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_DrawFrame/" + scene).c_str(), BM_DrawFrame, scene)
             ->Unit(benchmark::kNanosecond);
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Results results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    double slowest = 0;
+    for (const auto& [name, ns] : results.times()) slowest = std::max(slowest, ns);
+    bench::printUnder("slowest drawn frame", slowest * 1e-6, kGoalMs, "ms");
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dataFolder(), ec);

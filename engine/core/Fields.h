@@ -134,6 +134,15 @@ class Fields {
 // The value of a field as JSON (references as their object path), for scripts and checks.
 nlohmann::json readField(const Fields::Entry& e);
 
+// Stores `v` in a field of a value kind (bool, int, float, string, vectors, lists of values, a
+// custom reader), checking its kind and range: empty when stored, else what is wrong. References
+// and call lists name other objects, so only the scene loader, which resolves them, sets those.
+// The scene loader and scripts' `set` share it, so a value means the same in both.
+std::string assignField(const Fields::Entry& e, const nlohmann::json& v);
+// A vector written as [x, y] or [x, y, z] (z is `defaultZ` when left out) or as one number for
+// all three components; false when it is neither or a component is out of float range.
+bool readVec(const nlohmann::json& v, Vec3& out, float defaultZ);
+
 }  // namespace sl
 
 #include "engine/core/GameObject.h"

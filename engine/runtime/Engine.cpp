@@ -23,13 +23,16 @@ class ContentScenes : public SceneSource {
         : loader(contentDir), list(BuildList::read(contentDir)) {}
     std::unique_ptr<Scene> build(const std::string& name,
                                  std::vector<std::string>& errors) override {
-        return loader.loadScene(name, list.indexOf(name), errors);
+        auto scene = loader.loadScene(name, list.indexOf(name), errors);
+        loadErrors += static_cast<int>(errors.size());
+        return scene;
     }
     std::string nameAt(int buildIndex) const override { return list.nameAt(buildIndex); }
     int sceneCount() const override { return static_cast<int>(list.scenes().size()); }
 
     SceneLoader loader;
     BuildList list;
+    int loadErrors = 0;  // of scene and prefab files, since the engine started
 };
 
 namespace {
@@ -94,6 +97,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     // The world goes first: its components' last steps may still use the services.
     world_.reset();
+    preferences_->flush();  // what the last frames changed, now that nothing changes any more
     g_current = previous_;
 }
 
@@ -125,10 +129,12 @@ void Engine::step() {
     audio_->update();
     // 8. The after-frame step.
     world_->afterFrameStep();
-    // 9. Drawing, end-of-frame tasks, then what was destroyed goes.
+    // 9. Drawing, end-of-frame tasks, then what was destroyed goes; the frame's preference
+    // changes are written.
     if (backend_) backend_->draw(*this);
     world_->tasks().resumeDue(true);
     world_->finishDestroys();
+    preferences_->flushAtEndOfFrame(clock_.realTime);
 }
 
 void Engine::runFrames(int frames) {
@@ -173,7 +179,12 @@ GameObject* Engine::buildInto(Build&& build) {
     std::vector<std::string> errors;
     GameObject* made = world_->buildBatched([&] { return build(scenes_->loader, errors); });
     for (auto& e : errors) Log::error(e);
+    scenes_->loadErrors += static_cast<int>(errors.size());
     return made;
+}
+
+int Engine::loadErrorCount() const {
+    return scenes_->loadErrors;
 }
 
 GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {

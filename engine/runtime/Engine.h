@@ -77,6 +77,9 @@ class Engine {
     // A copy of a template object (one built from a scene or prefab file) under `parent`, made
     // the same way; see SceneLoader::copyObject.
     GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Errors met in scene and prefab files by the loads and copies so far, each of them logged:
+    // a run that met one did not play the content it was given.
+    int loadErrorCount() const;
 
     // Run once, before the first scene of any engine loads (a startup hook of the game).
     static void addStartupHook(std::function<void()> hook);

@@ -1,10 +1,7 @@
 // The slidelock program's pictures, run as a user would run it: in a window on SDL's dummy
 // driver, headless with screenshots, and with no display at all.
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <fstream>
@@ -15,58 +12,10 @@
 
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/support/Play.h"
-
-extern char** environ;
+#include "tests/support/Program.h"
 
 namespace sl::test {
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the program in `folder` with the environment changed by `env` (an empty value unsets).
-Outcome runProgram(const std::vector<std::string>& args,
-                   const std::map<std::string, std::string>& env,
-                   const std::filesystem::path& folder,
-                   const std::filesystem::path& program = SLIDELOCK_BINARY) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (!env.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
-    }
-    for (auto& [name, value] : env)
-        if (!value.empty()) environment.push_back(name + "=" + value);
-    std::vector<std::string> argv{program.string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-
-    int out[2];
-    if (pipe(out) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        dup2(out[1], 2);
-        close(out[0]);
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        std::vector<char*> a, e;
-        for (auto& s : argv) a.push_back(s.data());
-        for (auto& s : environment) e.push_back(s.data());
-        a.push_back(nullptr);
-        e.push_back(nullptr);
-        execve(a[0], a.data(), e.data());
-        _exit(127);
-    }
-    close(out[1]);
-    Outcome run;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::optional<Picture> readPng(const std::filesystem::path& file) {
     SDL_Surface* s = IMG_Load(file.c_str());
@@ -143,7 +92,7 @@ TEST_F(Program, HeadlessRunsNeedNoVideoDriverEvenForScreenshots) {
 TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     std::ofstream(dir.path() / "tour.txt") << "screenshot first.png\n"
                                               "tap target\n"
-                                              "screenshot /dev/null/cannot.png\n";
+                                              "screenshot first.png/cannot.png\n";
     std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},
                                                   {"SDL_AUDIODRIVER", "dummy"}};
     Outcome run =
@@ -154,7 +103,7 @@ TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     // The script stops at the screenshot that cannot be written, naming it, and the run goes
     // on to its last picture.
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("/dev/null/cannot.png"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("first.png/cannot.png"), std::string::npos) << run.output;
     for (const char* name : {"first.png", "last.png"}) {
         auto p = readPng(dir.path() / "tour" / name);
         ASSERT_TRUE(p) << name << "\n" << run.output;
