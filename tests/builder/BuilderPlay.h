@@ -34,10 +34,10 @@ struct BuilderPlay : Play {
         return component<StateMachine>(list(listName)).getInteger("ItemShow");
     }
     void openBuild() { tap("Build Button"); }
-    // The category button of a list: "Muzzle List" has "Muzzle Button".
+    // The category button of a list: "Muzzle List" has "Muzzle Category".
     void category(const std::string& listName) {
         tap("Build Controller/Categories/" +
-            listName.substr(0, listName.size() - std::string(" List").size()) + " Button");
+            listName.substr(0, listName.size() - std::string(" List").size()) + " Category");
         advance(0.3);  // the list slides in
     }
     void finish() { tap("Build Controller/Build Panel/Finish Button"); }
