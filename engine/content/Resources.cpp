@@ -125,6 +125,7 @@ const Sprite* Resources::loadSprite(const std::string& path) {
     s->name = std::filesystem::path(path).filename().string();
     s->texture = path;
     s->rect = {0, 0, size.x, size.y};
+    s->textureSize = size;
     return (sprites_[path] = std::move(s)).get();
 }
 
@@ -137,10 +138,12 @@ const std::vector<const Sprite*>& Resources::loadSheet(const std::string& path) 
     try {
         auto j = nlohmann::json::parse(*text);
         std::string texture = j.value("texture", path);
+        const Sprite* whole = loadSprite(texture);
         for (auto& e : j.at("sprites")) {
             auto s = std::make_unique<Sprite>();
             s->name = e.at("name").get<std::string>();
             s->texture = texture;
+            if (whole) s->textureSize = whole->textureSize;
             auto r = e.at("rect");
             s->rect = {r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
                        r.at(3).get<float>()};

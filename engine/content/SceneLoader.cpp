@@ -139,10 +139,10 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         for (auto& c : calls_)
             if (!c.base && c.where.rfind(prefabFile, 0) == 0) c.base = &o->transform();
         for (std::size_t i = firstCreated; i < created_.size(); ++i)
-            if (!created_[i]->definition.base && created_[i]->definition.file == prefabFile)
-                created_[i]->definition.base = o;
+            if (created_[i]->definition.base.isNull() && created_[i]->definition.file == prefabFile)
+                created_[i]->definition.base = o->id();
         // The copy's root is defined by the including entry, which names the prefab.
-        o->definition = {document, &def, file, base ? &base->gameObject() : nullptr};
+        o->definition = {document, &def, file, base ? base->gameObject().id() : ObjectId{}};
         if (def.contains("name") && def["name"].is_string()) o->setName(def["name"]);
         applyTransform(*o, def, file);
         if (def.contains("components"))
@@ -155,7 +155,7 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         return nullptr;
     }
     GameObject& o = scene_.createObject(def["name"], parent);
-    o.definition = {document, &def, file, base ? &base->gameObject() : nullptr};
+    o.definition = {document, &def, file, base ? base->gameObject().id() : ObjectId{}};
     created_.push_back(&o);
     applyTransform(o, def, file);
     if (def.contains("components")) {
@@ -370,7 +370,9 @@ void Build::resolve() {
             }
             CallBinding b;
             json ref = c.contains("target") ? json{{"ref", c["target"]}} : json{{"ref", ""}};
-            if (!ref["ref"].is_string() || !target(ref, p.base, p.where, b.target)) continue;
+            GameObject* o = nullptr;
+            if (!ref["ref"].is_string() || !target(ref, p.base, p.where, o)) continue;
+            b.target = o->id();
             b.operation = c["call"];
             if (c.contains("component") && c["component"].is_string()) b.component = c["component"];
             if (c.contains("arg")) {
@@ -448,7 +450,8 @@ GameObject* SceneLoader::copyObject(Scene& scene, const GameObject& original, Tr
         return nullptr;
     }
     Build build(contentDir_, scene, errors);
-    Transform* base = d.base ? &d.base->transform() : nullptr;
+    GameObject* baseObject = d.base.get();
+    Transform* base = baseObject ? &baseObject->transform() : nullptr;
     GameObject* copy = build.object(*d.entry, parent, base, d.file, d.document);
     if (!copy) return nullptr;
     // A template as it stands now: its name, place and active flag, with the file's values.

@@ -189,16 +189,22 @@ std::string assignField(const Fields::Entry& e, const json& v) {
 }
 
 void invoke(const CallBinding& call) {
-    if (!call.target || call.target->destroyed()) return;
+    GameObject* target = call.target.get();
+    if (!target) {
+        Log::error("call '" + call.operation + "'" +
+                   (call.component.empty() ? "" : " (" + call.component + ")") +
+                   ": its object is gone");
+        return;
+    }
     bool handled = false;
-    for (auto& c : call.target->components()) {
+    for (auto& c : target->components()) {
         if (!call.component.empty() && c->typeName() != call.component) continue;
         if (!c->isLive() && !call.component.empty()) continue;
         handled |=
             call.hasArgument ? c->call(call.operation, call.argument) : c->call(call.operation);
     }
     if (!handled)
-        Log::error("no operation '" + call.operation + "' on '" + call.target->path() + "'" +
+        Log::error("no operation '" + call.operation + "' on '" + target->path() + "'" +
                    (call.component.empty() ? "" : " (" + call.component + ")"));
 }
 

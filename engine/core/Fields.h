@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ObjectId.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -21,9 +22,10 @@ class Transform;
 class FrameTask;
 
 // A list of operations bound in a scene file: `[{"target": "path", "component": "Shot",
-// "call": "Test"}]`. Buttons, triggers and clip events use it.
+// "call": "Test"}]`. Buttons, triggers and clip events use it. A call whose object is gone
+// (destroyed, or unloaded with its scene) does nothing and logs one error.
 struct CallBinding {
-    GameObject* target = nullptr;
+    ObjectId target;
     std::string component;  // empty: every component of the target that has the operation
     std::string operation;
     std::string argument;

@@ -265,14 +265,6 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-bool World::exists(const GameObject* object) const {
-    for (Scene* s : {active_.get(), kept_.get()})
-        if (s)
-            for (auto& o : s->objects_)
-                if (o.get() == object) return !o->destroyed();
-    return false;
-}
-
 GameObject& World::createObject(std::string name, Transform* parent) {
     Scene* target = parent ? parent->gameObject().scene() : (active_ ? active_.get() : kept_.get());
     return target->createObject(std::move(name), parent);

@@ -88,7 +88,7 @@ class Engine {
     void advanceClock();
     int physicsStepsDue();
     void loadStep();
-    // Builds objects into `target` with the loader's errors logged.
+    // Runs `build(loader, errors)` with creation batched, then logs the loader's errors.
     template <class Build>
     GameObject* buildInto(Build&& build);
 

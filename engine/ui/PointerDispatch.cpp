@@ -1,10 +1,9 @@
 #include "engine/ui/PointerDispatch.h"
 
-#include <algorithm>
-
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Scrollbar.h"
@@ -23,12 +22,14 @@ bool catchesPointer(const GameObject& o) {
 // Screen pixels a press must travel before it becomes a drag.
 constexpr float kDragThreshold = 10;
 
-// Walks a canvas's tree in drawing order; the last hit is the topmost.
+// Walks a canvas's tree in drawing order; the last hit is the topmost. What a mask clips
+// away is not hit.
 void hitTest(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
     if (auto* r = o.getComponent<RectTransform>();
         r && catchesPointer(o) && r->screenRect().contains(p))
         top = &o;
+    if (auto* m = o.getComponent<Mask>(); m && m->isLive() && !m->clip().contains(p)) return;
     for (Transform* c : o.transform().children()) hitTest(c->gameObject(), p, top);
 }
 
@@ -38,18 +39,6 @@ GameObject* handlerOf(GameObject* hit) {
          at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
         if (at->getComponent<Selectable>() || at->getComponent<EventTrigger>()) return at;
     return nullptr;
-}
-
-std::vector<Canvas*> canvases(Engine& engine) {
-    std::vector<Canvas*> out;
-    for (Scene* s : {engine.world().activeScene(), &engine.world().keptScene()}) {
-        if (!s) continue;
-        for (auto& o : s->objects())
-            if (auto* c = o->getComponent<Canvas>(); c && c->isLive()) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
 }
 
 bool usable(const Selectable* s) {
@@ -69,19 +58,17 @@ Vec2 canvasPoint(const ScrollView& view, Vec2 screen) {
 }
 
 // Drags a scroll view that the held pointer has moved far enough.
-void dispatchDrag(Engine& engine, PointerState& state, Vec2 p) {
-    if (state.scroll && !engine.world().exists(state.scroll))
-        state = {state.pressed, nullptr, false, {}};
-    if (!state.scroll) return;
-    auto* view = state.scroll->getComponent<ScrollView>();
+void dispatchDrag(PointerState& state, Vec2 p) {
+    GameObject* scroll = state.scroll.get();
+    auto* view = scroll ? scroll->getComponent<ScrollView>() : nullptr;
     if (!view) return;
     if (!state.dragging) {
         Vec2 d = p - state.pressPosition;
         if (d.x * d.x + d.y * d.y <= kDragThreshold * kDragThreshold) return;
         state.dragging = true;
         // The press on the tile under the drag is over: it hears its release and never clicks.
-        if (GameObject* pressed = state.pressed) {
-            state.pressed = nullptr;
+        if (GameObject* pressed = state.pressed.get()) {
+            state.pressed = {};
             if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
                 t->pointerUp.invoke();
         }
@@ -90,19 +77,19 @@ void dispatchDrag(Engine& engine, PointerState& state, Vec2 p) {
     view->drag(canvasPoint(*view, p));
 }
 
-void endDrag(Engine& engine, PointerState& state) {
-    GameObject* scroll = state.scroll;
+void endDrag(PointerState& state) {
+    GameObject* scroll = state.scroll.get();
     bool dragging = state.dragging;
-    state.scroll = nullptr;
+    state.scroll = {};
     state.dragging = false;
-    if (!dragging || !engine.world().exists(scroll)) return;
+    if (!dragging || !scroll) return;
     if (auto* view = scroll->getComponent<ScrollView>()) view->endDrag();
 }
 }  // namespace
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : canvases(engine)) {
+    for (Canvas* c : Canvas::topLevel(&engine.world().keptScene())) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -111,9 +98,10 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
 }
 
 void dispatchPointer(Engine& engine, PointerState& state) {
+    // A captured widget that is gone since holds nothing.
+    GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
-    if (!Input::pointerDown() && !Input::pointerUp() && !state.pressed && !state.scroll) return;
-    if (state.pressed && !engine.world().exists(state.pressed)) state.pressed = nullptr;
+    if (!Input::pointerDown() && !Input::pointerUp() && !held && state.scroll.isNull()) return;
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
@@ -123,26 +111,29 @@ void dispatchPointer(Engine& engine, PointerState& state) {
         bool ownDrag =
             target && (target->getComponent<Slider>() || target->getComponent<Scrollbar>());
         ScrollView* view = hit && !ownDrag ? hit->getComponentInParent<ScrollView>() : nullptr;
-        state = {target, view ? &view->gameObject() : nullptr, false, p};
+        state = {target ? target->id() : ObjectId{}, view ? view->gameObject().id() : ObjectId{},
+                 false, p};
+        held = target;
         if (target) {
             if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive())
                 t->pointerDown.invoke();
             follow(*target, p);
         }
     } else if (Input::pointerHeld()) {
-        if (state.pressed) follow(*state.pressed, p);
-        dispatchDrag(engine, state, p);
+        if (held) follow(*held, p);
+        dispatchDrag(state, p);
+        held = state.pressed.get();  // a drag that began took the press
     }
 
-    if (Input::pointerUp()) endDrag(engine, state);
-    if (Input::pointerUp() && state.pressed) {
-        GameObject* pressed = state.pressed;
-        state.pressed = nullptr;
-        if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
-            t->pointerUp.invoke();
-        if (engine.world().exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
-            if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
-            if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
+    if (Input::pointerUp()) endDrag(state);
+    if (Input::pointerUp() && held) {
+        ObjectId pressed = state.pressed;
+        state.pressed = {};
+        if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
+        // The pointer-up listeners may have destroyed it.
+        if (pressed.get() && handlerOf(uiObjectAt(engine, p.x, p.y)) == held) {
+            if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
+            if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
 }

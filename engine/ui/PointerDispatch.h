@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ObjectId.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
@@ -20,10 +21,10 @@ GameObject* uiObjectAt(Engine& engine, float x, float y);
 namespace sl {
 // What the pointer holds between frames.
 struct PointerState {
-    GameObject* pressed = nullptr;  // the widget object the press captured
+    ObjectId pressed;  // the widget object the press captured
     // The scroll view object under the press, and whether its drag has begun: a press that
     // moves further than the drag threshold becomes a drag of that view and loses its click.
-    GameObject* scroll = nullptr;
+    ObjectId scroll;
     bool dragging = false;
     Vec2 pressPosition;
 };

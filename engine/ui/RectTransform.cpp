@@ -40,6 +40,17 @@ Rect RectTransform::canvasRect() const {
     return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
 }
 
+Quad RectTransform::screenQuad() const {
+    Rect r = screenRect();
+    Vec2 at{r.x + pivot.x * r.width, r.y + pivot.y * r.height};
+    Quat turn = transform().rotation();
+    Quad q{Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x + r.width, r.y + r.height},
+           Vec2{r.x, r.y + r.height}};
+    if (turn == Quat::identity()) return q;
+    for (Vec2& p : q) p = at + turn.rotate({p.x - at.x, p.y - at.y, 0}).xy();
+    return q;
+}
+
 Rect RectTransform::screenRect() const {
     Rect r = canvasRect();
     Canvas* c = canvas();
