@@ -98,7 +98,7 @@ void Player::move(float dx, float dy, int frameCount) {
 void Player::moveScreen(Vec2 delta, int frameCount) {
     frameCount = std::max(1, frameCount);
     Vec2 start = pointer_;
-    for (int i = 1; i <= frameCount; ++i) {
+    for (int i = 1; i <= frameCount && !engine_.quitRequested(); ++i) {
         float t = static_cast<float>(i) / frameCount;
         queue(InputEvent::Type::PointerMove, {start.x + delta.x * t, start.y + delta.y * t});
         engine_.step();
