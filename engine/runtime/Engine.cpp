@@ -194,11 +194,19 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string name) {
     return pendingAsync_;
 }
 
+void Engine::runStartupHooksOnce() {
+    if (firstLoadDone_) return;
+    firstLoadDone_ = true;
+    for (auto& hook : startupHooks()) hook();
+}
+
+void Engine::activateForTest(std::unique_ptr<Scene> scene) {
+    runStartupHooksOnce();
+    activateScene(std::move(scene));
+}
+
 void Engine::applyPendingLoad() {
-    if (!firstLoadDone_ && (!pendingLoad_.empty() || pendingAsync_)) {
-        firstLoadDone_ = true;
-        for (auto& hook : startupHooks()) hook();
-    }
+    if (!pendingLoad_.empty() || pendingAsync_) runStartupHooksOnce();
     SceneLoader loader(options_.contentDir);
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);

@@ -77,8 +77,9 @@ class Engine {
     Scene* activeScene() const { return active_.get(); }
     Scene& keptScene() { return *kept_; }
     void loadScene(std::string name);  // takes effect at the start of the next frame
-    // Makes an already built scene the active one at once (test fixtures).
-    void activateForTest(std::unique_ptr<Scene> scene) { activateScene(std::move(scene)); }
+    // Makes an already built scene the active one at once (test fixtures); the startup hooks
+    // run first when it is the engine's first scene, as for a scene file.
+    void activateForTest(std::unique_ptr<Scene> scene);
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string name);
     void keepAcrossLoads(GameObject& object);
     void destroy(GameObject& object);
@@ -112,6 +113,7 @@ class Engine {
 
   private:
     void applyPendingLoad();
+    void runStartupHooksOnce();
     void activateScene(std::unique_ptr<Scene> scene);
     void flushActivations();  // creates, then enables, what activated while batching
     void unloadActive();
