@@ -1,12 +1,9 @@
 #include "menus/MusicManager.h"
 
-#include <charconv>
-
 #include "engine/audio/Audio.h"
 #include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 
@@ -21,16 +18,7 @@ sl::Preferences& prefs() {
 void MusicManager::describe(sl::Fields& f) {
     f.field("music_on", music_on);
     f.field("music_off", music_off);
-    f.op("setMusic", [this](const std::string& arg) {
-        int num = 0;
-        auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), num);
-        if (ec != std::errc() || end != arg.data() + arg.size()) {
-            sl::Log::error(gameObject().path() + ": MusicManager.setMusic takes a number, not \"" +
-                           arg + "\"");
-            return;
-        }
-        setMusic(num);
-    });
+    f.op("setMusic", sl::intArgument(*this, "setMusic", [this](int num) { setMusic(num); }));
 }
 
 void MusicManager::onCreate() {

@@ -1,5 +1,6 @@
 #include "engine/content/Fields.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FrameTask.h"
@@ -88,6 +89,21 @@ void invoke(const CallList& calls) {
     // Copy: a call may change the list's owner.
     CallList copy = calls;
     for (auto& c : copy) invoke(c);
+}
+
+std::function<void(const std::string&)> intArgument(const Component& owner, std::string operation,
+                                                    std::function<void(int)> call) {
+    return
+        [&owner, operation = std::move(operation), call = std::move(call)](const std::string& a) {
+            int value = 0;
+            auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), value);
+            if (ec == std::errc() && end == a.data() + a.size() && !a.empty()) {
+                call(value);
+                return;
+            }
+            Log::error(owner.gameObject().path() + ": " + owner.typeName() + "." + operation +
+                       " takes a whole number, not \"" + a + "\"");
+        };
 }
 
 }  // namespace sl

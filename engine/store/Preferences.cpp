@@ -90,6 +90,11 @@ bool Preferences::set(std::string_view key, json value) {
     return writeThrough();
 }
 
+bool Preferences::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    for (auto& [key, value] : values) values_[std::string(key)] = value;
+    return writeThrough();
+}
+
 bool Preferences::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return true;
@@ -112,6 +117,7 @@ bool Preferences::save(std::string* error) {
     // Keys and strings may hold any bytes; invalid UTF-8 is replaced rather than failing the
     // whole file.
     std::string text = values_.dump(-1, ' ', false, json::error_handler_t::replace);
+    ++writes_;
     return writeFileAtomic(file_, text, error);
 }
 

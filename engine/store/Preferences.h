@@ -2,6 +2,7 @@
 // The persistent preference store: typed int, float and string values by key, kept in one JSON
 // file that every change rewrites atomically before the call returns.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,15 @@ class Preferences {
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+    // Several ints in one write: a crash leaves all of them changed or none.
+    bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
     bool deleteKey(std::string_view key);
     bool deleteAll();
 
     bool save(std::string* error);
     const std::filesystem::path& file() const { return file_; }
+    // Writes of the file so far (each change is one).
+    long writeCount() const { return writes_; }
 
   private:
     bool set(std::string_view key, nlohmann::json value);
@@ -41,6 +46,7 @@ class Preferences {
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     bool unreadable_ = false;
+    long writes_ = 0;
 };
 
 }  // namespace sl
