@@ -30,6 +30,9 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
     auto name = nameOf(buildIndex);
     return name.empty() ? nullptr : engine().loadSceneAsync(name);
 }
+bool SceneManager::isLoading() {
+    return engine().loadInProgress();
+}
 Scene* SceneManager::activeScene() {
     return engine().activeScene();
 }

@@ -81,6 +81,8 @@ class Engine {
     // run first when it is the engine's first scene, as for a scene file.
     void activateForTest(std::unique_ptr<Scene> scene);
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string name);
+    // A direct load waits for the next frame, or an asynchronous one is not done yet.
+    bool loadInProgress() const { return !pendingLoad_.empty() || pendingAsync_ != nullptr; }
     void keepAcrossLoads(GameObject& object);
     void destroy(GameObject& object);
     int addSceneLoadedListener(std::function<void(Scene&)> listener);
