@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Engine.h"
+#include "menus/HostBridge.h"
 #include "menus/Progress.h"
 #include "menus/RandomGuns.h"
 #include "menus/RewardController.h"
@@ -83,6 +84,7 @@ sl::FrameTask RewardCanvas::open(sl::GameObject& panel) {
 void RewardCanvas::OnCloseBtnClick(RewardPanel& panel) {
     panel.gameObject().setActive(false);
     if (rewardPanel) rewardPanel->setActive(false);
+    bridge::changeState(panel.panelState);
 }
 
 void RewardCanvas::afterVideo(const std::string& name, void (RewardCanvas::*grant)(RewardPanel&)) {
@@ -93,7 +95,7 @@ void RewardCanvas::afterVideo(const std::string& name, void (RewardCanvas::*gran
         auto* self = canvas->getComponent<RewardCanvas>();
         if (RewardPanel* p = self ? self->panelNamed(name) : nullptr) (self->*grant)(*p);
     };
-    run();
+    bridge::openVideo(run);
 }
 
 void RewardCanvas::OnGetRewardBtnClick(RewardPanel& panel) {

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/HostActivity.h"
 #include "engine/runtime/Engine.h"
+#include "menus/HostBridge.h"
 #include "menus/RewardCanvas.h"
 
 SL_COMPONENT(RewardController);
@@ -46,13 +46,20 @@ void RewardController::onSetup() {
     } else {
         sl::Log::error("未找到指定 Canvas ");
     }
-    isReward = false;
+    isReward = bridge::getReward();
 }
 
 void RewardController::ChangeThePanelState(int state, const std::string& rewardPanel,
                                            const std::string&) {
     if (isReward && !rewardPanel.empty() && currentCanvas)
         currentCanvas->ShowThisRewardPanel(rewardPanel);
-    else if (sl::HostActivity* host = sl::Engine::current().host())
-        host->call("changeState", {state});
+    else
+        bridge::changeState(state);
+}
+
+void RewardController::Report(int state, const std::string& rewardPanel) {
+    if (Instance)
+        Instance->ChangeThePanelState(state, rewardPanel);
+    else
+        bridge::changeState(state);
 }

@@ -21,6 +21,10 @@ class RewardController : public sl::Component {
     void ChangeThePanelState(int state, const std::string& rewardPanel = "",
                              const std::string& dataKey = "");
 
+    // The state through the live controller, or straight to the host when there is none (a
+    // scene opened directly, without the start-up chain).
+    static void Report(int state, const std::string& rewardPanel = "");
+
     static inline RewardController* Instance = nullptr;
     bool isPortrait = true;
     bool isShowAni = true;

@@ -34,6 +34,8 @@ struct EngineOptions {
     bool devMode = false;           // "inside the editor": no host calls, developer tools
     std::uint64_t seed = 20261223;
     int screenWidth = 1280, screenHeight = 720;
+    // The game's start-up chain runs: a player's launch, not a developer's jump into a scene.
+    bool startupChain = false;
 };
 
 class Engine {
