@@ -33,6 +33,7 @@ EngineOptions toEngine(const PlayOptions& o, const std::filesystem::path& dataDi
     e.devMode = o.devMode;
     e.screenWidth = o.width;
     e.screenHeight = o.height;
+    e.startupChain = o.startupChain;
     return e;
 }
 
