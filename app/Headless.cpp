@@ -12,7 +12,7 @@
 
 sl::EngineOptions engineOptions(const Options& o) {
     sl::EngineOptions e;
-    if (!o.contentDir.empty()) e.contentDir = o.contentDir;
+    e.contentDir = o.contentDir;
     if (!o.dataDir.empty()) e.dataDir = o.dataDir;
     e.fps = o.fps;
     e.devMode = o.dev;
@@ -56,8 +56,7 @@ struct TempFolder {
 }  // namespace
 
 int runCheck(const Options& o, int framesPerScene) {
-    sl::BuildList list =
-        sl::BuildList::read(o.contentDir.empty() ? SLIDELOCK_CONTENT_DIR : o.contentDir);
+    sl::BuildList list = sl::BuildList::read(o.contentDir);
     if (list.scenes().empty()) {
         std::fprintf(stderr, "check: the build list has no scenes\n");
         return 1;
@@ -66,13 +65,14 @@ int runCheck(const Options& o, int framesPerScene) {
     for (const std::string& scene : list.scenes()) {
         TempFolder folder;
         Options each = o;
+        each.scene = scene;  // each scene alone, without the start-up chain
         each.dataDir = (folder.path / "files").string();
         sl::LogCapture log;
         sl::Log::setQuiet(true);
         std::string now;
         {
             sl::Engine engine(engineOptions(each));
-            engine.loadScene(scene);
+            engine.world().loadScene(scene);
             engine.runFrames(framesPerScene);
             // A scene may open the next one by itself (the start-up notice does), but only one
             // of the build.
@@ -99,11 +99,11 @@ int runHeadless(const Options& o) {
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
     if (scene.empty()) return 2;
-    sl::LogCapture log;
+    int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
-    engine.loadScene(scene);
+    engine.world().loadScene(scene);
     engine.step();
     int status = 0;
     if (script) {
@@ -120,6 +120,11 @@ int runHeadless(const Options& o) {
     }
     std::printf("ran %ld frames (%.2f s of game time), scene '%s', %d errors\n",
                 engine.clock().frame, engine.clock().gameTime,
-                sl::SceneManager::activeSceneName().c_str(), static_cast<int>(log.errors().size()));
+                sl::SceneManager::activeSceneName().c_str(), sl::Log::errorCount() - errorsBefore);
+    // Content that did not load is bad input, whether or not a script noticed it.
+    if (int failed = engine.loadErrorCount(); failed > 0) {
+        std::fprintf(stderr, "errors in scene or prefab files: %d\n", failed);
+        if (status == 0) status = 2;
+    }
     return status;
 }

@@ -34,8 +34,7 @@ int playDemo(const Options& o, const std::string& why) {
     Options demo = o;
     demo.headless = true;
     if (demo.script.empty()) {
-        std::filesystem::path content = o.contentDir.empty() ? SLIDELOCK_CONTENT_DIR : o.contentDir;
-        demo.script = (content / kDemoScript).string();
+        demo.script = (std::filesystem::path(o.contentDir) / kDemoScript).string();
     }
     if (demo.screenshotDir.empty())
         demo.screenshotDir = (std::filesystem::current_path() / kDemoFolder).string();
@@ -72,7 +71,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
 
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
-    engine.loadScene(scene);
+    engine.world().loadScene(scene);
     engine.step();
     int status = 0;
     if (std::string error; script && !script->run(engine, error)) {

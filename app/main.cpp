@@ -2,15 +2,19 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "app/Options.h"
 #include "app/Runs.h"
+#include "engine/content/ContentFolder.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{
         "Slidelock: build guns from part variants and handle them.\n"
         "Without --headless the game opens a window; with no display it plays the "
         "demo script headless."};
+    cli.set_version_flag("--version", std::string("slidelock ") + SLIDELOCK_VERSION);
     Options o;
     cli.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
     cli.add_option("--scene", o.scene,
@@ -25,7 +29,8 @@ int main(int argc, char** argv) {
                    "Persistent data folder (default: $SLIDELOCK_DATA_DIR "
                    "or ~/.local/share/slidelock/files)");
     cli.add_option("--content", o.contentDir,
-                   "Content folder (default: the source tree's content/)");
+                   "Content folder (default: ../share/slidelock/content beside the program, "
+                   "else the source tree's content/)");
     cli.add_option("--seed", o.seed, "Random seed");
     cli.add_option("--fps", o.fps, "Frame rate of the headless virtual clock")
         ->check(CLI::Range(1.0, 1000.0));
@@ -45,6 +50,15 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
 
     CLI11_PARSE(cli, argc, argv);
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string error;
+    auto content = sl::findContent(sl::contentCandidates(o.contentDir, program), error);
+    if (!content) {
+        std::fprintf(stderr, "slidelock: %s\n", error.c_str());
+        return 2;
+    }
+    o.contentDir = content->string();
     if (*check) return runCheck(o, checkFrames);
     return o.headless ? runHeadless(o) : runWindowed(o);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,10 +74,10 @@ BareTask bareSpin(int& counter) {
 struct EngineScene {
     EngineScene() : engine(options()) {
         sl::Log::setQuiet(true);
-        engine.loadScene("smoke");  // any scene: the bench objects are added to it
+        engine.world().loadScene("smoke");  // any scene: the bench objects are added to it
         engine.step();
         for (int i = 0; i < kObjects; ++i) {
-            sl::GameObject& o = engine.createObject("object " + std::to_string(i));
+            sl::GameObject& o = engine.world().createObject("object " + std::to_string(i));
             for (int k = 0; k < kComponentsPerObject; ++k) {
                 auto& c = o.addComponent<Busy>();
                 if (i < kTasks && k == 0) c.startTask(spin(counter));
@@ -108,7 +109,7 @@ void BM_EngineFrame(benchmark::State& state) {
 void BM_BareLoopSameComponents(benchmark::State& state) {
     EngineScene scene;
     std::vector<sl::Component*> components;
-    for (sl::GameObject* root : scene.engine.activeScene()->roots())
+    for (sl::GameObject* root : scene.engine.world().activeScene()->roots())
         for (auto& c : root->components())
             if (dynamic_cast<Busy*>(c.get())) components.push_back(c.get());
     int counter = 0;
@@ -146,34 +147,13 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareLoopSameComponents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareLoopPacked)->Unit(benchmark::kMicrosecond);
 
-// Prints the ratio of the two, measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs) {
-            if (r.run_name.function_name == "BM_EngineFrame") engine_ = r.GetAdjustedRealTime();
-            if (r.run_name.function_name == "BM_BareLoopSameComponents")
-                bare_ = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (engine_ > 0 && bare_ > 0)
-            std::printf(
-                "engine frame / bare loop on the same components: %.2fx (goal: within 2x)\n",
-                engine_ / bare_);
-    }
-
-  private:
-    double engine_ = 0, bare_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Results r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    bench::printRatio("engine frame", r.ns("BM_EngineFrame"), "bare loop on the same components",
+                      r.ns("BM_BareLoopSameComponents"), 2);
     benchmark::Shutdown();
 }

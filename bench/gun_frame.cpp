@@ -44,7 +44,7 @@ void GunFrame(benchmark::State& state, const std::string& gun) {
     sl::Player player(engine);
     player.load(gun);
     Shot* shot = Shot::instance;
-    sl::GameObject* trigger = engine.findWithTag("tr");
+    sl::GameObject* trigger = engine.world().findWithTag("tr");
     if (!shot || !trigger) {
         state.SkipWithError(("scene " + gun + " has no firing controller or trigger").c_str());
         return;

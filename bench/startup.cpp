@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/support/Goals.h"
 #include "engine/content/BuildList.h"
 
 extern char** environ;
@@ -78,19 +79,6 @@ void BM_Startup(benchmark::State& state, std::vector<std::string> args) {
     state.SetLabel(sceneToOpen());
 }
 
-class GoalReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs)
-            if (!r.error_occurred)
-                std::printf(
-                    "%s: %.1f ms from start to first drawn frame and exit (goal: under "
-                    "%.0f ms)\n",
-                    r.benchmark_name().c_str(), r.GetAdjustedRealTime(), kGoalMs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,8 +93,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     benchmark::Initialize(&argc, argv);
-    GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::Results results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    for (const auto& [name, ns] : results.times())
+        bench::printUnder(name + " from start to first drawn frame and exit", ns * 1e-6, kGoalMs,
+                          "ms");
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(scratch(), ec);

@@ -1,7 +1,8 @@
 // The key-value store and the gun tree against the floors they are measured by, each pair run
 // here and its ratio printed at the end: a lookup against a bare hash map, a change against a
 // bare durable rewrite of the same bytes, a load against a minimal parser filling the same map,
-// the tree's JSON against plain appends of the same text.
+// the tree's JSON against plain appends of the same text. And the preference file's writes
+// while a slider is dragged.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,13 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/support/Goals.h"
+#include "engine/backend/headless/Player.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
 #include "persistence/KeyValueStore.h"
 #include "persistence/SaveSceneObject.h"
 
@@ -212,6 +218,36 @@ void TreeJson_Floor(benchmark::State& state) {
     }
 }
 
+// The slow-motion slider dragged for one second (60 frames) in a gun scene: the preference
+// file's durable writes meanwhile, and the value changes, each of which used to be one.
+void SliderDrag(benchmark::State& state) {
+    const std::string slider = "Controls/Canvas new/Menu Panel/Slider UI";
+    double writes = 0, changes = 0;
+    int run = 0;
+    for (auto _ : state) {
+        sl::EngineOptions options;
+        options.dataDir = Env().root / ("drag " + std::to_string(run++)) / "files";
+        sl::Engine engine(options);
+        sl::Player player(engine);
+        player.load("ak47");
+        player.tap("Controls/Options Button");
+        player.wait(0.5);
+        sl::Slider* knob = engine.world().find(slider)->getComponent<sl::Slider>();
+        int changed = 0;
+        knob->onValueChanged.addListener([&](float) { ++changed; });
+        const int before = engine.preferences().writes();
+        player.press(slider);
+        player.move(1.5f, 0, 60);
+        player.release();
+        writes += engine.preferences().writes() - before;
+        changes += changed;
+        if (changed < 30) state.SkipWithError("the drag hardly moved the slider");
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["writes"] = writes / n;
+    state.counters["changes"] = changes / n;
+}
+
 BENCHMARK(GetInt_Store);
 BENCHMARK(GetString_Store);
 BENCHMARK(Lookup_Floor);
@@ -220,51 +256,28 @@ BENCHMARK(Load_Store)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Load_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TreeJson_Store)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TreeJson_Floor)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per iteration (ns) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> nanos;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.iterations > 0 && !run.error_occurred) {
-                nanos[run.benchmark_name()] = run.real_accumulated_time * 1e9 / run.iterations;
-                // Interleaved pairs report each side as a counter.
-                for (const auto& [name, counter] : run.counters)
-                    nanos[run.benchmark_name() + "." + name] = counter.value;
-            }
-    }
-};
+BENCHMARK(SliderDrag)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    struct Goal {
-        const char* subject;
-        const char* floor;
-        double maxRatio;  // 0: none
-        double maxNanos;  // 0: none
-    };
-    std::printf("\nratio to floor (same run):\n");
-    for (const Goal& g : {Goal{"GetInt_Store", "Lookup_Floor", 0, 100},
-                          Goal{"GetString_Store", "Lookup_Floor", 0, 100},
-                          Goal{"SetIntExisting.store_ns", "SetIntExisting.floor_ns", 1.3, 0},
-                          Goal{"Load_Store", "Load_Floor", 1.5, 0},
-                          Goal{"TreeJson_Store", "TreeJson_Floor", 2, 0}}) {
-        auto s = reporter.nanos.find(g.subject), f = reporter.nanos.find(g.floor);
-        if (s == reporter.nanos.end() || f == reporter.nanos.end()) continue;
-        double ratio = s->second / f->second;
-        bool met = (g.maxRatio == 0 || ratio <= g.maxRatio) &&
-                   (g.maxNanos == 0 || s->second <= g.maxNanos);
-        std::printf("  %-22s %10.1f ns  / %-22s %10.1f ns = %5.2fx  goal %s%.1f%s  %s\n", g.subject,
-                    s->second, g.floor, f->second, ratio, g.maxRatio ? "<= " : "< ",
-                    g.maxRatio ? g.maxRatio : g.maxNanos, g.maxRatio ? "x" : " ns",
-                    met ? "met" : "NOT MET");
-    }
+    bench::Results r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    std::printf("\nagainst the floors (same run):\n");
+    for (const char* lookup : {"GetInt_Store", "GetString_Store"})
+        if (auto ns = r.ns(lookup)) bench::printUnder(lookup, *ns, 100, "ns");
+    bench::printRatio("SetIntExisting", r.counter("SetIntExisting.store_ns"), "its floor",
+                      r.counter("SetIntExisting.floor_ns"), 1.3);
+    bench::printRatio("Load_Store", r.ns("Load_Store"), "Load_Floor", r.ns("Load_Floor"), 1.5);
+    bench::printRatio("TreeJson_Store", r.ns("TreeJson_Store"), "TreeJson_Floor",
+                      r.ns("TreeJson_Floor"), 2);
+    const std::string drag = "SliderDrag/iterations:5";  // the name benchmark gives it
+    if (auto writes = r.counter(drag + ".writes"))
+        bench::printAtMost("durable writes during a one-second slider drag, of " +
+                               std::to_string(static_cast<int>(*r.counter(drag + ".changes"))) +
+                               " value changes",
+                           *writes, 2);
     benchmark::Shutdown();
     return 0;
 }

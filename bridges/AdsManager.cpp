@@ -1,7 +1,7 @@
 #include "bridges/AdsManager.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
@@ -20,11 +20,11 @@ void AdsManager::describe(sl::Fields& f) {
 
 void AdsManager::onCreate() {
     if (instance && instance != this) {
-        sl::Engine::current().destroy(gameObject());
+        sl::Engine::current().world().destroy(gameObject());
         return;
     }
     instance = this;
-    sl::Engine::current().keepAcrossLoads(gameObject());
+    sl::Engine::current().world().keepAcrossLoads(gameObject());
 }
 
 void AdsManager::onDestroy() {

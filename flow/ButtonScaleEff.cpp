@@ -1,7 +1,7 @@
 #include "flow/ButtonScaleEff.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

@@ -1,10 +1,10 @@
 #include "flow/ExitToMainMenuSendMessage.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/runtime/Engine.h"
 #include "flow/ScreenManager.h"
 
 SL_COMPONENT(ExitToMainMenuSendMessage);
@@ -23,7 +23,7 @@ void ExitToMainMenuSendMessage::describe(sl::Fields& f) {
 
 void ExitToMainMenuSendMessage::onCreate() {
     screenManager = findScreenManager();
-    if (screenManager) screenManagerObject_ = &screenManager->gameObject();
+    if (screenManager) screenManagerObject_ = screenManager->gameObject().id();
 }
 
 void ExitToMainMenuSendMessage::CallLoadingMenager(int i) {
@@ -33,7 +33,7 @@ void ExitToMainMenuSendMessage::CallLoadingMenager(int i) {
         return;
     }
     // The one found at creation may be gone by now; the one found now serves then.
-    bool kept = screenManager && sl::Engine::current().exists(screenManagerObject_);
+    bool kept = screenManager && screenManagerObject_.get();
     ScreenManager* manager = kept ? screenManager : now;
     manager->startTask(manager->LoadSceneAsync(i));
 }

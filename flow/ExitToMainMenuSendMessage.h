@@ -1,10 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ObjectId.h"
 
 class ScreenManager;
-namespace sl {
-class GameObject;
-}
 
 // Leaves for a build index through the two-stage load when the scene has a "ScreenManager",
 // else loads build index 0 directly.
@@ -17,5 +15,5 @@ class ExitToMainMenuSendMessage : public sl::Component {
     ScreenManager* screenManager = nullptr;
 
   private:
-    sl::GameObject* screenManagerObject_ = nullptr;  // to tell whether it is still there
+    sl::ObjectId screenManagerObject_;  // to tell whether it is still there
 };

@@ -1,7 +1,7 @@
 #include "flow/LockedSceneManager.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
 #include "flow/LoadingScreen.h"
 

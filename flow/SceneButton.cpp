@@ -1,7 +1,7 @@
 #include "flow/SceneButton.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Widgets.h"
@@ -15,5 +15,5 @@ void SceneButton::describe(sl::Fields& f) {
 
 void SceneButton::onCreate() {
     auto* button = require(gameObject().getComponent<sl::Button>(), "a Button on the same object");
-    if (button) button->onClick.addListener([this] { sl::SceneManager::load(scene); });
+    if (button) button->onClick.addListener(*this, [this] { sl::SceneManager::load(scene); });
 }

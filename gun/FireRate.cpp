@@ -1,8 +1,8 @@
 #include "gun/FireRate.h"
 
 #include "engine/audio/SoundSource.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"

@@ -2,8 +2,8 @@
 
 #include "engine/anim/StateMachine.h"
 #include "engine/audio/SoundSource.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"

@@ -1,7 +1,7 @@
 #include "gun/Mag.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "gun/Reload.h"
 
 SL_COMPONENT(Mag);

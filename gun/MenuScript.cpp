@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/StateMachine.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
@@ -67,8 +67,8 @@ void MenuScript::onSetup() {
                              "a StateMachine (\"CanvasInt\") on its own object");
     items.clear();
     for (auto& [marker, follower] : itemPaths) {
-        sl::GameObject* m = sl::Engine::current().find(marker);
-        sl::GameObject* u = sl::Engine::current().find(follower);
+        sl::GameObject* m = sl::Engine::current().world().find(marker);
+        sl::GameObject* u = sl::Engine::current().world().find(follower);
         if (!require(m, "the item marker \"" + marker + "\"") ||
             !require(u, "the item \"" + follower + "\""))
             return;

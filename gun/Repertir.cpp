@@ -5,8 +5,8 @@
 
 #include "engine/anim/StateMachine.h"
 #include "engine/audio/SoundSource.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

@@ -3,8 +3,8 @@
 // lets run home, with ejection, chambering, the gun's tilt and readiness; the next round rising
 // after a shot; the automatic cycle after a magazine change; the pistol and revolver hammer and
 // the shotgun pump. One per gun scene, on the parts root.
-#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
 #include "engine/math/Quat.h"
 

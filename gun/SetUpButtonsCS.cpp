@@ -1,7 +1,7 @@
 #include "gun/SetUpButtonsCS.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
@@ -73,43 +73,45 @@ void SetUpButtonsCS::wire() {
     // The host's tap notice (Constant.wuchu) is sent where the listeners below say so, once
     // the channel bridge exists.
     if (reload) {
-        buttonReload->onClick.addListener([this] { reload->magazineClick(); });
+        buttonReload->onClick.addListener(*this, [this] { reload->magazineClick(); });
     } else if (!(shot && shot->isRevolver)) {
         if (auto* shells = control<ShotgunAmmo>("shotgun ammo"))
-            buttonReload->onClick.addListener([shells] { shells->TestAnimClone(); });
+            buttonReload->onClick.addListener(*shells, [shells] { shells->TestAnimClone(); });
     }
-    if (cameraZoom) buttonZoom->onClick.addListener([this] { cameraZoom->mZoom(); });
+    if (cameraZoom) buttonZoom->onClick.addListener(*this, [this] { cameraZoom->mZoom(); });
     if (shot) {
         // The option setters read the controls themselves; a change sends the host notice only
         // while the menu is open.
-        buttonAmmo->onValueChanged.addListener([this](bool) { shot->SetOptionAmmo(); });
-        buttonSlowMotion->onValueChanged.addListener([this](float) { shot->SetTime(); });
-        buttonSmokeEffect->onValueChanged.addListener([this](bool) { shot->SetOptionSmoke(); });
-        buttonVibration->onValueChanged.addListener([this](bool) { shot->SetOptionVibrate(); });
+        buttonAmmo->onValueChanged.addListener(*this, [this](bool) { shot->SetOptionAmmo(); });
+        buttonSlowMotion->onValueChanged.addListener(*this, [this](float) { shot->SetTime(); });
+        buttonSmokeEffect->onValueChanged.addListener(*this,
+                                                      [this](bool) { shot->SetOptionSmoke(); });
+        buttonVibration->onValueChanged.addListener(*this,
+                                                    [this](bool) { shot->SetOptionVibrate(); });
     }
     if (sl::GameObject::find("rate_of_fire")) {
-        buttonRateFire->onClick.addListener([this] {
+        buttonRateFire->onClick.addListener(*this, [this] {
             if (rateOfFire) rateOfFire->SetModeClick();
         });
     } else {
         buttonRateFire->gameObject().setActive(false);
     }
     if (menuScript) {
-        bOptions->onClick.addListener([this] { menuScript->ShowHideMenu(); });
-        buttonClose->onClick.addListener([this] { menuScript->ShowHideMenu(); });
+        bOptions->onClick.addListener(*this, [this] { menuScript->ShowHideMenu(); });
+        buttonClose->onClick.addListener(*this, [this] { menuScript->ShowHideMenu(); });
         auto showHideBuild = [this] {
             if (buildController) buildController->call("ShowHideBuild");
         };
-        buttonBuild->onClick.addListener(showHideBuild);
-        buttonBuildFinish->onClick.addListener(showHideBuild);
+        buttonBuild->onClick.addListener(*this, showHideBuild);
+        buttonBuildFinish->onClick.addListener(*this, showHideBuild);
     }
-    buttonBack->onClick.addListener([this] { Back(); });
+    buttonBack->onClick.addListener(*this, [this] { Back(); });
     auto* trigger = buttonFire->gameObject().getComponentInParent<sl::EventTrigger>();
     if (!require(trigger, "an EventTrigger on \"Fire Button\" or above it")) return;
-    trigger->pointerDown.addListener([this] {
+    trigger->pointerDown.addListener(*this, [this] {
         if (shot) shot->canFire = true;
     });
-    trigger->pointerUp.addListener([this] {
+    trigger->pointerUp.addListener(*this, [this] {
         if (shot) shot->canFire = false;
     });
 }

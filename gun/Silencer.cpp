@@ -1,7 +1,7 @@
 #include "gun/Silencer.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "gun/Shot.h"
 
 SL_COMPONENT(Silencer);

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"

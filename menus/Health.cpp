@@ -2,11 +2,12 @@
 
 #include <memory>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
 #include "menus/HostBridge.h"
 #include "menus/LocalizationManager.h"
@@ -18,11 +19,10 @@ namespace {
 // Once per engine that starts the player's way: after its first scene has loaded.
 [[maybe_unused]] const bool kForcedOnStart = [] {
     sl::Engine::addStartupHook([] {
-        sl::Engine& engine = sl::Engine::current();
-        if (!engine.options().startupChain) return;
+        if (!sl::Engine::current().options().startupChain) return;
         auto id = std::make_shared<int>();
-        *id = engine.addSceneLoadedListener([id](sl::Scene& scene) {
-            sl::Engine::current().removeSceneLoadedListener(*id);
+        *id = sl::World::current().addSceneLoadedListener([id](sl::Scene& scene) {
+            sl::World::current().removeSceneLoadedListener(*id);
             if (scene.name() != "health") sl::SceneManager::load("health");
         });
     });

@@ -1,8 +1,8 @@
 #include "menus/InfoPanel.h"
 
 #include "engine/anim/StateMachine.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
 #include "menus/HostBridge.h"
 #include "menus/Progress.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"

@@ -2,12 +2,11 @@
 
 #include <string_view>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/runtime/Engine.h"
 #include "flow/LoadingScreen.h"
 #include "menus/GunButtonLock.h"
 #include "menus/HostBridge.h"
@@ -31,8 +30,9 @@ void open(const std::string& name) {
 }
 
 // The lock of a button, if the button is still there (a video may end later).
-void showUnlocked(sl::GameObject* button) {
-    if (!button || !sl::Engine::current().exists(button)) return;
+void showUnlocked(sl::ObjectId id) {
+    sl::GameObject* button = id.get();
+    if (!button) return;
     if (auto* lock = button->getComponent<GunButtonLock>()) lock->IsLock(false);
 }
 }  // namespace
@@ -61,7 +61,7 @@ void LoadScene::myLoadLevel(const std::string& name) {
         return;
     }
     std::string key(gun->key);
-    sl::GameObject* button = currentButton;
+    sl::ObjectId button = currentButton ? currentButton->id() : sl::ObjectId{};
     if (gun->price == 0) {
         bridge::openVideo([name, key, button] {
             sl::Log::info("解锁" + name);

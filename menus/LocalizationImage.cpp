@@ -1,8 +1,8 @@
 #include "menus/LocalizationImage.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"

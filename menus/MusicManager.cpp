@@ -1,8 +1,8 @@
 #include "menus/MusicManager.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"

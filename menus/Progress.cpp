@@ -56,7 +56,9 @@ void unlock(std::string_view key) {
 bool buy(std::string_view key, int price) {
     int g = gold();
     if (g < price) return false;
-    prefs().setInts({{"Gold", g - price}, {key, 1}});
+    // Both in the same frame: the store writes a frame's changes together, in one atomic write.
+    prefs().setInt(key, 1);
+    prefs().setInt("Gold", g - price);
     return true;
 }
 

@@ -14,8 +14,8 @@ int gold();
 void addGold(int amount);
 bool unlocked(std::string_view key);  // a nonzero flag
 void unlock(std::string_view key);
-// Takes `price` gold and sets the flag in one write, so a crash never takes the gold and leaves
-// the gun locked. False (nothing changed) when the gold is short.
+// Takes `price` gold and sets the flag together, so a crash never takes the gold and leaves the
+// gun locked. False (nothing changed) when the gold is short.
 bool buy(std::string_view key, int price);
 // The four guns a video unlocks, in the order a reward panel grants them.
 inline constexpr const char* kVideoGuns[] = {"SarUnlock", "DragunovUnlock", "ShotGunUnlock",

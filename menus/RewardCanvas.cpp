@@ -1,13 +1,12 @@
 #include "menus/RewardCanvas.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Engine.h"
 #include "menus/HostBridge.h"
 #include "menus/Progress.h"
 #include "menus/RandomGuns.h"
@@ -88,11 +87,11 @@ void RewardCanvas::OnCloseBtnClick(RewardPanel& panel) {
 }
 
 void RewardCanvas::afterVideo(const std::string& name, void (RewardCanvas::*grant)(RewardPanel&)) {
-    sl::GameObject* canvas = &gameObject();
+    sl::ObjectId canvas = gameObject().id();
     auto run = [canvas, name, grant] {
         // The video may end scenes later: the canvas is kept, but look it up again.
-        if (!sl::Engine::current().exists(canvas)) return;
-        auto* self = canvas->getComponent<RewardCanvas>();
+        sl::GameObject* object = canvas.get();
+        auto* self = object ? object->getComponent<RewardCanvas>() : nullptr;
         if (RewardPanel* p = self ? self->panelNamed(name) : nullptr) (self->*grant)(*p);
     };
     bridge::openVideo(run);

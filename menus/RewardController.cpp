@@ -1,11 +1,11 @@
 #include "menus/RewardController.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Engine.h"
 #include "menus/HostBridge.h"
 #include "menus/RewardCanvas.h"
 
@@ -24,11 +24,11 @@ void RewardController::onCreate() {
     // Kept objects outlive their scene: a second controller each time its scene is entered
     // again would pile up, so the first one stays.
     if (Instance && Instance != this) {
-        sl::Engine::current().destroy(gameObject());
+        sl::SceneManager::destroy(gameObject());
         return;
     }
     Instance = this;
-    sl::Engine::current().keepAcrossLoads(gameObject());
+    sl::SceneManager::keepAcrossLoads(gameObject());
 }
 
 void RewardController::onDestroy() {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

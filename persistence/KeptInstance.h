@@ -26,7 +26,8 @@ class KeptInstance {
             sl::Log::error(objectName + " used with no engine running");
             std::terminate();
         }
-        T& created = sl::Engine::current().createObject(objectName).template addComponent<T>();
+        T& created =
+            sl::Engine::current().world().createObject(objectName).template addComponent<T>();
         if (!instance_) created.onCreate();
         return *instance_;
     }
@@ -35,11 +36,11 @@ class KeptInstance {
     static Claim claim(T& self) {
         if (instance_ == &self) return Claim::Held;
         if (instance_) {
-            sl::Engine::current().destroy(self.gameObject());
+            sl::Engine::current().world().destroy(self.gameObject());
             return Claim::Duplicate;
         }
         instance_ = &self;
-        sl::Engine::current().keepAcrossLoads(self.gameObject());
+        sl::Engine::current().world().keepAcrossLoads(self.gameObject());
         return Claim::New;
     }
 

@@ -240,7 +240,9 @@ bool KeyValueStore::WriteFile(size_t held, std::string* error) {
     if (indexPending_) {
         FilePaths index;
         for (const HeldFile& file : keyStringsForFileDict_) index.filePtahs.push_back(file.path);
-        indexed = preferences_.setString(filePathKey, FilePathsJson(index));
+        // On disk before the data file, not at the end of the frame.
+        preferences_.setString(filePathKey, FilePathsJson(index));
+        indexed = preferences_.flush();
         indexPending_ = !indexed;
     }
     const HeldFile& file = keyStringsForFileDict_[held];

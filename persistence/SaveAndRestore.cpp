@@ -71,7 +71,7 @@ void SaveAndRestore::LoadFromDataManager() {
 void SaveAndRestore::Restore(const SaveSceneObject& node, sl::GameObject* parent) {
     sl::GameObject* object = nullptr;
     if (!parent) {
-        object = sl::Engine::current().find(node.name);
+        object = sl::Engine::current().world().find(node.name);
     } else {
         for (sl::Transform* child : parent->transform().children())
             if (child->gameObject().name() == node.name) {

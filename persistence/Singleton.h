@@ -23,7 +23,7 @@ class Singleton : public sl::Component {
     static T* find() {
         if (!sl::Engine::running()) return nullptr;
         sl::Engine& engine = sl::Engine::current();
-        for (sl::Scene* scene : {engine.activeScene(), &engine.keptScene()}) {
+        for (sl::Scene* scene : {engine.world().activeScene(), &engine.world().keptScene()}) {
             if (!scene) continue;
             for (const auto& object : scene->objects())
                 if (object->activeInHierarchy() && !object->destroyed())

@@ -4,5 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
-cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DSLIDELOCK_WERROR=ON "$@" >/dev/null
 ninja -C "$build"

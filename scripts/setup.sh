@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Slidelock builds and runs with. As root it installs what is
-# missing; otherwise it prints the exact command to run.
+# Installs the Debian packages Slidelock builds, packages and runs with, plus any named as
+# arguments (CI's checking tools). As root it installs what is missing; otherwise it prints the
+# exact command to run.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -8,7 +9,9 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
+  librsvg2-bin dpkg-dev file
   fonts-noto-cjk fonts-dejavu-core
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/math/Quat.h"
 
 namespace sl {

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/ClipPlayer.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

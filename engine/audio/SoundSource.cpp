@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/runtime/Engine.h"
 
 namespace sl {

@@ -1,9 +1,11 @@
 #include "engine/content/Resources.h"
 
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,19 +21,58 @@ std::optional<std::string> readAll(const std::filesystem::path& p) {
     return s.str();
 }
 
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The value of attribute `name` on the root <svg> tag; empty when it has none.
+std::string_view rootAttribute(std::string_view svg, std::string_view name) {
+    std::size_t start = svg.find("<svg");
+    std::size_t end = start == std::string_view::npos ? start : svg.find('>', start);
+    if (end == std::string_view::npos) return {};
+    std::string_view tag = svg.substr(start, end - start);
+    for (std::size_t at = tag.find(name); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
+        if (!isSpace(tag[at - 1])) continue;  // part of a longer name, such as stroke-width
+        std::size_t i = at + name.size();
+        while (i < tag.size() && isSpace(tag[i])) ++i;
+        if (i == tag.size() || tag[i] != '=') continue;
+        for (++i; i < tag.size() && isSpace(tag[i]);) ++i;
+        if (i == tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        std::size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos) return {};
+        return tag.substr(i + 1, close - i - 1);
+    }
+    return {};
+}
+
+// The numbers of an attribute value, separated by spaces or commas; units after a number
+// ("240px") are ignored, and reading stops at anything else.
+std::vector<float> numbers(std::string_view text) {
+    std::vector<float> out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        if (isSpace(*p) || *p == ',') {
+            ++p;
+            continue;
+        }
+        float value = 0;
+        auto [next, error] = std::from_chars(p, end, value);
+        if (error != std::errc()) break;
+        out.push_back(value);
+        for (p = next; p != end && !isSpace(*p) && *p != ',';) ++p;
+    }
+    return out;
+}
+
 // The size an SVG declares: its width and height attributes, else its viewBox.
-Vec2 svgSize(const std::string& svg) {
-    auto attr = [&](const char* name) -> float {
-        std::regex re(std::string("<svg[^>]*\\s") + name + "=\"([0-9.]+)");
-        std::smatch m;
-        return std::regex_search(svg, m, re) ? std::stof(m[1]) : 0.0f;
-    };
-    float w = attr("width"), h = attr("height");
-    if (w > 0 && h > 0) return {w, h};
-    std::smatch m;
-    if (std::regex_search(
-            svg, m, std::regex("viewBox=\"[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)")))
-        return {std::stof(m[1]), std::stof(m[2])};
+Vec2 svgSize(std::string_view svg) {
+    std::vector<float> w = numbers(rootAttribute(svg, "width"));
+    std::vector<float> h = numbers(rootAttribute(svg, "height"));
+    if (!w.empty() && !h.empty() && w[0] > 0 && h[0] > 0) return {w[0], h[0]};
+    std::vector<float> box = numbers(rootAttribute(svg, "viewBox"));
+    if (box.size() == 4 && box[2] > 0 && box[3] > 0) return {box[2], box[3]};
     return {100, 100};
 }
 }  // namespace
@@ -84,6 +125,7 @@ const Sprite* Resources::loadSprite(const std::string& path) {
     s->name = std::filesystem::path(path).filename().string();
     s->texture = path;
     s->rect = {0, 0, size.x, size.y};
+    s->textureSize = size;
     return (sprites_[path] = std::move(s)).get();
 }
 
@@ -96,10 +138,12 @@ const std::vector<const Sprite*>& Resources::loadSheet(const std::string& path) 
     try {
         auto j = nlohmann::json::parse(*text);
         std::string texture = j.value("texture", path);
+        const Sprite* whole = loadSprite(texture);
         for (auto& e : j.at("sprites")) {
             auto s = std::make_unique<Sprite>();
             s->name = e.at("name").get<std::string>();
             s->texture = texture;
+            if (whole) s->textureSize = whole->textureSize;
             auto r = e.at("rect");
             s->rect = {r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
                        r.at(3).get<float>()};

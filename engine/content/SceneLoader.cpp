@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 
 namespace sl {
@@ -46,6 +47,8 @@ class Build {
     void error(const std::string& file, const std::string& where, const std::string& what) {
         errors_.push_back(file + ": " + where + ": " + what);
     }
+    void children(const json& list, GameObject& o, Transform* base, const std::string& file,
+                  const std::shared_ptr<const json>& document);
     void applyTransform(GameObject& o, const json& def, const std::string& file);
     void component(GameObject& o, const json& def, Transform* base, const std::string& file);
     void value(const Fields& table, const std::string& name, const json& v, Transform* base,
@@ -66,19 +69,12 @@ class Build {
     const GameObject* remapFrom_ = nullptr;
     GameObject* remapTo_ = nullptr;
     int prefabDepth_ = 0;
+    int depth_ = 0;  // objects between the one being built and its root
 };
 
-bool readVec(const json& v, Vec3& out, float defaultZ) {
-    if (v.is_number()) {
-        out = {v.get<float>(), v.get<float>(), v.get<float>()};
-        return true;
-    }
-    if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
-    for (auto& c : v)
-        if (!c.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : defaultZ};
-    return true;
-}
+// Objects nest as deep as a gun's part tree (about a dozen levels); a file nested far deeper is
+// broken, and the build is recursive, so it stops there.
+constexpr int kMaxDepth = 100;
 
 std::string describeKind(const json& v) {
     return std::string(v.type_name());
@@ -88,7 +84,12 @@ std::shared_ptr<const json> Build::prefab(const std::string& name, std::string& 
     file = "prefabs/" + name + ".json";
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     if (brokenPrefabs_.contains(name)) return nullptr;
-    std::ifstream in(contentDir_ / file);
+    auto path = Resources::inside(contentDir_ / "prefabs", name + ".json");
+    if (!path) {
+        brokenPrefabs_[name] = "a prefab is named by its path below prefabs/";
+        return nullptr;
+    }
+    std::ifstream in(*path);
     if (!in) {
         brokenPrefabs_[name] = "cannot open the prefab file";
         return nullptr;
@@ -135,16 +136,15 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         for (auto& c : calls_)
             if (!c.base && c.where.rfind(prefabFile, 0) == 0) c.base = &o->transform();
         for (std::size_t i = firstCreated; i < created_.size(); ++i)
-            if (!created_[i]->definition.base && created_[i]->definition.file == prefabFile)
-                created_[i]->definition.base = o;
+            if (created_[i]->definition.base.isNull() && created_[i]->definition.file == prefabFile)
+                created_[i]->definition.base = o->id();
         // The copy's root is defined by the including entry, which names the prefab.
-        o->definition = {document, &def, file, base ? &base->gameObject() : nullptr};
+        o->definition = {document, &def, file, base ? base->gameObject().id() : ObjectId{}};
         if (def.contains("name") && def["name"].is_string()) o->setName(def["name"]);
         applyTransform(*o, def, file);
         if (def.contains("components"))
             for (auto& c : def["components"]) component(*o, c, base, file);
-        if (def.contains("children"))
-            for (auto& c : def["children"]) object(c, &o->transform(), base, file, document);
+        if (def.contains("children")) children(def["children"], *o, base, file, document);
         return o;
     }
     if (!def.contains("name") || !def["name"].is_string()) {
@@ -152,7 +152,7 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         return nullptr;
     }
     GameObject& o = scene_.createObject(def["name"], parent);
-    o.definition = {document, &def, file, base ? &base->gameObject() : nullptr};
+    o.definition = {document, &def, file, base ? base->gameObject().id() : ObjectId{}};
     created_.push_back(&o);
     applyTransform(o, def, file);
     if (def.contains("components")) {
@@ -161,13 +161,26 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         else
             for (auto& c : def["components"]) component(o, c, base, file);
     }
-    if (def.contains("children")) {
-        if (!def["children"].is_array())
-            error(file, o.path(), "\"children\" must be a list");
-        else
-            for (auto& c : def["children"]) object(c, &o.transform(), base, file, document);
-    }
+    if (def.contains("children")) children(def["children"], o, base, file, document);
     return &o;
+}
+
+void Build::children(const json& list, GameObject& o, Transform* base, const std::string& file,
+                     const std::shared_ptr<const json>& document) {
+    if (!list.is_array()) {
+        error(file, o.path(), "\"children\" must be a list");
+        return;
+    }
+    ++depth_;
+    for (auto& c : list) {
+        if (depth_ >= kMaxDepth) {
+            error(file, o.path(),
+                  "children nest more than " + std::to_string(kMaxDepth) + " levels deep");
+            break;
+        }
+        object(c, &o.transform(), base, file, document);
+    }
+    --depth_;
 }
 
 void Build::applyTransform(GameObject& o, const json& def, const std::string& file) {
@@ -195,22 +208,21 @@ void Build::applyTransform(GameObject& o, const json& def, const std::string& fi
             else
                 error(file, o.path() + ": position", "expected [x, y] or [x, y, z]");
         } else if (key == "rotation") {
-            if (v.is_number())
-                o.transform().setLocalEulerAngles({0, 0, v.get<float>()});
-            else if (readVec(v, vec, 0))
-                o.transform().setLocalEulerAngles(vec);
-            else
+            if (!readVec(v, vec, 0))
                 error(file, o.path() + ": rotation", "expected degrees about z or [x, y, z]");
+            else
+                o.transform().setLocalEulerAngles(v.is_number() ? Vec3{0, 0, vec.z} : vec);
         } else if (key == "scale") {
             if (readVec(v, vec, 1))
                 o.transform().setLocalScale(vec);
             else
                 error(file, o.path() + ": scale", "expected a number or [x, y, z]");
         } else if (key == "order") {
-            if (v.is_number_integer())
-                o.setOrder(v.get<int>());
+            int order = 0;
+            if (std::string problem = assignField({"order", &order}, v); problem.empty())
+                o.setOrder(order);
             else
-                error(file, o.path() + ": order", "expected an integer");
+                error(file, o.path() + ": order", problem);
         }
     }
 }
@@ -235,24 +247,6 @@ void Build::component(GameObject& o, const json& def, Transform* base, const std
     }
 }
 
-template <class T>
-bool readList(const json& v, std::vector<T>& out) {
-    if (!v.is_array()) return false;
-    std::vector<T> items;
-    for (auto& e : v) {
-        if constexpr (std::is_same_v<T, std::string>) {
-            if (!e.is_string()) return false;
-        } else if constexpr (std::is_same_v<T, int>) {
-            if (!e.is_number_integer()) return false;
-        } else if (!e.is_number()) {
-            return false;
-        }
-        items.push_back(e.get<T>());
-    }
-    out = std::move(items);
-    return true;
-}
-
 void Build::value(const Fields& table, const std::string& name, const json& v, Transform* base,
                   const std::string& where, const std::string& file) {
     const Fields::Entry* e = table.find(name);
@@ -270,60 +264,21 @@ void Build::value(const Fields& table, const std::string& name, const json& v, T
         return;
     }
     std::string problem;
-    std::visit(
-        [&](auto&& slot) {
-            using S = std::decay_t<decltype(slot)>;
-            if constexpr (std::is_same_v<S, bool*>) {
-                if (v.is_boolean())
-                    *slot = v.get<bool>();
-                else
-                    problem = "expected true or false, got " + describeKind(v);
-            } else if constexpr (std::is_same_v<S, int*>) {
-                if (v.is_number_integer())
-                    *slot = v.get<int>();
-                else
-                    problem = "expected an integer, got " + describeKind(v);
-            } else if constexpr (std::is_same_v<S, float*>) {
-                if (v.is_number())
-                    *slot = v.get<float>();
-                else
-                    problem = "expected a number, got " + describeKind(v);
-            } else if constexpr (std::is_same_v<S, std::string*>) {
-                if (v.is_string())
-                    *slot = v.get<std::string>();
-                else
-                    problem = "expected a string, got " + describeKind(v);
-            } else if constexpr (std::is_same_v<S, Vec2*>) {
-                Vec3 t;
-                if (readVec(v, t, 0) && !v.is_number())
-                    *slot = {t.x, t.y};
-                else
-                    problem = "expected [x, y]";
-            } else if constexpr (std::is_same_v<S, Vec3*>) {
-                Vec3 t;
-                if (readVec(v, t, 0) && !v.is_number())
-                    *slot = t;
-                else
-                    problem = "expected [x, y, z]";
-            } else if constexpr (std::is_same_v<S, Fields::Ref>) {
-                bool ok = slot.isList ? v.is_array() : (v.is_object() || v.is_null());
-                if (ok)
-                    refs_.push_back({slot, v, base, file + ": " + where});
-                else
-                    problem = slot.isList ? "expected a list of {\"ref\": path}"
-                                          : "expected {\"ref\": path}";
-            } else if constexpr (std::is_same_v<S, Fields::Custom>) {
-                slot(v, problem);
-            } else if constexpr (std::is_same_v<S, CallList*>) {
-                if (v.is_array())
-                    calls_.push_back({slot, v, base, file + ": " + where});
-                else
-                    problem = "expected a list of calls";
-            } else {
-                if (!readList(v, *slot)) problem = "expected a list of values of one kind";
-            }
-        },
-        e->value);
+    if (auto* ref = std::get_if<Fields::Ref>(&e->value)) {
+        bool ok = ref->isList ? v.is_array() : (v.is_object() || v.is_null());
+        if (ok)
+            refs_.push_back({*ref, v, base, file + ": " + where});
+        else
+            problem =
+                ref->isList ? "expected a list of {\"ref\": path}" : "expected {\"ref\": path}";
+    } else if (auto* calls = std::get_if<CallList*>(&e->value)) {
+        if (v.is_array())
+            calls_.push_back({*calls, v, base, file + ": " + where});
+        else
+            problem = "expected a list of calls";
+    } else {
+        problem = assignField(*e, v);
+    }
     if (!problem.empty()) error(file, where, problem);
 }
 
@@ -390,7 +345,9 @@ void Build::resolve() {
             }
             CallBinding b;
             json ref = c.contains("target") ? json{{"ref", c["target"]}} : json{{"ref", ""}};
-            if (!ref["ref"].is_string() || !target(ref, p.base, p.where, b.target)) continue;
+            GameObject* o = nullptr;
+            if (!ref["ref"].is_string() || !target(ref, p.base, p.where, o)) continue;
+            b.target = o->id();
             b.operation = c["call"];
             if (c.contains("component") && c["component"].is_string()) b.component = c["component"];
             if (c.contains("arg")) {
@@ -435,7 +392,12 @@ std::unique_ptr<Scene> SceneLoader::loadSceneText(const std::string& text,
 std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, int buildIndex,
                                               std::vector<std::string>& errors) {
     std::string file = "scenes/" + name + ".json";
-    std::ifstream in(contentDir_ / file);
+    auto path = Resources::inside(contentDir_ / "scenes", name + ".json");
+    if (!path) {
+        errors.push_back(file + ": a scene is named by its path below scenes/");
+        return std::make_unique<Scene>(name, buildIndex);
+    }
+    std::ifstream in(*path);
     if (!in) {
         errors.push_back(file + ": cannot open the scene file");
         return std::make_unique<Scene>(name, buildIndex);
@@ -463,7 +425,8 @@ GameObject* SceneLoader::copyObject(Scene& scene, const GameObject& original, Tr
         return nullptr;
     }
     Build build(contentDir_, scene, errors);
-    Transform* base = d.base ? &d.base->transform() : nullptr;
+    GameObject* baseObject = d.base.get();
+    Transform* base = baseObject ? &baseObject->transform() : nullptr;
     GameObject* copy = build.object(*d.entry, parent, base, d.file, d.document);
     if (!copy) return nullptr;
     // A template as it stands now: its name, place and active flag, with the file's values.

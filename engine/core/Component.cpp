@@ -1,9 +1,9 @@
 #include "engine/core/Component.h"
 
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace sl {
 
@@ -35,7 +35,7 @@ void Component::setEnabled(bool enabled) {
 void Component::startTask(FrameTask task) {
     // A task on an inactive or destroyed object never starts, as it could never be stopped.
     if (destroyed_ || !owner_->activeInHierarchy()) return;
-    Engine::current().tasks().start(*this, std::move(task));
+    World::current().tasks().start(*this, std::move(task));
 }
 
 bool Component::startTaskByName(std::string_view name) {

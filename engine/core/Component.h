@@ -59,7 +59,7 @@ class Component {
 
   private:
     friend class GameObject;
-    friend class Engine;
+    friend class World;
     void reportMissing(std::string_view what);
     // Caches whether the frame loop calls this component: set up and live.
     void refreshRunnable();

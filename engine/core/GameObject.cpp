@@ -1,24 +1,26 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Scene.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace sl {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(std::string name)
+    : id_(ObjectId::acquire(*this)), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     transform_.detachAll();
+    ObjectId::release(id_);
 }
 
 GameObject* GameObject::find(std::string_view nameOrPath) {
-    return Engine::current().find(nameOrPath);
+    return World::current().find(nameOrPath);
 }
 GameObject* GameObject::findWithTag(std::string_view tag) {
-    return Engine::current().findWithTag(tag);
+    return World::current().findWithTag(tag);
 }
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
-    return Engine::current().findAllWithTag(tag);
+    return World::current().findAllWithTag(tag);
 }
 
 std::string GameObject::path() const {
@@ -33,7 +35,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, std::string 
     c.owner_ = this;
     if (!typeName.empty()) c.typeName_ = std::move(typeName);
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) Engine::current().componentActivated(c);
+    if (activeInHierarchy_) World::current().componentActivated(c);
     return c;
 }
 
@@ -58,13 +60,13 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroyed_ && scene_ && scene_->loaded();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    Engine& engine = Engine::current();
+    World& world = World::current();
     // Index loops: a step may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (now)
-            engine.componentActivated(*components_[i]);
+            world.componentActivated(*components_[i]);
         else
-            engine.componentDeactivated(*components_[i]);
+            world.componentDeactivated(*components_[i]);
     }
     auto children = transform_.children();
     for (Transform* c : children) c->gameObject().refreshActive(activeInHierarchy_);

@@ -1,12 +1,12 @@
 #include "engine/core/Messages.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace sl {
 
 void Messages::send(std::string objectName, std::string message, std::string argument) {
-    Engine::current().messages().post(
+    World::current().messages().post(
         {std::move(objectName), std::move(message), std::move(argument)});
 }
 
@@ -18,7 +18,7 @@ void Messages::deliver() {
     std::vector<Message> batch;
     batch.swap(queue_);
     for (auto& m : batch) {
-        GameObject* target = Engine::current().find(m.objectName);
+        GameObject* target = World::current().find(m.objectName);
         if (!target) {
             Log::error("message \"" + m.message + "\": no active object \"" + m.objectName + "\"");
             continue;

@@ -29,7 +29,7 @@ class Scene {
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
 
   private:
-    friend class Engine;
+    friend class World;
     // Moves `root` and its descendants into `to`.
     void moveTree(GameObject& root, Scene& to);
     void removeDestroyed();

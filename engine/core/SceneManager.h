@@ -17,7 +17,7 @@ class AsyncLoad {
     bool allowSceneActivation = true;
 
   private:
-    friend class Engine;
+    friend class World;
     std::string scene_;
     std::unique_ptr<Scene> prepared_;
     float progress_ = 0;

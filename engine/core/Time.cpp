@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/World.h"
 
 namespace sl {
 namespace {
 Clock& clock() {
-    return Engine::current().clock();
+    return World::current().clock();
 }
 }  // namespace
 
@@ -33,7 +33,7 @@ float Time::fixedDelta() {
     return clock().fixedDelta;
 }
 long Time::frame() {
-    return Engine::running() ? clock().frame : 0;
+    return World::running() ? clock().frame : 0;
 }
 
 }  // namespace sl

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
 

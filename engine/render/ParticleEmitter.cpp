@@ -4,11 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 
 namespace sl {
 
@@ -137,6 +140,36 @@ void ParticleEmitter::onFrame() {
         p.rotation += p.spin * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleEmitter::draw(const Camera& camera, DrawList& list) const {
+    const Transform& t = transform();
+    // Particles turn with their emitter and mirror with it, as a flipped gun's flash does.
+    float turn = t.eulerAngles().z;
+    float mirror = t.lossyScale().x < 0 ? -1.0f : 1.0f;
+    for (const Particle& p : particles_) {
+        const ParticleBurst* b = p.burst;
+        if (!b || p.size <= 0) continue;
+        const Sprite* sprite = b->sprite.empty() ? nullptr : Resources::sprite(b->sprite);
+        Vec2 half{p.size / 2, p.size / 2};
+        if (sprite && sprite->rect.width > 0) half.y *= sprite->rect.height / sprite->rect.width;
+        float a = (turn + p.rotation) * std::numbers::pi_v<float> / 180;
+        Vec2 ax{std::cos(a) * half.x * mirror, std::sin(a) * half.x * mirror};
+        Vec2 ay{-std::sin(a) * half.y, std::cos(a) * half.y};
+        Vec2 c = p.position.xy();
+        Quad world{c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+        Quad q;
+        for (int i = 0; i < 4; ++i)
+            q[i] = camera.worldToScreen({world[i].x, world[i].y, p.position.z}).xy();
+        // Full strength for the first part of its life, then fading out.
+        Color color = b->color;
+        color.a *= clamp01((1 - p.age / p.lifetime) / 0.6f);
+        // A burst without a sprite shows soft round dots.
+        if (sprite)
+            list.sprite(sprite, q, color);
+        else
+            list.quad({}, q, {0, 0}, {1, 1}, color);
+    }
 }
 
 }  // namespace sl

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
+#include "engine/render/Drawable.h"
 
 namespace sl {
 
@@ -29,10 +29,11 @@ struct Particle {
 };
 
 // Plays content-defined bursts; its time runs at `playbackSpeed` times the game's.
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Drawable {
   public:
     void describe(Fields& f) override;
     void onFrame() override;
+    void draw(const Camera& camera, DrawList& list) const override;
 
     void play();
     void stop();  // stops emitting; particles in flight live out their time

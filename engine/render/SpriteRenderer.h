@@ -2,16 +2,17 @@
 #include <string>
 
 #include "engine/content/Resources.h"
-#include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 
 namespace sl {
 
 // Draws a sprite at its object's transform, in the object's draw order.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Drawable {
   public:
     void describe(Fields& f) override;
+    void draw(const Camera& camera, DrawList& list) const override;
     void onCreate() override { sprite(); }  // a sprite that names nothing shows at load
     const Sprite* sprite() const;
     void setSprite(const Sprite* s);

@@ -6,17 +6,35 @@
 #include "engine/content/BuildList.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
-#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/runtime/Backend.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
-#include "engine/ui/PointerDispatch.h"
 
 namespace sl {
+
+// The world's scenes: the build list and the scene files of the content folder.
+class ContentScenes : public SceneSource {
+  public:
+    explicit ContentScenes(const std::filesystem::path& contentDir)
+        : loader(contentDir), list(BuildList::read(contentDir)) {}
+    std::unique_ptr<Scene> build(const std::string& name,
+                                 std::vector<std::string>& errors) override {
+        auto scene = loader.loadScene(name, list.indexOf(name), errors);
+        loadErrors += static_cast<int>(errors.size());
+        return scene;
+    }
+    std::string nameAt(int buildIndex) const override { return list.nameAt(buildIndex); }
+    int sceneCount() const override { return static_cast<int>(list.scenes().size()); }
+
+    SceneLoader loader;
+    BuildList list;
+    int loadErrors = 0;  // of scene and prefab files, since the engine started
+};
+
 namespace {
 Engine* g_current = nullptr;
 
@@ -24,6 +42,19 @@ std::vector<std::function<void()>>& startupHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+
+// Makes an engine and its world the current ones for a frame.
+class CurrentEngine {
+  public:
+    explicit CurrentEngine(Engine& engine) : outer_(g_current), world_(engine.world()) {
+        g_current = &engine;
+    }
+    ~CurrentEngine() { g_current = outer_; }
+
+  private:
+    Engine* outer_;
+    World::Current world_;
+};
 }  // namespace
 
 Engine& Engine::current() {
@@ -58,21 +89,56 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     application_ = std::make_unique<Application>(options_.dataDir, options_.devMode);
     resources_ = std::make_unique<Resources>(options_.contentDir);
     audio_ = std::make_unique<Audio>();
-    buildList_ = std::make_unique<BuildList>(BuildList::read(options_.contentDir));
-    kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
-    kept_->loaded_ = true;
+    scenes_ = std::make_unique<ContentScenes>(options_.contentDir);
+    world_ = std::make_unique<World>(clock_, *scenes_);
     Random::seed(options_.seed);
 }
 
 Engine::~Engine() {
-    tasks_.stopAll();
-    unloadActive();
-    // Kept objects go last, as at the end of the program.
-    for (auto& o : kept_->objects_) o->destroyed_ = true;
-    anyDestroyed_ = true;
-    finishDestroys();
-    kept_.reset();
+    // The world goes first: its components' last steps may still use the services.
+    world_.reset();
+    preferences_->flush();  // what the last frames changed, now that nothing changes any more
     g_current = previous_;
+}
+
+const BuildList& Engine::buildList() const {
+    return scenes_->list;
+}
+
+// One frame. Every step of the frame is called here, in this order; docs/architecture.md
+// describes them.
+void Engine::step() {
+    CurrentEngine current(*this);
+    advanceClock();
+    // 1. This frame's input.
+    if (backend_) backend_->pollEvents(*this);
+    input_->beginFrame();
+    // 2. A pending scene load.
+    loadStep();
+    // 3. UI pointer dispatch; widget listeners run here.
+    dispatchPointer(*this, pointer_);
+    // 4. Messages queued since the last frame.
+    world_->messages().deliver();
+    // 5. Physics steps due at the fixed rate.
+    for (int i = physicsStepsDue(); i > 0; --i) world_->physicsStep();
+    // 6. Setups, then the frame step.
+    world_->runSetups();
+    world_->frameStep();
+    // 7. Frame tasks whose wait is over; delayed sounds.
+    world_->tasks().resumeDue(false);
+    audio_->update();
+    // 8. The after-frame step.
+    world_->afterFrameStep();
+    // 9. Drawing, end-of-frame tasks, then what was destroyed goes; the frame's preference
+    // changes are written.
+    if (backend_) backend_->draw(*this);
+    world_->tasks().resumeDue(true);
+    world_->finishDestroys();
+    preferences_->flushAtEndOfFrame(clock_.realTime);
+}
+
+void Engine::runFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) step();
 }
 
 void Engine::advanceClock() {
@@ -90,108 +156,14 @@ void Engine::advanceClock() {
     clock_.gameTime += real * clock_.timeScale;
 }
 
-void Engine::step() {
-    Engine* outer = g_current;
-    g_current = this;
-    advanceClock();
-    if (backend_) backend_->pollEvents(*this);
-    input_->beginFrame();
-    applyPendingLoad();
-    dispatchPointer(*this);
-    messages_.deliver();
-
+int Engine::physicsStepsDue() {
+    int due = 0;
     fixedAccumulator_ += clock_.unscaledDelta * clock_.timeScale;
     while (fixedAccumulator_ + 1e-9 >= clock_.fixedDelta) {
         fixedAccumulator_ -= clock_.fixedDelta;
-        // A component's first physics step comes after its setup.
-        for (std::size_t i = 0, n = components_.size(); i < n; ++i)
-            if (components_[i]->runnable_) components_[i]->onPhysicsStep();
+        ++due;
     }
-
-    runSetups();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->runnable_) c->onFrame();
-    }
-    tasks_.resumeDue(false);
-    audio_->update();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->runnable_) c->onAfterFrame();
-    }
-    if (backend_) backend_->draw(*this);
-    tasks_.resumeDue(true);
-    finishDestroys();
-    g_current = outer;
-}
-
-void Engine::runFrames(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i) step();
-}
-
-void Engine::runSetups() {
-    if (awaitingSetup_.empty()) return;
-    // A setup may create components: they wait for the next frame's setups.
-    std::vector<Component*> batch;
-    batch.swap(awaitingSetup_);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        Component* c = batch[i];
-        if (c->destroyed_) continue;
-        if (!c->isLive()) {
-            awaitingSetup_.push_back(c);  // inactive: set up when it first runs
-            continue;
-        }
-        c->setupDone_ = true;
-        c->refreshRunnable();
-        c->onSetup();
-    }
-}
-
-void Engine::componentActivated(Component& c) {
-    if (c.destroyed_) return;
-    if (batching_) {
-        pendingActivation_.push_back(&c);
-        return;
-    }
-    if (!c.created_) {
-        c.created_ = true;
-        components_.push_back(&c);
-        awaitingSetup_.push_back(&c);
-        c.onCreate();
-    }
-    if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() &&
-        !c.owner_->destroyed()) {
-        c.enabledCalled_ = true;
-        c.onEnable();
-    }
-}
-
-void Engine::componentDeactivated(Component& c) {
-    std::erase(pendingActivation_, &c);
-    c.refreshRunnable();
-    if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
-        c.onDisable();
-    }
-    tasks_.stopAllOf(c);
-}
-
-void Engine::componentDestroyed(Component& c) {
-    if (c.destroyed_) return;
-    componentDeactivated(c);
-    if (c.created_) c.onDestroy();
-    c.destroyed_ = true;
-    c.runnable_ = false;
-    anyComponentGone_ = true;
-}
-
-void Engine::loadScene(std::string name) {
-    pendingLoad_ = std::move(name);
-}
-
-std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string name) {
-    pendingAsync_ = std::make_shared<AsyncLoad>(std::move(name));
-    return pendingAsync_;
+    return due;
 }
 
 void Engine::runStartupHooksOnce() {
@@ -200,190 +172,52 @@ void Engine::runStartupHooksOnce() {
     for (auto& hook : startupHooks()) hook();
 }
 
+void Engine::loadStep() {
+    if (world_->loadRequested()) runStartupHooksOnce();
+    world_->applyPendingLoad();
+}
+
 void Engine::activateForTest(std::unique_ptr<Scene> scene) {
+    CurrentEngine current(*this);
     runStartupHooksOnce();
-    activateScene(std::move(scene));
+    world_->activateForTest(std::move(scene));
 }
 
-void Engine::applyPendingLoad() {
-    if (!pendingLoad_.empty() || pendingAsync_) runStartupHooksOnce();
-    SceneLoader loader(options_.contentDir);
-    if (!pendingLoad_.empty()) {
-        std::string name = std::move(pendingLoad_);
-        pendingLoad_.clear();
-        std::vector<std::string> errors;
-        auto scene = loader.loadScene(name, buildList_->indexOf(name), errors);
-        for (auto& e : errors) Log::error(e);
-        activateScene(std::move(scene));
-        return;
-    }
-    if (!pendingAsync_) return;
-    auto load = pendingAsync_;
-    if (!load->prepared_) {
-        std::vector<std::string> errors;
-        load->prepared_ = loader.loadScene(load->scene_, buildList_->indexOf(load->scene_), errors);
-        for (auto& e : errors) Log::error(e);
-        load->progress_ = 0.9f;
-        return;
-    }
-    if (!load->allowSceneActivation) return;
-    pendingAsync_.reset();
-    activateScene(std::move(load->prepared_));
-    load->progress_ = 1;
-    load->done_ = true;
+template <class Build>
+GameObject* Engine::buildInto(Build&& build) {
+    std::vector<std::string> errors;
+    GameObject* made = world_->buildBatched([&] { return build(scenes_->loader, errors); });
+    for (auto& e : errors) Log::error(e);
+    scenes_->loadErrors += static_cast<int>(errors.size());
+    return made;
 }
 
-void Engine::unloadActive() {
-    if (!active_) return;
-    for (auto& o : active_->objects_) o->destroyed_ = true;
-    anyDestroyed_ = true;
-    finishDestroys();
-    active_.reset();
-}
-
-void Engine::activateScene(std::unique_ptr<Scene> scene) {
-    unloadActive();
-    active_ = std::move(scene);
-    active_->loaded_ = true;
-    batching_ = true;
-    for (GameObject* root : active_->roots()) root->hierarchyChanged();
-    flushActivations();
-    auto listeners = loadedListeners_;
-    for (auto& [id, listener] : listeners) listener(*active_);
-}
-
-void Engine::flushActivations() {
-    batching_ = false;
-    auto pending = std::move(pendingActivation_);
-    pendingActivation_.clear();
-    // Creation of every component first, then enabling, as a loaded scene promises.
-    for (Component* c : pending)
-        if (!c->created_ && !c->destroyed_) {
-            c->created_ = true;
-            components_.push_back(c);
-            awaitingSetup_.push_back(c);
-            c->onCreate();
-        }
-    for (Component* c : pending) {
-        c->refreshRunnable();
-        if (c->destroyed_ || !c->enabled_ || c->enabledCalled_) continue;
-        if (!c->owner_->activeInHierarchy() || c->owner_->destroyed()) continue;
-        c->enabledCalled_ = true;
-        c->onEnable();
-    }
+int Engine::loadErrorCount() const {
+    return scenes_->loadErrors;
 }
 
 GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
-    Scene* target = parent ? parent->gameObject().scene() : active_.get();
-    if (!target) target = kept_.get();
-    std::vector<std::string> errors;
-    batching_ = true;
-    GameObject* copy =
-        SceneLoader(options_.contentDir).instantiatePrefab(*target, prefab, parent, errors);
-    flushActivations();
-    for (auto& e : errors) Log::error(e);
-    return copy;
+    Scene* target = parent ? parent->gameObject().scene() : world_->activeScene();
+    if (!target) target = &world_->keptScene();
+    return buildInto([&](SceneLoader& loader, std::vector<std::string>& errors) {
+        return loader.instantiatePrefab(*target, prefab, parent, errors);
+    });
 }
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     Scene* target = parent ? parent->gameObject().scene() : original.scene();
-    if (!target || !exists(&original)) {
+    if (!target || original.destroyed()) {
         Log::error("cannot copy an object that is gone");
         return nullptr;
     }
-    if (original.definition.base && !exists(original.definition.base)) {
+    if (!original.definition.base.isNull() && !original.definition.base.get()) {
         Log::error("cannot copy \"" + original.path() +
                    "\": the prefab copy it belongs to is gone");
         return nullptr;
     }
-    std::vector<std::string> errors;
-    batching_ = true;
-    GameObject* copy =
-        SceneLoader(options_.contentDir).copyObject(*target, original, parent, errors);
-    flushActivations();
-    for (auto& e : errors) Log::error(e);
-    return copy;
-}
-
-void Engine::keepAcrossLoads(GameObject& object) {
-    GameObject* root = &object;
-    while (root->transform().parent()) root = &root->transform().parent()->gameObject();
-    if (root->scene() && root->scene() != kept_.get()) root->scene()->moveTree(*root, *kept_);
-}
-
-void Engine::destroy(GameObject& object) {
-    if (object.destroyed_) return;
-    std::vector<GameObject*> tree{&object};
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        tree[i]->destroyed_ = true;
-        for (auto& c : tree[i]->components_) c->runnable_ = false;
-        for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
-    }
-    anyDestroyed_ = true;
-}
-
-void Engine::finishDestroys() {
-    if (!anyDestroyed_ && !anyComponentGone_) return;
-    for (Scene* s : {active_.get(), kept_.get()}) {
-        if (!s) continue;
-        for (std::size_t i = 0; i < s->objects_.size(); ++i) {
-            GameObject& o = *s->objects_[i];
-            if (!o.destroyed_) continue;
-            for (std::size_t k = 0; k < o.components_.size(); ++k)
-                componentDestroyed(*o.components_[k]);
-            o.activeInHierarchy_ = false;
-        }
-    }
-    if (anyComponentGone_) {
-        std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-        std::erase_if(awaitingSetup_, [](Component* c) { return c->destroyed_; });
-        anyComponentGone_ = false;
-    }
-    // Also components removed from live objects.
-    for (Scene* s : {active_.get(), kept_.get()})
-        if (s) s->removeDestroyed();
-    anyDestroyed_ = false;
-}
-
-int Engine::addSceneLoadedListener(std::function<void(Scene&)> listener) {
-    loadedListeners_.emplace_back(nextListenerId_, std::move(listener));
-    return nextListenerId_++;
-}
-
-void Engine::removeSceneLoadedListener(int id) {
-    std::erase_if(loadedListeners_, [id](auto& l) { return l.first == id; });
-}
-
-GameObject* Engine::find(std::string_view nameOrPath) const {
-    if (active_)
-        if (GameObject* o = active_->find(nameOrPath)) return o;
-    return kept_->find(nameOrPath);
-}
-
-GameObject* Engine::findWithTag(std::string_view tag) const {
-    if (active_)
-        if (GameObject* o = active_->findWithTag(tag)) return o;
-    return kept_->findWithTag(tag);
-}
-
-std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    if (active_) active_->findAllWithTag(tag, out);
-    kept_->findAllWithTag(tag, out);
-    return out;
-}
-
-bool Engine::exists(const GameObject* object) const {
-    for (Scene* s : {active_.get(), kept_.get()})
-        if (s)
-            for (auto& o : s->objects_)
-                if (o.get() == object) return !o->destroyed();
-    return false;
-}
-
-GameObject& Engine::createObject(std::string name, Transform* parent) {
-    Scene* target = parent ? parent->gameObject().scene() : (active_ ? active_.get() : kept_.get());
-    return target->createObject(std::move(name), parent);
+    return buildInto([&](SceneLoader& loader, std::vector<std::string>& errors) {
+        return loader.copyObject(*target, original, parent, errors);
+    });
 }
 
 }  // namespace sl

@@ -1,7 +1,12 @@
 #include "engine/store/Preferences.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -15,9 +20,40 @@ const json* find(const json& values, std::string_view key) {
     auto it = values.find(key);
     return it == values.end() ? nullptr : &*it;
 }
+
+// Parses `text` as a JSON object nested at most `maxDepth` deep; null (discarded) otherwise,
+// with `tooDeep` telling why.
+json parseObject(const std::string& text, int maxDepth, bool& tooDeep) {
+    tooDeep = false;
+    auto limit = [&](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start ||
+             event == json::parse_event_t::array_start) &&
+            depth >= maxDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    json parsed = json::parse(text, limit, false);
+    if (tooDeep || !parsed.is_object()) return json();
+    return parsed;
+}
+
+// Renames `from` to `to` unless `to` exists; EEXIST in errno when it does.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL) return false;
+    // A file system without the flag: the check and the rename are two steps there.
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec) || ec) {
+        errno = ec ? ec.value() : EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    removeLeftoverTempFiles();
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec) && !ec) return;
     std::string error;
@@ -27,23 +63,58 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         Log::error("preferences: " + error + "; starting empty and leaving the file alone");
         return;
     }
-    json parsed = json::parse(*text, nullptr, false);
+    bool tooDeep = false;
+    json parsed = parseObject(*text, kMaxDepth, tooDeep);
     if (parsed.is_object()) {
         values_ = std::move(parsed);
         return;
     }
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
+    moveAside(tooDeep ? "nests values more than " + std::to_string(kMaxDepth) + " deep"
+                      : "is not a JSON object");
+}
+
+Preferences::~Preferences() {
+    flush();
+}
+
+void Preferences::removeLeftoverTempFiles() {
+    // A write cut short (a crash, a kill) leaves its temporary file beside the target.
+    std::filesystem::path folder = file_.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (atomicTempTarget(name) != file_.filename().string()) continue;
+        std::filesystem::remove(entry.path(), ec);
+        if (ec)
+            Log::error("preferences: cannot remove the unfinished write " + entry.path().string() +
+                       ": " + ec.message());
+    }
+}
+
+void Preferences::moveAside(std::string_view why) {
+    // Older copies stay: each may be the one a user wants back.
+    constexpr int kMaxCopies = 1000;
+    for (int n = 0; n < kMaxCopies; ++n) {
+        std::filesystem::path aside = file_;
+        aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+        if (renameNoReplace(file_, aside)) {
+            Log::error("preferences: " + file_.string() + " " + std::string(why) + "; kept it as " +
+                       aside.string() + " and started empty");
+            return;
+        }
+        if (errno == EEXIST) continue;
         unreadable_ = true;
-        Log::error("preferences: " + file_.string() +
-                   " is not a JSON object and could not be moved aside (" + ec.message() +
+        Log::error("preferences: " + file_.string() + " " + std::string(why) +
+                   " and could not be moved aside (" + std::strerror(errno) +
                    "); starting empty and leaving the file alone");
         return;
     }
-    Log::error("preferences: " + file_.string() + " is not a JSON object; kept it as " +
-               aside.string() + " and started empty");
+    unreadable_ = true;
+    Log::error("preferences: " + file_.string() + " " + std::string(why) + " and " +
+               std::to_string(kMaxCopies) +
+               " older copies are kept beside it already; starting empty and leaving the "
+               "file alone");
 }
 
 int Preferences::getInt(std::string_view key, int def) const {
@@ -79,32 +150,56 @@ bool Preferences::setInt(std::string_view key, int value) {
     return set(key, value);
 }
 bool Preferences::setFloat(std::string_view key, float value) {
-    return set(key, value);
+    // As the file keeps it, so that reads now and after a restart agree.
+    return set(key, std::isfinite(value) ? json(value) : json());
 }
 bool Preferences::setString(std::string_view key, std::string_view value) {
     return set(key, value);
 }
 
 bool Preferences::set(std::string_view key, json value) {
+    auto it = values_.find(key);
+    // Numbers compare across kinds in JSON; a float must stay a float, an int an int.
+    if (it != values_.end() && *it == value && it->is_number_float() == value.is_number_float())
+        return !lastWriteFailed_ && !unreadable_;
     values_[std::string(key)] = std::move(value);
-    return writeThrough();
-}
-
-bool Preferences::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
-    for (auto& [key, value] : values) values_[std::string(key)] = value;
-    return writeThrough();
+    return changed();
 }
 
 bool Preferences::deleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) return true;
+    if (it == values_.end()) return !lastWriteFailed_ && !unreadable_;
     values_.erase(it);
-    return writeThrough();
+    return changed();
 }
 
 bool Preferences::deleteAll() {
+    if (values_.empty()) return !lastWriteFailed_ && !unreadable_;
     values_ = json::object();
-    return writeThrough();
+    return changed();
+}
+
+bool Preferences::changed() {
+    dirty_ = true;
+    return !lastWriteFailed_ && !unreadable_;
+}
+
+bool Preferences::flush() {
+    if (!dirty_) return true;
+    std::string error;
+    lastWriteFailed_ = !save(&error);
+    if (lastWriteFailed_) {
+        Log::error(error);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void Preferences::flushAtEndOfFrame(double realTime) {
+    if (!dirty_ || realTime < lastTry_ + kWriteInterval - 1e-9) return;
+    lastTry_ = realTime;
+    flush();
 }
 
 bool Preferences::save(std::string* error) {
@@ -117,15 +212,9 @@ bool Preferences::save(std::string* error) {
     // Keys and strings may hold any bytes; invalid UTF-8 is replaced rather than failing the
     // whole file.
     std::string text = values_.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (!writeFileAtomic(file_, text, error)) return false;
     ++writes_;
-    return writeFileAtomic(file_, text, error);
-}
-
-bool Preferences::writeThrough() {
-    std::string error;
-    if (save(&error)) return true;
-    Log::error(error);
-    return false;
+    return true;
 }
 
 }  // namespace sl

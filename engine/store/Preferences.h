@@ -1,8 +1,11 @@
 #pragma once
 // The persistent preference store: typed int, float and string values by key, kept in one JSON
-// file that every change rewrites atomically before the call returns.
+// file. Changes live in memory and are written together, atomically: by the engine at the end
+// of the frame they were made in (at most one write a second while they keep coming, as while
+// a slider is dragged), on quit, on focus loss, and when a caller needs them on disk now
+// (flush).
 #include <filesystem>
-#include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,10 +15,21 @@ namespace sl {
 
 class Preferences {
   public:
-    // Loads `file`. A missing file is an empty store. A file that is not a JSON object is moved
-    // aside to "<file>.corrupt" with an error line and the store starts empty; a file that
-    // exists but cannot be read is never written over.
+    // Deeper nesting than this is not a preference file: the writer would recurse through it.
+    static constexpr int kMaxDepth = 64;
+    // The shortest time between two writes at the end of frames, seconds.
+    static constexpr double kWriteInterval = 1.0;
+
+    // Loads `file`, removing what interrupted writes left beside it. A missing file is an empty
+    // store. A file that is not a JSON object, or that nests deeper than kMaxDepth, is moved aside
+    // to "<file>.corrupt" (".corrupt.1", ".2", ... when older copies are there, which are kept)
+    // with an error line and the store starts empty; a file that exists but cannot be read is never
+    // written over.
     explicit Preferences(std::filesystem::path file);
+    // Writes what is still pending.
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     // A key holding another type reads as absent (the default), like any typed store.
     int getInt(std::string_view key, int def = 0) const;
@@ -23,30 +37,44 @@ class Preferences {
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const;
 
-    // Each change is written through before the call returns; false when that write failed,
-    // which is also logged. The change stays in memory either way, so the next successful
-    // write carries it. Non-finite floats are stored as null and so read back as absent.
+    // A change is kept in memory and written with the next flush; setting the value a key
+    // already holds changes nothing. False when the store cannot write at present (its last
+    // write failed, or its file could not be read at start): the change then waits for the
+    // next write that succeeds. Non-finite floats are stored as null, so read back as absent.
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
-    // Several ints in one write: a crash leaves all of them changed or none.
-    bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
     bool deleteKey(std::string_view key);
     bool deleteAll();
 
+    // Writes pending changes now; false when that write failed, which is also logged, and the
+    // changes stay pending. True with nothing pending.
+    bool flush();
+    // The end of a frame at `realTime` seconds: writes pending changes unless the last write
+    // (or failed try) was less than kWriteInterval ago, so a failing disk costs one try and
+    // one log line a second.
+    void flushAtEndOfFrame(double realTime);
+    // The whole store, written now whether or not anything changed.
     bool save(std::string* error);
+
+    bool pending() const { return dirty_; }
+    // Durable writes of the file made by this store.
+    int writes() const { return writes_; }
     const std::filesystem::path& file() const { return file_; }
-    // Writes of the file so far (each change is one).
-    long writeCount() const { return writes_; }
 
   private:
     bool set(std::string_view key, nlohmann::json value);
-    bool writeThrough();
+    bool changed();
+    void moveAside(std::string_view why);
+    void removeLeftoverTempFiles();
 
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     bool unreadable_ = false;
-    long writes_ = 0;
+    bool dirty_ = false;
+    bool lastWriteFailed_ = false;
+    double lastTry_ = -std::numeric_limits<double>::infinity();
+    int writes_ = 0;
 };
 
 }  // namespace sl

@@ -2,19 +2,89 @@
 
 #include <cmath>
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
+#include "engine/core/TreeOrder.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 namespace sl {
 
 SL_COMPONENT(Canvas);
+
+namespace {
+// Draws an object's widgets, then its children; `dimmed` below a control the player cannot
+// use, clipped below a mask.
+void drawUi(const GameObject& object, bool dimmed, DrawList& list) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;
+    const Mask* mask = nullptr;
+    for (auto& c : object.components()) {
+        if (!c->isLive()) continue;
+        if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && !s->interactable)
+            dimmed = true;
+        else if (auto* m = dynamic_cast<const Mask*>(c.get()); m && !mask)
+            mask = m;
+    }
+    const auto* rect = object.getComponent<RectTransform>();
+    if (rect)
+        for (auto& c : object.components()) {
+            if (!c->isLive()) continue;
+            if (auto* image = dynamic_cast<const Image*>(c.get())) {
+                if (!mask || mask->showMaskGraphic) image->draw(*rect, dimmed, list);
+            } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
+                slider->draw(*rect, dimmed, list);
+            } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+                text->draw(*rect, dimmed, list);
+            }
+        }
+    if (mask) list.pushClip(mask->clip());
+    for (Transform* child : object.transform().children())
+        drawUi(child->gameObject(), dimmed, list);
+    if (mask) list.popClip();
+}
+bool insideLiveCanvas(const GameObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (dynamic_cast<const Canvas*>(c.get()) && c->isLive()) return true;
+    return false;
+}
+}  // namespace
 
 void Canvas::describe(Fields& f) {
     f.field("referenceWidth", referenceWidth);
     f.field("referenceHeight", referenceHeight);
     f.field("match", match);
     f.field("sortOrder", sortOrder);
+}
+
+void Canvas::onEnable() {
+    LiveList<Canvas>::add(this);
+}
+
+void Canvas::onDisable() {
+    LiveList<Canvas>::remove(this);
+}
+
+std::vector<Canvas*> Canvas::topLevel(const Scene* last) {
+    std::vector<std::pair<int, Canvas*>> items;
+    for (Canvas* c : LiveList<Canvas>::all()) {
+        if (!c->isLive()) continue;
+        if (!insideLiveCanvas(c->gameObject())) items.emplace_back(c->sortOrder, c);
+    }
+    TreeOrder(last).sort(items);
+    std::vector<Canvas*> out;
+    out.reserve(items.size());
+    for (auto& [order, c] : items) out.push_back(c);
+    return out;
+}
+
+void Canvas::draw(DrawList& list) const {
+    drawUi(gameObject(), false, list);
 }
 
 float Canvas::scaleFactor() const {

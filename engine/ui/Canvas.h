@@ -1,17 +1,32 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
 
+class DrawList;
+class Scene;
+
 // The root of a screen-space UI, scaled from its reference resolution to the screen: the
 // scale blends the width and height ratios by `match` (0 width, 1 height) geometrically.
+// Enabled canvases are kept in a live list, so drawing and the pointer walk only them.
 class Canvas : public Component {
   public:
     void describe(Fields& f) override;
+    void onEnable() override;
+    void onDisable() override;
     float scaleFactor() const;
     Rect canvasRect() const;  // the whole screen in canvas units
     Vec2 screenToCanvas(Vec2 screen) const;
+
+    // The live canvases that are not inside another (which is drawn and hit with its own
+    // tree), from the first drawn to the last: by sort order, then in hierarchy order with
+    // the objects of `last` after the others.
+    static std::vector<Canvas*> topLevel(const Scene* last);
+    // Its tree's widgets in hierarchy order, each after its parent.
+    void draw(DrawList& list) const;
 
     float referenceWidth = 1920, referenceHeight = 1080;
     float match = 0.5f;

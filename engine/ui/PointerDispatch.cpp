@@ -1,10 +1,9 @@
 #include "engine/ui/PointerDispatch.h"
 
-#include <algorithm>
-
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -17,12 +16,14 @@ bool catchesPointer(const GameObject& o) {
     return o.getComponent<Selectable>() || o.getComponent<EventTrigger>();
 }
 
-// Walks a canvas's tree in drawing order; the last hit is the topmost.
+// Walks a canvas's tree in drawing order; the last hit is the topmost. What a mask clips
+// away is not hit.
 void hitTest(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
     if (auto* r = o.getComponent<RectTransform>();
         r && catchesPointer(o) && r->screenRect().contains(p))
         top = &o;
+    if (auto* m = o.getComponent<Mask>(); m && m->isLive() && !m->clip().contains(p)) return;
     for (Transform* c : o.transform().children()) hitTest(c->gameObject(), p, top);
 }
 
@@ -34,18 +35,6 @@ GameObject* handlerOf(GameObject* hit) {
     return nullptr;
 }
 
-std::vector<Canvas*> canvases(Engine& engine) {
-    std::vector<Canvas*> out;
-    for (Scene* s : {engine.activeScene(), &engine.keptScene()}) {
-        if (!s) continue;
-        for (auto& o : s->objects())
-            if (auto* c = o->getComponent<Canvas>(); c && c->isLive()) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
-}
-
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
 }
@@ -53,7 +42,7 @@ bool usable(const Selectable* s) {
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : canvases(engine)) {
+    for (Canvas* c : Canvas::topLevel(&engine.world().keptScene())) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -61,33 +50,34 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
     return top;
 }
 
-void dispatchPointer(Engine& engine) {
-    PointerState& state = engine.pointer;
+void dispatchPointer(Engine& engine, PointerState& state) {
+    // A captured widget that is gone since holds nothing.
+    GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
-    if (!Input::pointerDown() && !Input::pointerUp() && !state.pressed) return;
-    if (state.pressed && !engine.exists(state.pressed)) state.pressed = nullptr;
+    if (!Input::pointerDown() && !Input::pointerUp() && !held) return;
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
         GameObject* target = handlerOf(uiObjectAt(engine, p.x, p.y));
-        state.pressed = target;
+        state.pressed = target ? target->id() : ObjectId{};
+        held = target;
         if (target) {
             if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive())
                 t->pointerDown.invoke();
             if (auto* s = target->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
         }
-    } else if (Input::pointerHeld() && state.pressed) {
-        if (auto* s = state.pressed->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+    } else if (Input::pointerHeld() && held) {
+        if (auto* s = held->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
     }
 
-    if (Input::pointerUp() && state.pressed) {
-        GameObject* pressed = state.pressed;
-        state.pressed = nullptr;
-        if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
-            t->pointerUp.invoke();
-        if (engine.exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
-            if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
-            if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
+    if (Input::pointerUp() && held) {
+        ObjectId pressed = state.pressed;
+        state.pressed = {};
+        if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
+        // The pointer-up listeners may have destroyed it.
+        if (pressed.get() && handlerOf(uiObjectAt(engine, p.x, p.y)) == held) {
+            if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
+            if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
 }

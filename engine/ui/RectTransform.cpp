@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -38,6 +38,17 @@ Rect RectTransform::canvasRect() const {
     Vec3 s = transform().localScale();
     size = {size.x * s.x, size.y * s.y};
     return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
+}
+
+Quad RectTransform::screenQuad() const {
+    Rect r = screenRect();
+    Vec2 at{r.x + pivot.x * r.width, r.y + pivot.y * r.height};
+    Quat turn = transform().rotation();
+    Quad q{Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x + r.width, r.y + r.height},
+           Vec2{r.x, r.y + r.height}};
+    if (turn == Quat::identity()) return q;
+    for (Vec2& p : q) p = at + turn.rotate({p.x - at.x, p.y - at.y, 0}).xy();
+    return q;
 }
 
 Rect RectTransform::screenRect() const {

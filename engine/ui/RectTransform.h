@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
+#include "engine/render/DrawList.h"
 
 namespace sl {
 
@@ -21,6 +22,8 @@ class RectTransform : public Component {
     Rect canvasRect() const;
     // The rectangle in screen pixels.
     Rect screenRect() const;
+    // Its corners on screen, turned about the pivot with the object.
+    Quad screenQuad() const;
     Canvas* canvas() const;
 };
 

@@ -5,6 +5,8 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sl {
@@ -17,6 +19,17 @@ SL_COMPONENT(Slider);
 SL_COMPONENT(EventTrigger);
 
 namespace {
+// A control the player cannot use is drawn darker and partly see-through.
+constexpr Color kDimmed{0.55f, 0.55f, 0.55f, 0.7f};
+
+Color operator*(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+float distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
 void describeColor(Fields& f, Color& c) {
     f.custom("color",
              [&c](const nlohmann::json& v, std::string& error) { return readColor(v, c, error); });
@@ -33,11 +46,24 @@ const Sprite* Image::sprite() const {
     return slot_.get(spritePath, gameObject(), "Image");
 }
 
+void Image::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
+    list.sprite(shownSprite(), rect.screenQuad(), dimmed ? color * kDimmed : color);
+}
+
 void Text::describe(Fields& f) {
     f.field("text", text);
     f.field("fontSize", fontSize);
     f.field("alignment", alignment);
     describeColor(f, color);
+}
+
+void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
+    Canvas* canvas = rect.canvas();
+    TextAlign align = alignment == "left"    ? TextAlign::Left
+                      : alignment == "right" ? TextAlign::Right
+                                             : TextAlign::Center;
+    list.text(text, rect.screenQuad(), fontSize * (canvas ? canvas->scaleFactor() : 1.0f), align,
+              dimmed ? color * kDimmed : color);
 }
 
 void Button::describe(Fields& f) {
@@ -102,6 +128,24 @@ float Slider::valueAt(Vec2 screen) const {
     Rect r = rect->screenRect();
     float t = r.width > 0 ? clamp01((screen.x - r.x) / r.width) : 0.0f;
     return minValue + (maxValue - minValue) * t;
+}
+
+void Slider::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
+    Quad q = rect.screenQuad();
+    float range = maxValue - minValue;
+    float t = range != 0 ? clamp01((value_ - minValue) / range) : 0;
+    Color tint = dimmed ? kDimmed : Color{};
+    auto part = [&](const char* name, const Quad& at, Color flat, float crop = 1) {
+        const Sprite* sprite = Resources::sprite(name);
+        list.sprite(sprite, at, sprite ? tint : tint * flat, crop);
+    };
+    float height = distance(q[0], q[3]), width = distance(q[0], q[1]);
+    Quad band = partOf(q, 0, 0.3f, 1, 0.7f);
+    if (!gameObject().getComponent<Image>())
+        part("ui/slider_track", band, {0.11f, 0.13f, 0.15f, 1});
+    if (t > 0) part("ui/slider_fill", partOf(band, 0, 0, t, 1), {0.73f, 0.55f, 0.13f, 1}, t);
+    float knob = width > 0 ? height / width : 0;  // a square as tall as the slider
+    part("ui/slider_knob", partOf(q, t - knob / 2, 0, t + knob / 2, 1), {0.48f, 0.51f, 0.55f, 1});
 }
 
 void EventTrigger::describe(Fields& f) {

@@ -11,6 +11,9 @@
 
 namespace sl {
 
+class DrawList;
+class RectTransform;
+
 // An image: its sprite (a path under content/sprites), an override sprite that wins while set,
 // a tint. It catches the pointer when `raycastTarget` is set.
 class Image : public Component {
@@ -22,6 +25,8 @@ class Image : public Component {
     const Sprite* overrideSprite = nullptr;
     // What is drawn: the override sprite when set, else the sprite.
     const Sprite* shownSprite() const { return overrideSprite ? overrideSprite : sprite(); }
+    // Its look over `rect`; `dimmed` when a control it belongs to cannot be used.
+    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
 
     std::string spritePath;
     Color color;
@@ -34,6 +39,7 @@ class Image : public Component {
 class Text : public Component {
   public:
     void describe(Fields& f) override;
+    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
     std::string text;
     float fontSize = 40;
     Color color;
@@ -77,6 +83,9 @@ class Slider : public Selectable {
     void setValueWithoutNotify(float v);
     // The value at a screen point along the slider's rectangle.
     float valueAt(Vec2 screen) const;
+    // A band across the middle (unless the slider has an image of its own), filled up to the
+    // value, and a knob at the value; the parts' own art when there is some.
+    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
     UiEvent<float> onValueChanged;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;

@@ -109,7 +109,7 @@ TEST(LoadingOverlay, ShownWithNoLoadItGoesAtTheNextFrameAndASecondOverlayRemoves
     play.frames(1);
     EXPECT_EQ(LoadingScreen::instance, first);
     int overlays = 0;
-    for (auto& o : play.engine().keptScene().objects())
+    for (auto& o : play.engine().world().keptScene().objects())
         if (o->name() == "Loading Overlay" && !o->destroyed()) ++overlays;
     EXPECT_EQ(overlays, 1);
 }

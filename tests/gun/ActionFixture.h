@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/StateMachine.h"
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Repertir.h"

@@ -13,7 +13,7 @@ namespace gun_test {
 class ActionScene : public GunScene {
   public:
     explicit ActionScene(const std::string& gun, void (*beforeLoad)(sl::test::Play&) = nullptr)
-        : GunScene(gun, {}, beforeLoad), round(p().engine().findWithTag("bullet")) {
+        : GunScene(gun, {}, beforeLoad), round(p().engine().world().findWithTag("bullet")) {
         EXPECT_TRUE(round) << gun << " has a chambered round";
     }
 
@@ -24,6 +24,7 @@ class ActionScene : public GunScene {
     int ejected() {
         return p()
             .engine()
+            .world()
             .findWithTag("eject bullet")
             ->getComponent<sl::ParticleEmitter>()
             ->playCount();

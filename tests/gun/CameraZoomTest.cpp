@@ -106,7 +106,7 @@ TEST_F(CameraZoomTest, ReframingDoesNothingInTheFirstSceneOfTheBuild) {
     auto scene =
         loader.loadSceneText(withReframing(fixture()).dump(), "first.json", "Main", 0, errors);
     ASSERT_TRUE(errors.empty());
-    play.engine().activateForTest(std::move(scene));
+    play.engine().world().activateForTest(std::move(scene));
     play.advance(2);
     EXPECT_FLOAT_EQ(camera().orthographicSize, 5);
     play.object("wide view").setActive(false);

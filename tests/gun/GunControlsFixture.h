@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Fields.h"
+#include "engine/core/Fields.h"
 #include "tests/support/Play.h"
 
 namespace controls_test {

@@ -33,7 +33,7 @@ class GunScene {
     Shot& shot() { return play->component<Shot>(parts()); }
     Repertir& rep() { return play->component<Repertir>(parts()); }
     std::string tagged(const std::string& tag) {
-        sl::GameObject* o = play->engine().findWithTag(tag);
+        sl::GameObject* o = play->engine().world().findWithTag(tag);
         if (!o) throw std::runtime_error(gun_ + " has no object tagged " + tag);
         return o->path();
     }

@@ -10,6 +10,7 @@ class ShotgunPump : public ::testing::Test {
     int shellsOut() {
         return g.p()
             .engine()
+            .world()
             .findWithTag("eject shell")
             ->getComponent<sl::ParticleEmitter>()
             ->playCount();

@@ -220,7 +220,7 @@ TEST_P(InterstitialRule, EverySecondEmptiedMagazineShowsOneOutsideDeveloperMode)
     for (std::size_t i = 0; i < c.showsAfterEachEmptyMagazine.size(); ++i) {
         shot.countt = 1;
         shot.readyToFire = true;
-        play.tap(play.engine().findWithTag("tr")->path());
+        play.tap(play.engine().world().findWithTag("tr")->path());
         ASSERT_EQ(shot.countt, 0);
         shows.push_back(ads.shows);
         play.advance(0.5);
@@ -255,7 +255,7 @@ TEST_P(Vibration, EveryShotAsksTheHostWithVibrationOnOutsideDeveloperMode) {
     play.engine().preferences().setInt("vibrate", c.vibratePref);
     play.load("dragunov");
     play.advance(1.5);
-    const std::string trigger = play.engine().findWithTag("tr")->path();
+    const std::string trigger = play.engine().world().findWithTag("tr")->path();
     play.tap(trigger);
     play.advance(0.5);
     play.tap(trigger);

@@ -28,7 +28,7 @@ class ShotgunAmmoTest : public ::testing::Test {
     }
     int shellsShown() {
         int n = 0;
-        for (auto& o : play.engine().activeScene()->objects())
+        for (auto& o : play.engine().world().activeScene()->objects())
             if (o->name() == "shotgun shell" && !o->destroyed()) ++n;
         return n;
     }

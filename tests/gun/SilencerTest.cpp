@@ -51,7 +51,7 @@ TEST(SilencerTest, VariantEnabledBeforeTheFiringControllerStillTakesEffect) {
     load(play, scene);
     play.advance(0.5);
     sl::Transform* parts = nullptr;
-    for (sl::GameObject* root : play.engine().activeScene()->roots())
+    for (sl::GameObject* root : play.engine().world().activeScene()->roots())
         if (root->name() == "fx parts") parts = &root->transform();
     ASSERT_NE(parts, nullptr);
     parts->gameObject().setActive(true);

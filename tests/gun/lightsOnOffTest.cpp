@@ -95,7 +95,7 @@ TEST(LightsOnOffTest, SlidingSwitchMovesSilently) {
     play.tap(light);
     play.advance(0.1);
     EXPECT_EQ(sw.localPosition(), off);
-    EXPECT_EQ(play.engine().find(light + "/light glow"), nullptr) << "the glow is hidden";
+    EXPECT_EQ(play.engine().world().find(light + "/light glow"), nullptr) << "the glow is hidden";
     EXPECT_EQ(play.audio().count("light switch"), 0);
 }
 
@@ -106,7 +106,7 @@ TEST(LightsOnOffTest, FirstSceneOfTheBuildIgnoresTaps) {
     auto scene =
         loader.loadSceneText(withLight(fixture(), false).dump(), "first.json", "Main", 0, errors);
     ASSERT_TRUE(errors.empty());
-    play.engine().activateForTest(std::move(scene));
+    play.engine().world().activateForTest(std::move(scene));
     play.frames(1);
     play.tap("fx parts/pivot/light");
     EXPECT_FALSE(play.component<lightsOnOff>("fx parts/pivot/light").isOn);

@@ -256,12 +256,12 @@ TEST_F(StoreFixture, FloatsSurviveExactly) {
                                        FLT_MIN, 1e-45f, INFINITY, -INFINITY};
     {
         KeyValueStore& s = Open();
-        for (size_t i = 0; i < values.size(); ++i) s.SetFloat("f" + std::to_string(i), values[i]);
+        for (size_t i = 0; i < values.size(); ++i) s.SetFloat(Numbered("f", i), values[i]);
         EXPECT_EQ(s.GetString("f0"), "0.1");
     }
     KeyValueStore& s = Open();
     for (size_t i = 0; i < values.size(); ++i) {
-        float back = s.GetFloat("f" + std::to_string(i), 42);
+        float back = s.GetFloat(Numbered("f", i), 42);
         EXPECT_EQ(back, values[i]) << i;
         EXPECT_EQ(std::signbit(back), std::signbit(values[i])) << i;
     }
@@ -291,7 +291,7 @@ TEST_F(StoreFixture, AnyBytesRoundTrip) {
         KeyValueStore& s = Open();
         for (size_t i = 0; i < strings.size(); ++i) {
             s.SetString(strings[i], strings[i]);
-            s.SetString("v" + std::to_string(i), strings[i]);
+            s.SetString(Numbered("v", i), strings[i]);
         }
     }
     // No raw line break inside a record: one line per record.
@@ -300,7 +300,7 @@ TEST_F(StoreFixture, AnyBytesRoundTrip) {
     KeyValueStore& s = Open();
     for (size_t i = 0; i < strings.size(); ++i) {
         EXPECT_EQ(s.GetString(strings[i], "<absent>"), strings[i]) << i;
-        EXPECT_EQ(s.GetString("v" + std::to_string(i)), strings[i]) << i;
+        EXPECT_EQ(s.GetString(Numbered("v", i)), strings[i]) << i;
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(SaveAndRestoreTest, NoticeForListedObjects) {
               std::string::npos);
 
     DataManager::DeleteKey("gun");
-    sl::GameObject& stranger = play->engine().createObject("stranger");
+    sl::GameObject& stranger = play->engine().world().createObject("stranger");
     std::vector<sl::GameObject*> unknown{&stranger};
     StateSaveManager::NotifyStateChanged(&unknown);
     EXPECT_TRUE(DataManager::HasKey("gun"));

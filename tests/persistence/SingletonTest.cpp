@@ -12,13 +12,13 @@ struct Probe : Singleton<Probe> {};
 TEST(Singleton, FirstActiveComponentOfItsTypeUntilItGoes) {
     sl::test::Play play;
     EXPECT_EQ(Probe::instance(), nullptr);
-    auto& hidden = play.engine().createObject("hidden");
+    auto& hidden = play.engine().world().createObject("hidden");
     hidden.setActive(false);
     hidden.addComponent<Probe>();
-    Probe& first = play.engine().createObject("first").addComponent<Probe>();
-    Probe& second = play.engine().createObject("second").addComponent<Probe>();
+    Probe& first = play.engine().world().createObject("first").addComponent<Probe>();
+    Probe& second = play.engine().world().createObject("second").addComponent<Probe>();
     EXPECT_EQ(Probe::instance(), &first);
-    play.engine().destroy(first.gameObject());
+    play.engine().world().destroy(first.gameObject());
     play.frames(1);
     EXPECT_EQ(Probe::instance(), &second);
 }

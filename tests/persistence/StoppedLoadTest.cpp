@@ -13,7 +13,7 @@ TEST_F(StoppedLoad, ANewKeyBeforeTheStopLoadsAgainOneAfterItIsReportedAsNotDurab
     // File 0 has room for one more record.
     std::vector<std::pair<std::string, std::string>> full;
     for (int i = 0; i < KeyValueStore::maxLinePerFile - 1; ++i)
-        full.push_back({"k" + std::to_string(i), "v"});
+        full.push_back({Numbered("k", i), "v"});
     sl::test::writeAll(folder / "data_0_file.json", Lines(full));
     sl::test::writeAll(folder / "data_1_file.json",
                        Lines({{"b", "1"}}) + "\n" + Lines({{"c", "2"}}));

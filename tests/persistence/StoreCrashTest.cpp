@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "persistence/KeyValueStore.h"
+#include "tests/engine/store/KillRounds.h"
 #include "tests/engine/store/TestFolders.h"
 
 namespace {
@@ -49,9 +51,11 @@ TEST(StoreCrash, KilledWriterLosesNothingAcknowledged) {
     int next = 0;            // the first change the next writer makes
     int landedInFlight = 0;  // kills after the write but before its acknowledgement
     int killedMidWrite = 0;  // kills that left a temporary file
-    // At least 80 kills; on a slow or busy machine, more, until the writers have made enough
-    // changes for the kills to have landed at many different points.
-    for (int round = 0; round < 80 || (next < 200 && round < 2000); ++round) {
+    // At least 80 kills (or as many as asked); on a slow or busy machine, more, until the
+    // writers have made enough changes for the kills to have landed at many different points.
+    const int minRounds = sl::test::killRounds(80);
+    int kills = 0;
+    for (int round = 0; round < minRounds || (next < 200 && round < 2000); ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t child = ::fork();
@@ -64,6 +68,7 @@ TEST(StoreCrash, KilledWriterLosesNothingAcknowledged) {
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         ::kill(child, SIGKILL);
+        ++kills;
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed by itself in round " << round;
@@ -99,6 +104,11 @@ TEST(StoreCrash, KilledWriterLosesNothingAcknowledged) {
         next = last + 1;
     }
     EXPECT_GT(next, 80) << "the writer hardly ran; the rounds tested little";
+    std::printf(
+        "store crash test: %d kills, %d changes, %d landed before their acknowledgement, "
+        "%d kills mid-write\n",
+        kills, next, landedInFlight, killedMidWrite);
+    RecordProperty("kills", kills);
     RecordProperty("changes", next);
     RecordProperty("landedInFlight", landedInFlight);
     RecordProperty("killedMidWrite", killedMidWrite);

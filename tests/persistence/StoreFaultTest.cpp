@@ -61,7 +61,7 @@ TEST_F(StoreFixture, IndexEntriesOutsideTheFolderAreRefused) {
     // The next file started rewrites the index with the accepted file only.
     std::string many = Lines({{"good", "yes"}});
     for (int i = 1; i < KeyValueStore::maxLinePerFile; ++i)
-        many += KeyValueLine("k" + std::to_string(i), "v") + "\n";
+        many += KeyValueLine(Numbered("k", i), "v") + "\n";
     writeAll(folder / "data_2_file.json", many);
     Open().SetInt("next", 1);
     EXPECT_EQ(ListedFiles(), (std::vector<std::string>{"data_2_file.json", "data_1_file.json"}));

@@ -3,6 +3,7 @@
 // as a restart of the game would.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,14 @@ inline std::string Lines(const std::vector<std::pair<std::string, std::string>>&
     std::string text;
     for (auto& [key, value] : records) text += KeyValueLine(key, value) + "\n";
     return text;
+}
+
+// "k0", "k1", ...: a prefix and a number, appended rather than added, as g++ 12 at -O3 reports a
+// false -Wrestrict inside `"k" + std::to_string(i)`.
+inline std::string Numbered(const char* prefix, std::size_t i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    return name;
 }
 
 class StoreFixture : public ::testing::Test {

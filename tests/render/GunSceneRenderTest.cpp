@@ -94,7 +94,7 @@ TEST_P(GunPicture, AShotShowsItsFlashAndMovesThePart) {
     // The flash: particles in flight around the muzzle, drawn.
     Picture shot = draw();
     std::vector<ParticleEmitter*> emitters;
-    for (GameObject* root : gun.p().engine().activeScene()->roots())
+    for (GameObject* root : gun.p().engine().world().activeScene()->roots())
         root->getComponentsInChildren(emitters);
     int flashPixels = 0, emittersFlying = 0;
     for (ParticleEmitter* e : emitters) {

@@ -1,68 +1,21 @@
 // The slidelock program's pictures, run as a user would run it: in a window on SDL's dummy
 // driver, headless with screenshots, and with no display at all.
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cctype>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/support/Play.h"
-
-extern char** environ;
+#include "tests/support/Program.h"
 
 namespace sl::test {
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the program in `folder` with the environment changed by `env` (an empty value unsets).
-Outcome runProgram(const std::vector<std::string>& args,
-                   const std::map<std::string, std::string>& env,
-                   const std::filesystem::path& folder) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (!env.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
-    }
-    for (auto& [name, value] : env)
-        if (!value.empty()) environment.push_back(name + "=" + value);
-    std::vector<std::string> argv{SLIDELOCK_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-
-    int out[2];
-    if (pipe(out) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        dup2(out[1], 2);
-        close(out[0]);
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        std::vector<char*> a, e;
-        for (auto& s : argv) a.push_back(s.data());
-        for (auto& s : environment) e.push_back(s.data());
-        a.push_back(nullptr);
-        e.push_back(nullptr);
-        execve(a[0], a.data(), e.data());
-        _exit(127);
-    }
-    close(out[1]);
-    Outcome run;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::optional<Picture> readPng(const std::filesystem::path& file) {
     SDL_Surface* s = IMG_Load(file.c_str());
@@ -139,7 +92,7 @@ TEST_F(Program, HeadlessRunsNeedNoVideoDriverEvenForScreenshots) {
 TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     std::ofstream(dir.path() / "tour.txt") << "screenshot first.png\n"
                                               "tap target\n"
-                                              "screenshot /dev/null/cannot.png\n";
+                                              "screenshot first.png/cannot.png\n";
     std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},
                                                   {"SDL_AUDIODRIVER", "dummy"}};
     Outcome run =
@@ -150,7 +103,7 @@ TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     // The script stops at the screenshot that cannot be written, naming it, and the run goes
     // on to its last picture.
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("/dev/null/cannot.png"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("first.png/cannot.png"), std::string::npos) << run.output;
     for (const char* name : {"first.png", "last.png"}) {
         auto p = readPng(dir.path() / "tour" / name);
         ASSERT_TRUE(p) << name << "\n" << run.output;
@@ -173,6 +126,65 @@ TEST_F(Program, AWindowedShotWithVibrationOnReachesTheDesktopHost) {
         runProgram(args({"--script", (dir.path() / "shake.txt").string(), "--frames", "1"}),
                    windowless, dir.path());
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// A copy of the program in an installed tree plays the content installed beside it, not the
+// source tree's; a content folder named that holds no build list is an error naming it.
+TEST_F(Program, FindsTheContentInstalledBesideItFirst) {
+    std::filesystem::path prefix = dir.path() / "prefix";
+    std::filesystem::path content = prefix / "share" / "slidelock" / "content";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(content / "scenes");
+    std::filesystem::copy_file(SLIDELOCK_BINARY, prefix / "bin" / "slidelock");
+    std::ofstream(content / "build.json") << R"({"scenes": ["lone"]})";
+    std::ofstream(content / "scenes" / "lone.json") << R"({"objects": [{"name": "thing"}]})";
+
+    Outcome installed = runProgram(args({"check"}), {}, dir.path(), prefix / "bin" / "slidelock");
+    EXPECT_EQ(installed.status, 0) << installed.output;
+    EXPECT_NE(installed.output.find("lone"), std::string::npos) << installed.output;
+    EXPECT_NE(installed.output.find("1 scenes checked, 0 failed"), std::string::npos)
+        << installed.output;
+
+    std::filesystem::path nowhere = dir.path() / "nowhere";
+    Outcome named = runProgram(args({"--content", nowhere.string(), "check"}), {}, dir.path());
+    EXPECT_EQ(named.status, 2) << named.output;
+    EXPECT_NE(named.output.find((nowhere / "build.json").string() + ": no such folder"),
+              std::string::npos)
+        << named.output;
+}
+
+TEST_F(Program, SaysItsVersion) {
+    Outcome run = runProgram({"--version"}, {}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, std::string("slidelock ") + SLIDELOCK_VERSION + "\n");
+}
+
+// The long options a text names: "--name" words, with roff's "\-" read as "-".
+std::set<std::string> longOptions(std::string text) {
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+    std::set<std::string> names;
+    for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) {
+        std::size_t end = at + 2;
+        while (end < text.size() &&
+               (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+            ++end;
+        if (end > at + 2) names.insert(text.substr(at, end - at));
+        at = end;
+    }
+    return names;
+}
+
+TEST_F(Program, TheManPageListsTheOptionsOfTheHelp) {
+    Outcome main = runProgram({"--help"}, {}, dir.path());
+    Outcome check = runProgram({"check", "--help"}, {}, dir.path());
+    ASSERT_EQ(main.status, 0) << main.output;
+    ASSERT_EQ(check.status, 0) << check.output;
+    std::set<std::string> help = longOptions(main.output + check.output);
+    std::ifstream in(SLIDELOCK_MAN_PAGE);
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty()) << SLIDELOCK_MAN_PAGE;
+    EXPECT_GT(help.size(), 10u);
+    EXPECT_EQ(longOptions(page), help) << "packaging/slidelock.6 and --help disagree";
 }
 
 }  // namespace

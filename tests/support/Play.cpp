@@ -106,7 +106,7 @@ bool Play::runScript(const std::string& text, std::string& error) {
 }
 
 GameObject& Play::object(const std::string& path) {
-    GameObject* o = engine_->find(path);
+    GameObject* o = engine_->world().find(path);
     if (!o) missing(path, "object");
     return *o;
 }

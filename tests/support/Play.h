@@ -57,7 +57,7 @@ class Play {
     bool runScript(const std::string& text, std::string& error);
 
     GameObject& object(const std::string& path);  // fails the test when missing
-    GameObject* find(const std::string& path) { return engine_->find(path); }
+    GameObject* find(const std::string& path) { return engine_->world().find(path); }
     template <class T>
     T& component(const std::string& path) {
         T* c = object(path).getComponent<T>();

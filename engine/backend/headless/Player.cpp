@@ -11,7 +11,7 @@
 namespace sl {
 
 std::optional<Vec2> Player::screenPointOf(const std::string& target, std::string* error) {
-    GameObject* o = engine_.find(target);
+    GameObject* o = engine_.world().find(target);
     if (!o) {
         if (error) *error = "no active object \"" + target + "\"";
         return std::nullopt;
@@ -36,7 +36,7 @@ void Player::queue(InputEvent::Type type, Vec2 at) {
 }
 
 void Player::load(const std::string& scene) {
-    engine_.loadScene(scene);
+    engine_.world().loadScene(scene);
     engine_.step();
 }
 

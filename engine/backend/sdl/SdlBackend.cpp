@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/AtomicFile.h"
+#include "engine/store/Preferences.h"
 
 namespace sl {
 namespace {
@@ -173,6 +174,8 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& e) {
                     // A press that the window will never see end must not stay held.
                     if (pointerHeld_) input.queue(InputEvent::pointer(T::PointerUp, pointer_));
                     pointerHeld_ = false;
+                    // The player may not come back (a killed session, a shutdown).
+                    engine.preferences().flush();
                     break;
             }
             break;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlRenderer.h"
-#include "engine/core/Backend.h"
 #include "engine/math/Vec.h"
+#include "engine/runtime/Backend.h"
 
 namespace sl {
 
@@ -32,8 +32,9 @@ class SdlBackend : public Backend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Window events become input; closing the window asks the engine to quit. While the window
-    // is minimised this waits, and the game's clock stands still.
+    // Window events become input; closing the window asks the engine to quit; losing focus
+    // writes the pending preferences. While the window is minimised this waits, and the game's
+    // clock stands still.
     void pollEvents(Engine& engine) override;
     double frameSeconds() override;
     void draw(Engine& engine) override;

@@ -1,32 +1,21 @@
 #pragma once
-// Draws a frame of a running engine into an SDL renderer: the world through the main camera
-// (sprites, simple shapes, particles) in draw order, then the UI canvases by sort order. The
-// same code draws into a window and offscreen; it never presents.
+// Executes a frame's draw list (engine/render/DrawList) in an SDL renderer: sprite textures
+// rasterized at their drawn size, text rendered with SDL_ttf, the soft dot of particles, the
+// fast paths of the software renderer, and the screen shake. It decides nothing about how the
+// scene or a widget looks. The same code draws into a window and offscreen; it never presents.
 #include <SDL.h>
 
-#include <array>
 #include <random>
 #include <vector>
 
 #include "engine/backend/sdl/SvgTextures.h"
 #include "engine/backend/sdl/TextTextures.h"
-#include "engine/render/Color.h"
+#include "engine/render/DrawList.h"
 
 namespace sl {
 
-class Camera;
-class Canvas;
-class Component;
 class Engine;
-class GameObject;
-class Image;
-class MeshRenderer;
-class ParticleEmitter;
-class RectTransform;
-class Slider;
-class SpriteRenderer;
-class Text;
-struct Sprite;
+class Resources;
 
 class SdlRenderer {
   public:
@@ -38,37 +27,22 @@ class SdlRenderer {
 
     // Clears the target and draws the engine's current frame.
     void draw(Engine& engine);
+    // Clears the target to the list's background and executes its commands; `realTime` (the
+    // engine's, in seconds) paces the shake.
+    void execute(const DrawList& list, Resources& resources, double realTime);
     // Shakes the picture for `seconds` of real time: vibration, on a desktop.
     void shake(double seconds);
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextTextures& texts() { return texts_; }
 
-    // Four corners, counter-clockwise from the lower left, in screen pixels (origin lower left).
-    using Quad = std::array<Vec2, 4>;
-
   private:
-    struct WorldItem {
-        int order;
-        Component* component;
-    };
-    void collect(GameObject& object, bool inCanvas, std::vector<WorldItem>& world,
-                 std::vector<Canvas*>& canvases);
-
-    void drawSprite(const SpriteRenderer& s, const Camera& camera);
-    void drawMesh(const MeshRenderer& m, const Camera& camera);
-    void drawParticles(const ParticleEmitter& e, const Camera& camera);
-    void drawUi(GameObject& object, bool dimmed);
-    void drawImage(const Image& image, const RectTransform& rect, bool dimmed);
-    void drawSlider(const Slider& slider, const RectTransform& rect, bool dimmed);
-    void drawText(const Text& text, const RectTransform& rect, bool dimmed);
-
-    // A sprite (or, for a null sprite, a flat colour) stretched over `quad`; `crop` keeps the
-    // left part of the sprite, as a slider's fill does.
-    void drawSpriteQuad(const Sprite* sprite, const Quad& quad, Color color, float crop = 1);
+    void drawQuad(const DrawCommand& c, Resources& resources);
+    void drawText(const DrawCommand& c);
     void drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1, Color color);
     // A convex polygon in screen pixels, as a fan around its first point.
-    void drawPolygon(const std::vector<Vec2>& points, Color color);
+    void drawPolygon(const Vec2* points, int count, Color color);
+    void setClip(const Rect* screen);
     SDL_FPoint toTarget(Vec2 screen) const;
     SDL_Texture* softCircle();
 
@@ -76,13 +50,15 @@ class SdlRenderer {
     SvgTextures svgs_;
     TextTextures texts_;
     SDL_Texture* softCircle_ = nullptr;
-    Engine* engine_ = nullptr;  // while drawing
+    DrawList list_;  // the engine's frame, kept to reuse its storage
 
     // Screen pixels to target pixels, with the shake's offset, for the frame being drawn.
     float kx_ = 1, ky_ = 1, screenHeight_ = 1;
     Vec2 offset_;
-    double now_ = 0;         // the engine's real time of the last frame drawn
-    double shakeUntil_ = 0;  // real time the shake ends
+    std::vector<Rect> clips_;   // the clips pushed, innermost last
+    bool clippedAway_ = false;  // the innermost clip is empty: nothing shows
+    double now_ = 0;            // the engine's real time of the last frame drawn
+    double shakeUntil_ = 0;     // real time the shake ends
     double shakeLength_ = 0;
     std::minstd_rand shakeRandom_{7};  // not the game's random: shaking must not change play
     std::vector<SDL_Vertex> vertices_;

@@ -48,15 +48,15 @@ std::string SvgTextures::resized(const std::string& svg, int width, int height, 
     return svg.substr(0, start) + tag + svg.substr(end);
 }
 
-SvgTextures::Source& SvgTextures::source(Resources& resources, const std::string& path) {
+SvgTextures::Source& SvgTextures::source(Resources& resources, std::string_view path) {
     if (auto it = sources_.find(path); it != sources_.end()) return it->second;
-    Source& s = sources_[path];
+    Source& s = sources_[std::string(path)];
     std::string error;
-    auto file = Resources::inside(resources.contentDir() / "sprites", path + ".svg");
-    const Sprite* whole = file ? resources.loadSprite(path) : nullptr;
+    auto file = Resources::inside(resources.contentDir() / "sprites", std::string(path) + ".svg");
+    const Sprite* whole = file ? resources.loadSprite(std::string(path)) : nullptr;
     auto text = whole ? readFile(*file, &error) : std::nullopt;
     if (!text || text->empty() || whole->rect.width <= 0 || whole->rect.height <= 0) {
-        Log::error("cannot draw sprite texture \"" + path +
+        Log::error("cannot draw sprite texture \"" + std::string(path) +
                    "\": " + (error.empty() ? "no such SVG file below content/sprites" : error));
         return s;
     }
@@ -65,7 +65,7 @@ SvgTextures::Source& SvgTextures::source(Resources& resources, const std::string
     return s;
 }
 
-const Raster* SvgTextures::make(const std::string& path, Source& s, int width, int height) {
+const Raster* SvgTextures::make(std::string_view path, Source& s, int width, int height) {
     std::string svg = resized(s.svg, width, height, s.natural);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
@@ -73,7 +73,7 @@ const Raster* SvgTextures::make(const std::string& path, Source& s, int width, i
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
-        Log::error("cannot rasterize sprite texture \"" + path +
+        Log::error("cannot rasterize sprite texture \"" + std::string(path) +
                    "\": " + (surface ? SDL_GetError() : IMG_GetError()));
         s.svg.clear();  // said once: the texture is not tried again
         return nullptr;
@@ -84,7 +84,7 @@ const Raster* SvgTextures::make(const std::string& path, Source& s, int width, i
     return &s.rasters.back().raster;
 }
 
-const Raster* SvgTextures::get(Resources& resources, const std::string& path, Vec2 pixelsPerTexel) {
+const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel) {
     Source& s = source(resources, path);
     if (s.svg.empty() || !(pixelsPerTexel.x > 0) || !(pixelsPerTexel.y > 0)) return nullptr;
     int width = side(s.natural.x, pixelsPerTexel.x), height = side(s.natural.y, pixelsPerTexel.y);
@@ -99,7 +99,7 @@ const Raster* SvgTextures::get(Resources& resources, const std::string& path, Ve
             mismatch(e.raster, width, height) < mismatch(nearest->raster, width, height))
             nearest = &e;
     }
-    Streak& streak = wanted_[{path, width, height}];
+    Streak& streak = wanted_[{std::string(path), width, height}];
     if (streak.last < frame_ - 1) streak.first = frame_;
     streak.last = frame_;
     bool settled = frame_ - streak.first >= kSettleFrames;

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/math/Vec.h"
@@ -33,7 +34,11 @@ class SvgTextures {
     // The texture at `path` (below content/sprites, without extension) for a drawing of
     // `pixelsPerTexel` target pixels per texture pixel across and up; null when the file cannot
     // be read or drawn (said once per path).
-    const Raster* get(Resources& resources, const std::string& path, Vec2 pixelsPerTexel);
+    const Raster* get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel);
+    // The texture's own size in texture pixels; zero when it cannot be read (said once).
+    Vec2 natural(Resources& resources, std::string_view path) {
+        return source(resources, path).natural;
+    }
     // Drops the rasters no frame has used for a while; call once per drawn frame.
     void endFrame();
     // Rasters made so far, for tests of the caching.
@@ -56,11 +61,11 @@ class SvgTextures {
         Vec2 natural;
         std::list<Entry> rasters;  // a raster stays where it is while it lives
     };
-    Source& source(Resources& resources, const std::string& path);
-    const Raster* make(const std::string& path, Source& s, int width, int height);
+    Source& source(Resources& resources, std::string_view path);
+    const Raster* make(std::string_view path, Source& s, int width, int height);
 
     SDL_Renderer* renderer_;
-    std::map<std::string, Source> sources_;
+    std::map<std::string, Source, std::less<>> sources_;
     std::map<std::tuple<std::string, int, int>, Streak> wanted_;  // sizes asked for lately
     long frame_ = 0;
     long made_ = 0;

@@ -86,7 +86,7 @@ TEST(FrameOrder, DeactivationDisablesAndStopsTasksReactivationEnablesWithoutANew
     probe.gameObject().setActive(false);
     play.frames(3);
     EXPECT_EQ(take(), std::vector<std::string>{"a disable"});
-    EXPECT_EQ(play.engine().tasks().running(), 0u);
+    EXPECT_EQ(play.engine().world().tasks().running(), 0u);
     probe.gameObject().setActive(true);
     EXPECT_EQ(take(), std::vector<std::string>{"a enable"});
 }
@@ -97,7 +97,7 @@ TEST(FrameOrder, AnInactiveObjectIsCreatedWhenFirstActivated) {
     play.loadText(R"({"objects": [{"name": "a", "active": false,
         "components": [{"type": "Probe", "label": "a"}]}]})");
     EXPECT_TRUE(take().empty());
-    play.engine().activeScene()->roots().front()->setActive(true);
+    play.engine().world().activeScene()->roots().front()->setActive(true);
     EXPECT_EQ(take(), (std::vector<std::string>{"a create", "a enable"}));
     play.frames(2);
     auto j = take();
@@ -118,7 +118,7 @@ TEST(FrameOrder, ASceneLoadDestroysTheOldSceneAndEndsItsTasks) {
     play.load("smoke");
     auto j = take();
     EXPECT_EQ(j, (std::vector<std::string>{"a disable", "a destroy"}));
-    EXPECT_EQ(play.engine().tasks().running(), 0u);
+    EXPECT_EQ(play.engine().world().tasks().running(), 0u);
     EXPECT_EQ(SceneManager::activeSceneName(), "smoke");
 }
 

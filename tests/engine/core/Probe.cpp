@@ -1,7 +1,7 @@
 #include "tests/engine/core/Probe.h"
 
-#include "engine/content/Fields.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Messages.h"
 
 namespace sl::test {

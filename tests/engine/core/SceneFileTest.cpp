@@ -44,11 +44,59 @@ TEST(SceneFiles, ErrorsNameTheFileTheObjectPathAndTheField) {
         {R"({"objects": [{"prefab": "no such prefab"}]})",
          "scenes/t.json: prefab 'no such prefab': cannot open the prefab file"},
         {R"({"objects": 3})", "scenes/t.json: a scene file is {\"objects\": [...]}"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "frames": 99999999999}]}]})",
+         "scenes/t.json: a: Probe.frames: expected an integer from -2147483648 to 2147483647, got "
+         "99999999999"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Probe", "frames": -3000000000}]}]})",
+         "scenes/t.json: a: Probe.frames: expected an integer from -2147483648 to 2147483647, got "
+         "-3000000000"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Camera", "orthographicSize": 1e39}]}]})",
+         "scenes/t.json: a: Camera.orthographicSize: expected a number from -3.4e38 to 3.4e38, got "
+         "1e+39"},
+        {R"({"objects": [{"name": "a", "position": [1e39, 0]}]})",
+         "scenes/t.json: a: position: expected [x, y] or [x, y, z]"},
+        {R"({"objects": [{"name": "a", "rotation": -1e39}]})",
+         "scenes/t.json: a: rotation: expected degrees about z or [x, y, z]"},
+        {R"({"objects": [{"name": "a", "order": 99999999999}]})",
+         "scenes/t.json: a: order: expected an integer from -2147483648 to 2147483647, got "
+         "99999999999"},
+        {R"({"objects": [{"prefab": "../scenes/Main"}]})",
+         "scenes/t.json: prefab '../scenes/Main': a prefab is named by its path below prefabs/"},
     };
     for (auto& c : cases) {
         auto errors = errorsOf(c.scene);
         ASSERT_EQ(errors.size(), 1u) << c.scene;
         EXPECT_EQ(errors[0], c.expected);
+    }
+}
+
+// Children nested far deeper than any real part tree: one error at the level where the build
+// stops, the levels above it kept.
+TEST(SceneFiles, ChildrenNestedTooDeeplyStopAtTheLimitWithOneError) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < 10000; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 10000; ++i) text += "]}";
+    text += "]}";
+    Play play;
+    SceneLoader loader(play.engine().options().contentDir);
+    std::vector<std::string> errors;
+    auto scene = loader.loadSceneText(text, "scenes/t.json", "t", -1, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    std::string path = "n";
+    for (int i = 1; i < 100; ++i) path += "/n";
+    EXPECT_EQ(errors[0], "scenes/t.json: " + path + ": children nest more than 100 levels deep");
+    EXPECT_EQ(scene->objects().size(), 100u);
+}
+
+TEST(SceneFiles, ASceneNameThatLeavesTheScenesFolderIsRefused) {
+    Play play;
+    SceneLoader loader(play.engine().options().contentDir);
+    for (const char* name : {"../build", "/etc/passwd", "gun/../../build"}) {
+        std::vector<std::string> errors;
+        loader.loadScene(name, -1, errors);
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_EQ(errors[0], "scenes/" + std::string(name) +
+                                 ".json: a scene is named by its path below scenes/");
     }
 }
 
@@ -140,8 +188,9 @@ const char* kTemplate = R"({"objects": [
 TEST(Templates, ACopyPointsIntoItselfSharesWhatIsOutsideAndKeepsTheOriginalsState) {
     Play play;
     play.loadText(kTemplate);
-    GameObject& tile = *play.engine().activeScene()->roots()[2];  // inactive: not found by name
-    tile.transform().setLocalPosition({5, 0, 0});                 // moved since it was loaded
+    GameObject& tile =
+        *play.engine().world().activeScene()->roots()[2];  // inactive: not found by name
+    tile.transform().setLocalPosition({5, 0, 0});          // moved since it was loaded
     Probe::journal().clear();
     GameObject* copy = play.engine().instantiate(tile, &play.object("list").transform());
     ASSERT_NE(copy, nullptr);
@@ -158,7 +207,7 @@ TEST(Templates, ACopyPointsIntoItselfSharesWhatIsOutsideAndKeepsTheOriginalsStat
     EXPECT_EQ(Probe::journal(), std::vector<std::string>{"panel ping"});
     EXPECT_TRUE(play.log().errors().empty());
 
-    GameObject& made = play.engine().createObject("made by code");
+    GameObject& made = play.engine().world().createObject("made by code");
     EXPECT_EQ(play.engine().instantiate(made), nullptr);
     EXPECT_EQ(play.log().errors().size(), 1u);
 }

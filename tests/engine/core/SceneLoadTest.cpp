@@ -40,10 +40,11 @@ TEST(SceneLoads, AsyncLoadWaitsForActivationAndReportsProgress) {
 TEST(SceneLoads, LoadedListenersHearEachLoad) {
     Play play;
     std::vector<std::string> heard;
-    int id = play.engine().addSceneLoadedListener([&](Scene& s) { heard.push_back(s.name()); });
+    int id =
+        play.engine().world().addSceneLoadedListener([&](Scene& s) { heard.push_back(s.name()); });
     play.load("smoke");
     play.load("Main");
-    play.engine().removeSceneLoadedListener(id);
+    play.engine().world().removeSceneLoadedListener(id);
     play.load("smoke");
     EXPECT_EQ(heard, (std::vector<std::string>{"smoke", "Main"}));
 }

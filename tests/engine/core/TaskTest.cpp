@@ -108,7 +108,7 @@ TEST(Waits, EndOfFrameResumesInTheSameFrameAfterTheAfterFrameStep) {
 
 FrameTask destroySelf(Component& c, bool& after) {
     co_await nextFrame();
-    Engine::current().destroy(c.gameObject());
+    Engine::current().world().destroy(c.gameObject());
     co_await nextFrame();
     after = true;
 }
@@ -121,7 +121,7 @@ TEST(Tasks, ATaskThatDestroysItsOwnObjectEndsSafely) {
     probe.startTask(destroySelf(probe, after));
     play.frames(4);
     EXPECT_FALSE(after);
-    EXPECT_EQ(play.engine().tasks().running(), 0u);
+    EXPECT_EQ(play.engine().world().tasks().running(), 0u);
 }
 
 TEST(Tasks, NamedTasksStartByName) {

@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/store/Preferences.h"
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/support/Play.h"
 
@@ -134,6 +135,20 @@ TEST_F(Window, LosingFocusLetsGoOfAPress) {
     play.frames(1);
     EXPECT_TRUE(Input::pointerUp());
     EXPECT_FALSE(Input::pointerHeld());
+}
+
+// A change waiting for its write (the last one was less than a second ago) is written when
+// the window loses focus: the player may not come back.
+TEST_F(Window, LosingFocusWritesPendingPreferences) {
+    Preferences& prefs = play.engine().preferences();
+    prefs.setInt("vibrate", 1);
+    play.frames(1);
+    prefs.setInt("vibrate", 0);
+    ASSERT_TRUE(prefs.pending());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    window->pollEvents(play.engine());
+    EXPECT_FALSE(prefs.pending());
+    EXPECT_EQ(Preferences(prefs.file()).getInt("vibrate", -1), 0);
 }
 
 TEST_F(Window, ResizingChangesTheScreen) {

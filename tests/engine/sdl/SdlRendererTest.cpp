@@ -10,6 +10,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -392,6 +393,48 @@ TEST_F(Drawing, ChineseAndLatinLabelsBothRender) {
     EXPECT_GT(chinese.count(r, light), 150);
     EXPECT_GT(zoom.count(r, light), 150);
     EXPECT_GT(chinese.differing(zoom, r), 200);
+}
+
+// The executor alone, on a list made by hand: a clip keeps every kind of command inside it,
+// an empty one shows nothing, and popping it restores the outer clip.
+TEST_F(Drawing, ClipsHoldEveryCommandInsideThem) {
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    DrawList list;
+    list.clear({0, 0, 0, 1});
+    Rect clip{100, 100, 200, 100};
+    Quad whole{Vec2{0, 0}, Vec2{kWidth, 0}, Vec2{kWidth, kHeight}, Vec2{0, kHeight}};
+    auto turned = [](Vec2 c, float half, float degrees) {
+        float a = degrees * 3.14159265f / 180;
+        Vec2 x{std::cos(a) * half, std::sin(a) * half}, y{-x.y, x.x};
+        return Quad{c - x - y, c + x - y, c + x + y, c - x + y};
+    };
+    list.pushClip(clip);
+    list.polygon(whole, {1, 0, 0, 1});
+    list.quad({}, partOf(whole, 0, 0, 1, 1), {0, 0}, {1, 1}, {1, 1, 1, 1});
+    list.quad("ui/slider_knob", turned({200, 150}, 150, 30), {0, 0}, {1, 1}, {1, 1, 1, 1});
+    list.text("ZOOM", partOf(whole, 0, 0, 1, 1), 120, TextAlign::Center, {1, 1, 1, 1});
+    list.pushClip({400, 100, 100, 100});  // beside the first: nothing is left
+    list.polygon(whole, {0, 1, 0, 1});
+    list.popClip();
+    list.polygon(partOf(whole, 0, 0, 1, 1), {0, 0, 1, 0.5f});
+    list.popClip();
+    list.polygon(Quad{Vec2{10, 10}, Vec2{30, 10}, Vec2{30, 30}, Vec2{10, 30}}, {0, 0, 1, 1});
+    screen.renderer().execute(list, play.engine().resources(), 0);
+    SDL_RenderPresent(screen.renderer().sdl());
+    Picture p(screen.surface());
+
+    auto black = [](Rgb c) { return c == Rgb{0, 0, 0}; };
+    Rect inside{clip.x + 1, clip.y + 1, clip.width - 2, clip.height - 2};
+    EXPECT_EQ(p.count(inside, black), 0) << "the clip is covered";
+    EXPECT_EQ(p.count([](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }), 0)
+        << "an empty clip shows nothing";
+    int outside = p.count([](Rgb c) {
+        return c != Rgb{0, 0, 0};
+    }) - p.count(clip, [](Rgb c) {
+        return c != Rgb{0, 0, 0};
+    });
+    EXPECT_EQ(outside, 20 * 20) << "only the last square, drawn after the clips, is outside";
+    EXPECT_EQ(p.at(20, 20), (Rgb{0, 0, 255}));
 }
 
 TEST_F(Drawing, ShakeMovesThePictureForItsTimeOnly) {

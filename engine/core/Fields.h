@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ObjectId.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -21,9 +22,10 @@ class Transform;
 class FrameTask;
 
 // A list of operations bound in a scene file: `[{"target": "path", "component": "Shot",
-// "call": "Test"}]`. Buttons, triggers and clip events use it.
+// "call": "Test"}]`. Buttons, triggers and clip events use it. A call whose object is gone
+// (destroyed, or unloaded with its scene) does nothing and logs one error.
 struct CallBinding {
-    GameObject* target = nullptr;
+    ObjectId target;
     std::string component;  // empty: every component of the target that has the operation
     std::string operation;
     std::string argument;
@@ -126,6 +128,15 @@ std::function<void(const std::string&)> intArgument(const Component& owner, std:
 
 // The value of a field as JSON (references as their object path), for scripts and checks.
 nlohmann::json readField(const Fields::Entry& e);
+
+// Stores `v` in a field of a value kind (bool, int, float, string, vectors, lists of values, a
+// custom reader), checking its kind and range: empty when stored, else what is wrong. References
+// and call lists name other objects, so only the scene loader, which resolves them, sets those.
+// The scene loader and scripts' `set` share it, so a value means the same in both.
+std::string assignField(const Fields::Entry& e, const nlohmann::json& v);
+// A vector written as [x, y] or [x, y, z] (z is `defaultZ` when left out) or as one number for
+// all three components; false when it is neither or a component is out of float range.
+bool readVec(const nlohmann::json& v, Vec3& out, float defaultZ);
 
 }  // namespace sl
 

@@ -1,0 +1,92 @@
+// Headless runs and checks as a user starts them: what bad scripts and scene files do to the
+// exit status and what the program says about them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/Play.h"
+#include "tests/support/Program.h"
+
+namespace sl::test {
+namespace {
+
+// A content folder whose one scene nests its children 10,000 deep.
+void writeDeepContent(const std::filesystem::path& content) {
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "build.json") << R"({"scenes": ["deep"]})";
+    std::ofstream deep(content / "scenes" / "deep.json");
+    deep << R"({"objects": [)";
+    for (int i = 0; i < 10000; ++i) deep << R"({"name": "n", "children": [)";
+    for (int i = 0; i < 10000; ++i) deep << "]}";
+    deep << "]}";
+}
+
+TEST(HeadlessRuns, BadInputIsAClearErrorAndANonZeroExit) {
+    struct Case {
+        const char* name;
+        const char* script;  // empty: no script
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"a frame count out of range",
+         "frames 99999999999\n",
+         {},
+         2,
+         "run.txt:1: usage: frames N; N is a whole number from 0 to 10000000"},
+        {"a value its field cannot hold",
+         "load smoke\nset target TapCounter.taps 99999999999\n",
+         {},
+         2,
+         "run.txt:2: TapCounter.taps: expected an integer from -2147483648"},
+        {"a screenshot outside the folder",
+         "screenshot ../../escape.png\n",
+         {},
+         2,
+         "run.txt:1: FILE is a path below the screenshot folder"},
+        {"a load that fails",
+         "load nowhere\nexpect scene == nowhere\n",
+         {},
+         1,
+         "run.txt:1: a scene or prefab did not load: scenes/nowhere.json: cannot open"},
+        {"a first scene that is not there",
+         "",
+         {"--scene", "nowhere", "--frames", "1"},
+         2,
+         "errors in scene or prefab files: 1"},
+        {"a scene that loads",
+         "load smoke\ntap target\nexpect target TapCounter.taps == 1\n",
+         {},
+         0,
+         "errors"},
+    };
+    TempDir dir;
+    for (auto& c : cases) {
+        std::vector<std::string> args{"--headless", "--data-dir", (dir.path() / "data").string()};
+        if (*c.script) {
+            std::ofstream(dir.path() / "run.txt") << c.script;
+            args.insert(args.end(), {"--script", "run.txt"});
+        }
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome run = runProgram(args, {}, dir.path());
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n" << run.output;
+    }
+}
+
+TEST(HeadlessRuns, ASceneNestedTooDeeplyFailsTheCheckAndTheRun) {
+    TempDir dir;
+    writeDeepContent(dir.path() / "content");
+    std::string content = (dir.path() / "content").string();
+    Outcome check = runProgram({"--content", content, "check"}, {}, dir.path());
+    EXPECT_EQ(check.status, 1) << check.output;
+    EXPECT_NE(check.output.find("children nest more than 100 levels deep"), std::string::npos)
+        << check.output;
+    Outcome run = runProgram({"--headless", "--content", content, "--data-dir",
+                              (dir.path() / "data").string(), "--frames", "1"},
+                             {}, dir.path());
+    EXPECT_EQ(run.status, 2) << run.output;
+}
+
+}  // namespace
+}  // namespace sl::test
