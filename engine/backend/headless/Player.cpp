@@ -94,7 +94,7 @@ void Player::move(float dx, float dy, int frameCount) {
     frameCount = std::max(1, frameCount);
     Vec2 start = pointer_;
     Vec2 delta = worldToScreenDelta(dx, dy);
-    for (int i = 1; i <= frameCount; ++i) {
+    for (int i = 1; i <= frameCount && !engine_.quitRequested(); ++i) {
         float t = static_cast<float>(i) / frameCount;
         queue(InputEvent::Type::PointerMove, {start.x + delta.x * t, start.y + delta.y * t});
         engine_.step();

@@ -480,6 +480,18 @@ const Verb* verbOf(std::string_view first, std::string_view second, std::size_t&
     return plain;
 }
 
+// The usage of a verb; for a plain verb that has two-word forms, of all its forms, since the
+// line may have meant any of them.
+std::string usageOf(const Verb& verb, std::size_t nameWords) {
+    std::string usage(verb.usage);
+    if (nameWords == 1)
+        for (const Verb& form : kVerbs)
+            if (form.name.size() > verb.name.size() && form.name.starts_with(verb.name) &&
+                form.name[verb.name.size()] == ' ')
+                usage += " | " + std::string(form.usage);
+    return usage;
+}
+
 bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
     std::size_t i = 0;
     while (i < line.size()) {
@@ -549,7 +561,7 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
         ScriptLine args(s, spans, nameWords);
         if (!verb->check(args) || args.more()) {
             if (!args.showUsage) return fail(args.why);
-            return fail("usage: " + std::string(verb->usage) +
+            return fail("usage: " + usageOf(*verb, nameWords) +
                         (args.why.empty() ? "" : "; " + args.why));
         }
         s.steps_.push_back(step);
