@@ -1,6 +1,7 @@
 #include "engine/core/Fields.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +213,21 @@ void invoke(const CallList& calls) {
     // Copy: a call may change the list's owner.
     CallList copy = calls;
     for (auto& c : copy) invoke(c);
+}
+
+std::function<void(const std::string&)> intArgument(const Component& owner, std::string operation,
+                                                    std::function<void(int)> call) {
+    return
+        [&owner, operation = std::move(operation), call = std::move(call)](const std::string& a) {
+            int value = 0;
+            auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), value);
+            if (ec == std::errc() && end == a.data() + a.size() && !a.empty()) {
+                call(value);
+                return;
+            }
+            Log::error(owner.gameObject().path() + ": " + owner.typeName() + "." + operation +
+                       " takes a whole number, not \"" + a + "\"");
+        };
 }
 
 }  // namespace sl

@@ -133,6 +133,11 @@ class Fields {
     std::vector<Operation> operations_;
 };
 
+// For an operation whose argument is a whole number: parses it, and logs an error line naming
+// the object and the operation for anything else.
+std::function<void(const std::string&)> intArgument(const Component& owner, std::string operation,
+                                                    std::function<void(int)> call);
+
 // The value of a field as JSON (references as their object path), for scripts and checks.
 nlohmann::json readField(const Fields::Entry& e);
 

@@ -33,6 +33,7 @@ EngineOptions toEngine(const PlayOptions& o, const std::filesystem::path& dataDi
     e.devMode = o.devMode;
     e.screenWidth = o.width;
     e.screenHeight = o.height;
+    e.startupChain = o.startupChain;
     return e;
 }
 
@@ -67,7 +68,7 @@ void Play::loadText(const std::string& sceneJson, const std::string& name) {
     SceneLoader loader(engine_->options().contentDir);
     auto scene = loader.loadSceneText(sceneJson, name + ".json", name, -1, errors);
     for (auto& e : errors) Log::error(e);
-    engine_->world().activateForTest(std::move(scene));
+    engine_->activateForTest(std::move(scene));
     engine_->step();
 }
 
