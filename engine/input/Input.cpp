@@ -42,6 +42,9 @@ Vec3 Input::acceleration() {
 bool Input::keyDown(Key key) {
     return snap().keysDown[index(key)];
 }
+bool Input::keyUp(Key key) {
+    return snap().keysUp[index(key)];
+}
 bool Input::keyHeld(Key key) {
     return snap().keysHeld[index(key)];
 }
@@ -56,6 +59,7 @@ void Input::beginFrame() {
     down = up = false;
     pointerTaken = false;
     std::fill(std::begin(keysDown), std::end(keysDown), false);
+    std::fill(std::begin(keysUp), std::end(keysUp), false);
     std::erase_if(touchList, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (Touch& t : touchList) t.phase = Touch::Phase::Stationary;
 
@@ -104,6 +108,7 @@ void Input::beginFrame() {
                 keysHeld[index(e.key)] = true;
                 break;
             case T::KeyUp:
+                if (keysHeld[index(e.key)]) keysUp[index(e.key)] = true;
                 keysHeld[index(e.key)] = false;
                 break;
             case T::Acceleration:

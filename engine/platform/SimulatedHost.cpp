@@ -64,7 +64,6 @@ HostValue SimulatedHost::call(std::string_view method, const std::vector<HostVal
 }
 
 bool SimulatedHost::offerLink(const std::string& url) {
-    RecordingHost::offerLink(url);
     toast("On a phone: " + url);
     return true;
 }

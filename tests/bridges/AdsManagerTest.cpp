@@ -26,7 +26,7 @@ struct Game {
     AdsManager& manager() { return *AdsManager::instance; }
     // To a gun and back to build index 0, closing an interstitial that shows on arrival.
     void roundTrip() {
-        play.tap("Canvas/ak47");
+        play.tap("Canvas/Guns/Ak47 Button");
         play.advance(0.5);
         play.tap("Controls/Back Button");
         play.advance(0.5);
@@ -68,7 +68,7 @@ TEST(AdsManagerTest, InTheEditorNothingShowsButTheCountersMove) {
 
 TEST(AdsManagerTest, TheFirstFinishedBuildShowsThenEveryFourth) {
     Game g;
-    g.play.tap("Canvas/ak47");
+    g.play.tap("Canvas/Guns/Ak47 Button");
     g.play.advance(1.1);
     Shot::instance->counterAd = 1;
     int expected[] = {1, 1, 1, 1, 2, 2, 2, 2, 3};
@@ -109,7 +109,7 @@ TEST(AdsManagerTest, AClickedOrClosedInterstitialIsReplacedByAFreshOne) {
 
 TEST(AdsManagerTest, AWatchedVideoRewardsWithTheFireSoundAndAToast) {
     Game g;
-    g.play.tap("Canvas/ak47");
+    g.play.tap("Canvas/Guns/Ak47 Button");
     g.play.advance(1.1);
     ASSERT_TRUE(g.manager().CheckIfAdIsLoaded());
     std::vector<bool> results;

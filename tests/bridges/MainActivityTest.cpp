@@ -22,7 +22,7 @@ PlayOptions visibleHost() {
 struct Desktop {
     Desktop() : play(visibleHost()) {
         play.engine().setHost(&host);
-        play.load("Main");
+        play.load("MainMenu");
     }
     ~Desktop() { play.engine().setHost(nullptr); }
     std::string toast() {
