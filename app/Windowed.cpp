@@ -34,6 +34,8 @@ bool displayNamed(std::string& why) {
 int playDemo(const Options& o, const std::string& why) {
     Options demo = o;
     demo.headless = true;
+    // The host a player would see, so the screenshots show its videos and questions too.
+    if (demo.host.empty()) demo.host = "simulated";
     if (demo.script.empty()) {
         demo.script = (std::filesystem::path(o.contentDir) / kDemoScript).string();
     }

@@ -1,5 +1,7 @@
 #include "menus/HostBridge.h"
 
+#include "bridges/Constant.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/HostActivity.h"
 #include "engine/runtime/Engine.h"
@@ -13,6 +15,7 @@ sl::HostValue call(const char* method, std::vector<sl::HostValue> args = {}) {
 }  // namespace
 
 void openVideo(std::function<void()> f) {
+    if (Constant::instance) return Constant::instance->openVideo(std::move(f));
     sl::Log::info("openVideo");
     f();
 }

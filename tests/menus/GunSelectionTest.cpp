@@ -33,7 +33,7 @@ TEST(GunSelection, AVideoGunIsUnlockedByAVideoAndOpenedByTheNextTap) {
     EXPECT_TRUE(locked(play, "Sar Button"));
     EXPECT_TRUE(shown(play, "Canvas", "Guns/Sar Button/Lock"));
     play.tap(kGuns + "Sar Button");
-    play.frames(1);
+    watchVideo(play);
     EXPECT_EQ(SceneManager::activeSceneName(), "Main") << "unlocking does not open the gun";
     EXPECT_FALSE(locked(play, "Sar Button"));
     EXPECT_FALSE(shown(play, "Canvas", "Guns/Sar Button/Lock"));
