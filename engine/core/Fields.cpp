@@ -65,7 +65,9 @@ nlohmann::json readField(const Fields::Entry& e) {
                 return json::array({v->x, v->y});
             else if constexpr (std::is_same_v<V, Vec3*>)
                 return json::array({v->x, v->y, v->z});
-            else if constexpr (std::is_same_v<V, Fields::Ref> || std::is_same_v<V, Fields::Custom>)
+            else if constexpr (std::is_same_v<V, Fields::Ref> ||
+                               std::is_same_v<V, Fields::Custom> ||
+                               std::is_same_v<V, Fields::RecordList>)
                 return nullptr;
             else if constexpr (std::is_same_v<V, CallList*>)
                 return json::array();
@@ -177,6 +179,8 @@ std::string assignField(const Fields::Entry& e, const json& v) {
                 slot(v, problem);
             } else if constexpr (std::is_same_v<S, Fields::Ref> || std::is_same_v<S, CallList*>) {
                 problem = "references and calls are set in scene files only";
+            } else if constexpr (std::is_same_v<S, Fields::RecordList>) {
+                problem = "lists of records are set in scene files only";
             } else {
                 if (!readList(v, *slot)) problem = "expected a list of values of one kind";
             }

@@ -45,9 +45,15 @@ class Fields {
         std::function<void()> clear;
     };
     using Custom = std::function<bool(const nlohmann::json&, std::string& error)>;
+    // A list of nested records, each with its own describe(Fields&): sized to the file's list,
+    // then each element is filled like a component (references included).
+    struct RecordList {
+        std::function<void(std::size_t)> resize;
+        std::function<void(std::size_t, Fields&)> describeAt;
+    };
     using Value =
         std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Ref, Custom, CallList*,
-                     std::vector<std::string>*, std::vector<float>*, std::vector<int>*>;
+                     std::vector<std::string>*, std::vector<float>*, std::vector<int>*, RecordList>;
 
     struct Entry {
         std::string name;
@@ -98,6 +104,12 @@ class Fields {
         r.describe(inner);
         for (auto& e : inner.entries_)
             entries_.push_back({std::string(name) + "." + e.name, std::move(e.value)});
+    }
+    // A list of records: `"items": [{"_name": "wood", "sceneObject": {"ref": "..."}}, ...]`.
+    template <class R>
+    void records(std::string_view name, std::vector<R>& list) {
+        add(name, RecordList{[&list](std::size_t n) { list.assign(n, R{}); },
+                             [&list](std::size_t i, Fields& f) { list[i].describe(f); }});
     }
     // A value with its own reader (clips, states, particle bursts).
     void custom(std::string_view name, Custom read) { add(name, std::move(read)); }

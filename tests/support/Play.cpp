@@ -91,6 +91,16 @@ void Play::drag(const std::string& target, float dx, int frames, float dy) {
     if (!player_.drag(target, dx, dy, frames, &error)) ADD_FAILURE() << "drag: " << error;
 }
 
+void Play::flick(const std::string& target, float dx, int frames) {
+    std::string error;
+    if (!player_.flick(target, dx, frames, &error)) ADD_FAILURE() << "flick: " << error;
+}
+
+void Play::slowDrag(const std::string& target, float dx, int frames) {
+    std::string error;
+    if (!player_.slowDrag(target, dx, frames, &error)) ADD_FAILURE() << "slow drag: " << error;
+}
+
 void Play::move(float dx, float dy, int frames) {
     player_.move(dx, dy, frames);
 }
