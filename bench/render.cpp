@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +36,12 @@ constexpr int kBurstFrames = 60;  // one second at the default frame rate
 std::filesystem::path dataFolder() {
     return std::filesystem::temp_directory_path() /
            ("slidelock-bench-render-" + std::to_string(getpid()));
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 sl::EngineOptions options() {
@@ -90,14 +96,16 @@ class Burst {
         screen_.draw(engine_);
     }
     bool ok() const { return shot_ && trigger_ && screen_.ok(); }
-    // Runs the burst's next frame and draws it once: seconds the drawing took.
+    // Runs the burst's next frame and draws it once: seconds the drawing took, in this
+    // thread's processor time (drawing in software is all done here), which a busy machine
+    // stretches less than the clock.
     double next() {
         // The revolver fires only with a live chamber under the hammer; keep every gun loaded.
         shot_->readyToFire = true;
         engine_.step();
-        auto start = std::chrono::steady_clock::now();
+        double start = cpuSeconds();
         screen_.draw(engine_);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return cpuSeconds() - start;
     }
 
   private:
