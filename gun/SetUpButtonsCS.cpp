@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "flow/LoadingScreen.h"
 #include "gun/CameraZoom.h"
 #include "gun/FireRate.h"
 #include "gun/Lookup.h"
@@ -12,6 +13,8 @@
 #include "gun/Reload.h"
 #include "gun/Shot.h"
 #include "gun/ShotgunAmmo.h"
+#include "menus/Progress.h"
+#include "menus/RewardController.h"
 
 SL_COMPONENT(SetUpButtonsCS);
 
@@ -70,50 +73,51 @@ void SetUpButtonsCS::wire() {
     // The host's tap notice (Constant.wuchu) is sent where the listeners below say so, once
     // the channel bridge exists.
     if (reload) {
-        buttonReload->onClick.addListener([this] { reload->magazineClick(); });
+        buttonReload->onClick.addListener(*this, [this] { reload->magazineClick(); });
     } else if (!(shot && shot->isRevolver)) {
         if (auto* shells = control<ShotgunAmmo>("shotgun ammo"))
-            buttonReload->onClick.addListener([shells] { shells->TestAnimClone(); });
+            buttonReload->onClick.addListener(*shells, [shells] { shells->TestAnimClone(); });
     }
-    if (cameraZoom) buttonZoom->onClick.addListener([this] { cameraZoom->mZoom(); });
+    if (cameraZoom) buttonZoom->onClick.addListener(*this, [this] { cameraZoom->mZoom(); });
     if (shot) {
         // The option setters read the controls themselves; a change sends the host notice only
         // while the menu is open.
-        buttonAmmo->onValueChanged.addListener([this](bool) { shot->SetOptionAmmo(); });
-        buttonSlowMotion->onValueChanged.addListener([this](float) { shot->SetTime(); });
-        buttonSmokeEffect->onValueChanged.addListener([this](bool) { shot->SetOptionSmoke(); });
-        buttonVibration->onValueChanged.addListener([this](bool) { shot->SetOptionVibrate(); });
+        buttonAmmo->onValueChanged.addListener(*this, [this](bool) { shot->SetOptionAmmo(); });
+        buttonSlowMotion->onValueChanged.addListener(*this, [this](float) { shot->SetTime(); });
+        buttonSmokeEffect->onValueChanged.addListener(*this,
+                                                      [this](bool) { shot->SetOptionSmoke(); });
+        buttonVibration->onValueChanged.addListener(*this,
+                                                    [this](bool) { shot->SetOptionVibrate(); });
     }
     if (sl::GameObject::find("rate_of_fire")) {
-        buttonRateFire->onClick.addListener([this] {
+        buttonRateFire->onClick.addListener(*this, [this] {
             if (rateOfFire) rateOfFire->SetModeClick();
         });
     } else {
         buttonRateFire->gameObject().setActive(false);
     }
     if (menuScript) {
-        bOptions->onClick.addListener([this] { menuScript->ShowHideMenu(); });
-        buttonClose->onClick.addListener([this] { menuScript->ShowHideMenu(); });
+        bOptions->onClick.addListener(*this, [this] { menuScript->ShowHideMenu(); });
+        buttonClose->onClick.addListener(*this, [this] { menuScript->ShowHideMenu(); });
         auto showHideBuild = [this] {
             if (buildController) buildController->call("ShowHideBuild");
         };
-        buttonBuild->onClick.addListener(showHideBuild);
-        buttonBuildFinish->onClick.addListener(showHideBuild);
+        buttonBuild->onClick.addListener(*this, showHideBuild);
+        buttonBuildFinish->onClick.addListener(*this, showHideBuild);
     }
-    buttonBack->onClick.addListener([this] { Back(); });
+    buttonBack->onClick.addListener(*this, [this] { Back(); });
     auto* trigger = buttonFire->gameObject().getComponentInParent<sl::EventTrigger>();
     if (!require(trigger, "an EventTrigger on \"Fire Button\" or above it")) return;
-    trigger->pointerDown.addListener([this] {
+    trigger->pointerDown.addListener(*this, [this] {
         if (shot) shot->canFire = true;
     });
-    trigger->pointerUp.addListener([this] {
+    trigger->pointerUp.addListener(*this, [this] {
         if (shot) shot->canFire = false;
     });
 }
 
 void SetUpButtonsCS::Back() {
-    // The loading overlay shows here, and the reward controller hears of play state 2 with the
-    // "FreeUnlockReward" panel unless "SarUnlock", "DragunovUnlock", "ShotGunUnlock" and
-    // "p3Unlock" are all set, once those exist.
+    LoadingScreen::show();
     sl::SceneManager::loadAsync(0);
+    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
 }

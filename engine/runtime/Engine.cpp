@@ -166,12 +166,21 @@ int Engine::physicsStepsDue() {
     return due;
 }
 
+void Engine::runStartupHooksOnce() {
+    if (firstLoadDone_) return;
+    firstLoadDone_ = true;
+    for (auto& hook : startupHooks()) hook();
+}
+
 void Engine::loadStep() {
-    if (!firstLoadDone_ && world_->loadRequested()) {
-        firstLoadDone_ = true;
-        for (auto& hook : startupHooks()) hook();
-    }
+    if (world_->loadRequested()) runStartupHooksOnce();
     world_->applyPendingLoad();
+}
+
+void Engine::activateForTest(std::unique_ptr<Scene> scene) {
+    CurrentEngine current(*this);
+    runStartupHooksOnce();
+    world_->activateForTest(std::move(scene));
 }
 
 template <class Build>
@@ -197,11 +206,11 @@ GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     Scene* target = parent ? parent->gameObject().scene() : original.scene();
-    if (!target || !world_->exists(&original)) {
+    if (!target || original.destroyed()) {
         Log::error("cannot copy an object that is gone");
         return nullptr;
     }
-    if (original.definition.base && !world_->exists(original.definition.base)) {
+    if (!original.definition.base.isNull() && !original.definition.base.get()) {
         Log::error("cannot copy \"" + original.path() +
                    "\": the prefab copy it belongs to is gone");
         return nullptr;

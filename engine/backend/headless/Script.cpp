@@ -309,6 +309,9 @@ bool pixel(ScriptLine& l, const char* name) {
 bool distance(ScriptLine& l, const char* name) {
     return l.number(name, -Script::kMaxDistance, Script::kMaxDistance, "world units");
 }
+bool canvasDistance(ScriptLine& l, const char* name) {
+    return l.number(name, -Script::kMaxPixels, Script::kMaxPixels, "canvas units");
+}
 bool frameCount(ScriptLine& l, const char* name, long long least) {
     return l.whole(name, least, Script::kMaxFrames, "frames per line");
 }
@@ -369,6 +372,20 @@ const Verb kVerbs[] = {
      },
      [](ScriptRun& r) {
          return r.player.move(r.real(0), r.real(1), r.count() > 2 ? r.whole(2) : 10), true;
+     }},
+    {"flick", "flick TARGET DX [FRAMES] (canvas units, let go at speed)",
+     [](ScriptLine& l) {
+         return l.word() && canvasDistance(l, "DX") && (!l.more() || frameCount(l, "FRAMES", 1));
+     },
+     [](ScriptRun& r) {
+         return r.player.flick(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 6, &r.why);
+     }},
+    {"slow-drag", "slow-drag TARGET DX [FRAMES] (canvas units, held still before letting go)",
+     [](ScriptLine& l) {
+         return l.word() && canvasDistance(l, "DX") && (!l.more() || frameCount(l, "FRAMES", 1));
+     },
+     [](ScriptRun& r) {
+         return r.player.slowDrag(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 30, &r.why);
      }},
     {"key", "key Escape|S|Delete", [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
      [](ScriptRun& r) { return r.player.key(kKeys[r.whole(0)]), true; }},
@@ -480,6 +497,18 @@ const Verb* verbOf(std::string_view first, std::string_view second, std::size_t&
     return plain;
 }
 
+// The usage of a verb; for a plain verb that has two-word forms, of all its forms, since the
+// line may have meant any of them.
+std::string usageOf(const Verb& verb, std::size_t nameWords) {
+    std::string usage(verb.usage);
+    if (nameWords == 1)
+        for (const Verb& form : kVerbs)
+            if (form.name.size() > verb.name.size() && form.name.starts_with(verb.name) &&
+                form.name[verb.name.size()] == ' ')
+                usage += " | " + std::string(form.usage);
+    return usage;
+}
+
 bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
     std::size_t i = 0;
     while (i < line.size()) {
@@ -549,7 +578,7 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
         ScriptLine args(s, spans, nameWords);
         if (!verb->check(args) || args.more()) {
             if (!args.showUsage) return fail(args.why);
-            return fail("usage: " + std::string(verb->usage) +
+            return fail("usage: " + usageOf(*verb, nameWords) +
                         (args.why.empty() ? "" : "; " + args.why));
         }
         s.steps_.push_back(step);
