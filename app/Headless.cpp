@@ -19,6 +19,8 @@ sl::EngineOptions engineOptions(const Options& o) {
     e.seed = o.seed;
     e.screenWidth = o.width;
     e.screenHeight = o.height;
+    // Straight into a named scene is the developer's shortcut: no start-up chain.
+    e.startupChain = o.scene.empty();
     return e;
 }
 
@@ -63,19 +65,27 @@ int runCheck(const Options& o, int framesPerScene) {
     for (const std::string& scene : list.scenes()) {
         TempFolder folder;
         Options each = o;
+        each.scene = scene;  // each scene alone, without the start-up chain
         each.dataDir = (folder.path / "files").string();
         sl::LogCapture log;
         sl::Log::setQuiet(true);
+        std::string now;
         {
             sl::Engine engine(engineOptions(each));
             engine.world().loadScene(scene);
             engine.runFrames(framesPerScene);
-            if (sl::SceneManager::activeSceneName() != scene && log.errors().empty())
+            // A scene may open the next one by itself (the start-up notice does), but only one
+            // of the build.
+            now = sl::SceneManager::activeSceneName();
+            if (now != scene && list.indexOf(now) < 0 && log.errors().empty())
                 sl::Log::error("scene '" + scene + "' did not stay active");
         }
         sl::Log::setQuiet(false);
         auto errors = log.errors();
-        std::printf("%-12s %s\n", scene.c_str(), errors.empty() ? "ok" : "FAILED");
+        std::string result = !errors.empty() ? "FAILED"
+                             : now == scene  ? "ok"
+                                             : "ok, went on to " + now;
+        std::printf("%-12s %s\n", scene.c_str(), result.c_str());
         for (auto& e : errors) std::printf("    %s\n", e.c_str());
         failed += errors.empty() ? 0 : 1;
     }

@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("slidelock ") + SLIDELOCK_VERSION);
     Options o;
     cli.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
-    cli.add_option("--scene", o.scene, "Scene to open (default: build index 0)");
+    cli.add_option("--scene", o.scene,
+                   "Developer's shortcut: open this scene directly, without the start-up chain "
+                   "(default: build index 0, then the health notice and the main menu)");
     cli.add_option("--script", o.script, "Player script to run (see docs/script-verbs.md)")
         ->check(CLI::ExistingFile);
     cli.add_option("--frames", o.frames,

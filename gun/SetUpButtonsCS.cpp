@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "flow/LoadingScreen.h"
 #include "gun/CameraZoom.h"
 #include "gun/FireRate.h"
 #include "gun/Lookup.h"
@@ -12,6 +13,8 @@
 #include "gun/Reload.h"
 #include "gun/Shot.h"
 #include "gun/ShotgunAmmo.h"
+#include "menus/Progress.h"
+#include "menus/RewardController.h"
 
 SL_COMPONENT(SetUpButtonsCS);
 
@@ -114,8 +117,7 @@ void SetUpButtonsCS::wire() {
 }
 
 void SetUpButtonsCS::Back() {
-    // The loading overlay shows here, and the reward controller hears of play state 2 with the
-    // "FreeUnlockReward" panel unless "SarUnlock", "DragunovUnlock", "ShotGunUnlock" and
-    // "p3Unlock" are all set, once those exist.
+    LoadingScreen::show();
     sl::SceneManager::loadAsync(0);
+    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
 }

@@ -51,6 +51,9 @@ class Build {
                   const std::shared_ptr<const json>& document);
     void applyTransform(GameObject& o, const json& def, const std::string& file);
     void component(GameObject& o, const json& def, Transform* base, const std::string& file);
+    // Each element of a list of records filled like a component's fields.
+    void recordList(const Fields::RecordList& records, const json& v, Transform* base,
+                    const std::string& where, const std::string& file);
     void value(const Fields& table, const std::string& name, const json& v, Transform* base,
                const std::string& where, const std::string& file);
     GameObject* lookup(const std::string& path, Transform* base) const;
@@ -276,10 +279,32 @@ void Build::value(const Fields& table, const std::string& name, const json& v, T
             calls_.push_back({*calls, v, base, file + ": " + where});
         else
             problem = "expected a list of calls";
+    } else if (auto* records = std::get_if<Fields::RecordList>(&e->value)) {
+        recordList(*records, v, base, where, file);
     } else {
         problem = assignField(*e, v);
     }
     if (!problem.empty()) error(file, where, problem);
+}
+
+void Build::recordList(const Fields::RecordList& records, const json& v, Transform* base,
+                       const std::string& where, const std::string& file) {
+    if (!v.is_array()) {
+        error(file, where, "expected a list of records");
+        return;
+    }
+    records.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        if (!v[i].is_object()) {
+            error(file, at, "expected a record, got " + describeKind(v[i]));
+            continue;
+        }
+        Fields inner;
+        records.describeAt(i, inner);
+        for (auto& [key, innerValue] : v[i].items())
+            value(inner, key, innerValue, base, at + "." + key, file);
+    }
 }
 
 GameObject* Build::lookup(const std::string& path, Transform* base) const {

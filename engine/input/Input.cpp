@@ -41,6 +41,9 @@ Vec3 Input::acceleration() {
 bool Input::keyDown(Key key) {
     return snap().keysDown[index(key)];
 }
+bool Input::keyUp(Key key) {
+    return snap().keysUp[index(key)];
+}
 bool Input::keyHeld(Key key) {
     return snap().keysHeld[index(key)];
 }
@@ -54,6 +57,7 @@ int Screen::height() {
 void Input::beginFrame() {
     down = up = false;
     std::fill(std::begin(keysDown), std::end(keysDown), false);
+    std::fill(std::begin(keysUp), std::end(keysUp), false);
     std::erase_if(touchList, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (Touch& t : touchList) t.phase = Touch::Phase::Stationary;
 
@@ -102,6 +106,7 @@ void Input::beginFrame() {
                 keysHeld[index(e.key)] = true;
                 break;
             case T::KeyUp:
+                if (keysHeld[index(e.key)]) keysUp[index(e.key)] = true;
                 keysHeld[index(e.key)] = false;
                 break;
             case T::Acceleration:

@@ -166,12 +166,21 @@ int Engine::physicsStepsDue() {
     return due;
 }
 
+void Engine::runStartupHooksOnce() {
+    if (firstLoadDone_) return;
+    firstLoadDone_ = true;
+    for (auto& hook : startupHooks()) hook();
+}
+
 void Engine::loadStep() {
-    if (!firstLoadDone_ && world_->loadRequested()) {
-        firstLoadDone_ = true;
-        for (auto& hook : startupHooks()) hook();
-    }
+    if (world_->loadRequested()) runStartupHooksOnce();
     world_->applyPendingLoad();
+}
+
+void Engine::activateForTest(std::unique_ptr<Scene> scene) {
+    CurrentEngine current(*this);
+    runStartupHooksOnce();
+    world_->activateForTest(std::move(scene));
 }
 
 template <class Build>

@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Widgets.h"
 
 namespace sl {
@@ -13,8 +15,12 @@ namespace {
 bool catchesPointer(const GameObject& o) {
     if (auto* img = o.getComponent<Image>(); img && img->isLive() && img->raycastTarget)
         return true;
-    return o.getComponent<Selectable>() || o.getComponent<EventTrigger>();
+    return o.getComponent<Selectable>() || o.getComponent<EventTrigger>() ||
+           o.getComponent<ScrollView>();
 }
+
+// Screen pixels a press must travel before it becomes a drag.
+constexpr float kDragThreshold = 10;
 
 // Walks a canvas's tree in drawing order; the last hit is the topmost. What a mask clips
 // away is not hit.
@@ -38,6 +44,47 @@ GameObject* handlerOf(GameObject* hit) {
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
 }
+
+// The value a pressed slider or scroll bar takes from the pointer.
+void follow(GameObject& target, Vec2 p) {
+    if (auto* s = target.getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+    if (auto* b = target.getComponent<Scrollbar>(); usable(b)) b->setValue(b->valueAt(p));
+}
+
+Vec2 canvasPoint(const ScrollView& view, Vec2 screen) {
+    auto* rect = view.gameObject().getComponent<RectTransform>();
+    Canvas* c = rect ? rect->canvas() : nullptr;
+    return c ? c->screenToCanvas(screen) : screen;
+}
+
+// Drags a scroll view that the held pointer has moved far enough.
+void dispatchDrag(PointerState& state, Vec2 p) {
+    GameObject* scroll = state.scroll.get();
+    auto* view = scroll ? scroll->getComponent<ScrollView>() : nullptr;
+    if (!view) return;
+    if (!state.dragging) {
+        Vec2 d = p - state.pressPosition;
+        if (d.x * d.x + d.y * d.y <= kDragThreshold * kDragThreshold) return;
+        state.dragging = true;
+        // The press on the tile under the drag is over: it hears its release and never clicks.
+        if (GameObject* pressed = state.pressed.get()) {
+            state.pressed = {};
+            if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
+                t->pointerUp.invoke();
+        }
+        view->beginDrag(canvasPoint(*view, state.pressPosition));
+    }
+    view->drag(canvasPoint(*view, p));
+}
+
+void endDrag(PointerState& state) {
+    GameObject* scroll = state.scroll.get();
+    bool dragging = state.dragging;
+    state.scroll = {};
+    state.dragging = false;
+    if (!dragging || !scroll) return;
+    if (auto* view = scroll->getComponent<ScrollView>()) view->endDrag();
+}
 }  // namespace
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
@@ -54,22 +101,31 @@ void dispatchPointer(Engine& engine, PointerState& state) {
     // A captured widget that is gone since holds nothing.
     GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
-    if (!Input::pointerDown() && !Input::pointerUp() && !held) return;
+    if (!Input::pointerDown() && !Input::pointerUp() && !held && state.scroll.isNull()) return;
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
-        GameObject* target = handlerOf(uiObjectAt(engine, p.x, p.y));
-        state.pressed = target ? target->id() : ObjectId{};
+        GameObject* hit = uiObjectAt(engine, p.x, p.y);
+        GameObject* target = handlerOf(hit);
+        // A slider or scroll bar keeps its own drag.
+        bool ownDrag =
+            target && (target->getComponent<Slider>() || target->getComponent<Scrollbar>());
+        ScrollView* view = hit && !ownDrag ? hit->getComponentInParent<ScrollView>() : nullptr;
+        state = {target ? target->id() : ObjectId{}, view ? view->gameObject().id() : ObjectId{},
+                 false, p};
         held = target;
         if (target) {
             if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive())
                 t->pointerDown.invoke();
-            if (auto* s = target->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+            follow(*target, p);
         }
-    } else if (Input::pointerHeld() && held) {
-        if (auto* s = held->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+    } else if (Input::pointerHeld()) {
+        if (held) follow(*held, p);
+        dispatchDrag(state, p);
+        held = state.pressed.get();  // a drag that began took the press
     }
 
+    if (Input::pointerUp()) endDrag(state);
     if (Input::pointerUp() && held) {
         ObjectId pressed = state.pressed;
         state.pressed = {};

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/ObjectId.h"
+#include "engine/math/Vec.h"
 
 namespace sl {
 
@@ -9,7 +10,8 @@ struct PointerState;
 
 // The UI's share of the pointer, run once per frame before any component: a press captures
 // the topmost widget under the pointer, a click needs the release on the same widget while it
-// is still interactable, a slider follows the pointer while pressed.
+// is still interactable, a slider follows the pointer while pressed, and a press that moves
+// past the drag threshold drags the scroll view under it instead.
 void dispatchPointer(Engine& engine, PointerState& state);
 // The topmost UI object under a screen point that catches the pointer, or null.
 GameObject* uiObjectAt(Engine& engine, float x, float y);
@@ -20,5 +22,10 @@ namespace sl {
 // What the pointer holds between frames.
 struct PointerState {
     ObjectId pressed;  // the widget object the press captured
+    // The scroll view object under the press, and whether its drag has begun: a press that
+    // moves further than the drag threshold becomes a drag of that view and loses its click.
+    ObjectId scroll;
+    bool dragging = false;
+    Vec2 pressPosition;
 };
 }  // namespace sl

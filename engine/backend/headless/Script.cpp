@@ -309,6 +309,9 @@ bool pixel(ScriptLine& l, const char* name) {
 bool distance(ScriptLine& l, const char* name) {
     return l.number(name, -Script::kMaxDistance, Script::kMaxDistance, "world units");
 }
+bool canvasDistance(ScriptLine& l, const char* name) {
+    return l.number(name, -Script::kMaxPixels, Script::kMaxPixels, "canvas units");
+}
 bool frameCount(ScriptLine& l, const char* name, long long least) {
     return l.whole(name, least, Script::kMaxFrames, "frames per line");
 }
@@ -369,6 +372,20 @@ const Verb kVerbs[] = {
      },
      [](ScriptRun& r) {
          return r.player.move(r.real(0), r.real(1), r.count() > 2 ? r.whole(2) : 10), true;
+     }},
+    {"flick", "flick TARGET DX [FRAMES] (canvas units, let go at speed)",
+     [](ScriptLine& l) {
+         return l.word() && canvasDistance(l, "DX") && (!l.more() || frameCount(l, "FRAMES", 1));
+     },
+     [](ScriptRun& r) {
+         return r.player.flick(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 6, &r.why);
+     }},
+    {"slow-drag", "slow-drag TARGET DX [FRAMES] (canvas units, held still before letting go)",
+     [](ScriptLine& l) {
+         return l.word() && canvasDistance(l, "DX") && (!l.more() || frameCount(l, "FRAMES", 1));
+     },
+     [](ScriptRun& r) {
+         return r.player.slowDrag(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 30, &r.why);
      }},
     {"key", "key Escape|S|Delete", [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
      [](ScriptRun& r) { return r.player.key(kKeys[r.whole(0)]), true; }},
