@@ -21,10 +21,10 @@ class Preferences {
     static constexpr double kWriteInterval = 1.0;
 
     // Loads `file`, removing what interrupted writes left beside it. A missing file is an empty
-    // store. A file that is not a JSON object, or that nests deeper than kMaxDepth, is moved aside
-    // to "<file>.corrupt" (".corrupt.1", ".2", ... when older copies are there, which are kept)
-    // with an error line and the store starts empty; a file that exists but cannot be read is never
-    // written over.
+    // store. A file that is not a JSON object, or that nests deeper than kMaxDepth, is moved
+    // aside to "<file>.corrupt" (or ".corrupt.1", ".corrupt.2", ... when older copies are
+    // there: they are kept) with an error line, and the store starts empty; a file that exists
+    // but cannot be read is never written over.
     explicit Preferences(std::filesystem::path file);
     // Writes what is still pending.
     ~Preferences();
