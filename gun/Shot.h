@@ -106,6 +106,21 @@ class Shot : public sl::Component {
     void UpdateSmokePosition(sl::Transform* t);
     void ReloadBullets();
 
+    // The round count has these writers only, so the unlimited-ammunition rule lives here.
+    // A round spent by firing or racking: unlimited ammunition keeps the count.
+    void spendRound();
+    // A chambered round thrown out with the magazine out is lost even with unlimited
+    // ammunition: nothing would refill the chamber until a magazine goes in.
+    void loseRound();
+    void emptyGun() { countt = 0; }
+    void refill() { countt = Count; }
+    void addRound() { countt += 1; }
+    // The magazine-out pair, which the firing controller and the action both keep.
+    void setMagazineOut(bool out);
+    // Pushes the slow-motion factor to everything it slows: the cadence, the fire sounds, the
+    // smoke and the fire clip here, the ejection effects in the action.
+    void applySlowMotion(float factor);
+
     // The firing motions.
     sl::FrameTask TranslateRep(sl::Transform* repTransfrom, sl::Vec3 startPos, sl::Vec3 endPos,
                                float time);

@@ -65,7 +65,7 @@ void ShotgunAmmo::TestAnimClone() {
         if (Repertir::instance) Repertir::instance->firstTimeRep = false;
     }
     delay = false;
-    shot->countt += 1;
+    shot->addRound();
     if (sl::GameObject* shell = copyShell()) {
         shell->transform().setPosition(point->position());
         shell->transform().setRotation(point->rotation());
