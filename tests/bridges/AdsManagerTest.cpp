@@ -190,3 +190,22 @@ TEST(AdsManagerTest, OneManagerLivesAcrossScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdsManagerTest, TheFirstBuildFinishedInAGunShowsTheInterstitial) {
+    sl::SimulatedAds ads;
+    sl::test::Play play;
+    play.engine().setAds(&ads);
+    play.load("ak47");
+    play.advance(1.1);
+    play.tap("Build Button");
+    play.advance(0.5);
+    play.tap("Build Controller/Build Panel/Finish Button");
+    play.advance(0.1);
+    EXPECT_EQ(ads.shown("interstitial"), 1);
+    EXPECT_EQ(Shot::instance->counterAd, -1);
+    play.engine().setAds(nullptr);
+}
+
+}  // namespace
