@@ -5,17 +5,22 @@
 #include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/Preferences.h"
+#include "engine/ui/Scrollbar.h"
 
 SL_COMPONENT(MainActivity);
 
 MainActivity* MainActivity::instance = nullptr;
 
 void MainActivity::describe(sl::Fields& f) {
+    f.field("scrollBar", scrollBar);
     f.field("DeveloperName", DeveloperName);
     f.field("packageName", packageName);
     f.op("RateApp", [this] { RateApp(); });
     f.op("ShareApp", [this] { ShareApp(); });
     f.op("MoreApps", [this] { MoreApps(); });
+    f.op("SaveScroll", [this] { SaveScroll(); });
     f.op("OnBackPressed", [this] { OnBackPressed(); });
 }
 
@@ -28,7 +33,12 @@ void MainActivity::onDestroy() {
 }
 
 void MainActivity::onSetup() {
+    if (scrollBar) scrollBar->setValue(sl::Engine::current().preferences().getFloat("scroll", 0));
     DeveloperName = "Olverad";
+}
+
+void MainActivity::SaveScroll() {
+    if (scrollBar) sl::Engine::current().preferences().setFloat("scroll", scrollBar->value());
 }
 
 void MainActivity::onFrame() {

@@ -5,6 +5,8 @@
 #include "bridges/MainActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SimulatedHost.h"
+#include "engine/store/Preferences.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Widgets.h"
 #include "tests/support/Play.h"
 
@@ -75,6 +77,22 @@ TEST(MainActivityTest, SharingSendsTheStorePageOfThePackage) {
               " Get  https://play.google.com/store/apps/details?id=com.tarnwick.slidelock");
     EXPECT_EQ(sl::HostActivity::asString(args[1]), "Tarnwick");
     EXPECT_EQ(d.toast().rfind("On a phone: the share sheet", 0), 0u);
+}
+
+TEST(MainActivityTest, TheScrollBarComesBackWhereItWasSaved) {
+    Play play;
+    play.engine().preferences().setFloat("scroll", 0.4f);
+    play.loadText(R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Bar", "components": [{"type": "RectTransform", "sizeDelta": [600, 40]},
+                                         {"type": "Image"}, {"type": "Scrollbar"}]}]},
+        {"name": "Main Activity", "components": [
+          {"type": "MainActivity", "scrollBar": {"ref": "Canvas/Bar"}}]}]})");
+    auto& bar = play.component<sl::Scrollbar>("Canvas/Bar");
+    EXPECT_FLOAT_EQ(bar.value(), 0.4f);
+    bar.setValue(0.75f);
+    MainActivity::instance->SaveScroll();
+    EXPECT_FLOAT_EQ(play.engine().preferences().getFloat("scroll", 0), 0.75f);
 }
 
 }  // namespace
