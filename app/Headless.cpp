@@ -4,6 +4,7 @@
 
 #include "app/Runs.h"
 #include "app/Screenshots.h"
+#include "app/StandIns.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/content/BuildList.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@ sl::EngineOptions engineOptions(const Options& o) {
     e.seed = o.seed;
     e.screenWidth = o.width;
     e.screenHeight = o.height;
+    // Straight into a named scene is the developer's shortcut: no start-up chain.
+    e.startupChain = o.scene.empty();
     return e;
 }
 
@@ -63,19 +66,27 @@ int runCheck(const Options& o, int framesPerScene) {
     for (const std::string& scene : list.scenes()) {
         TempFolder folder;
         Options each = o;
+        each.scene = scene;  // each scene alone, without the start-up chain
         each.dataDir = (folder.path / "files").string();
         sl::LogCapture log;
         sl::Log::setQuiet(true);
+        std::string now;
         {
             sl::Engine engine(engineOptions(each));
             engine.world().loadScene(scene);
             engine.runFrames(framesPerScene);
-            if (sl::SceneManager::activeSceneName() != scene && log.errors().empty())
+            // A scene may open the next one by itself (the start-up notice does), but only one
+            // of the build.
+            now = sl::SceneManager::activeSceneName();
+            if (now != scene && list.indexOf(now) < 0 && log.errors().empty())
                 sl::Log::error("scene '" + scene + "' did not stay active");
         }
         sl::Log::setQuiet(false);
         auto errors = log.errors();
-        std::printf("%-12s %s\n", scene.c_str(), errors.empty() ? "ok" : "FAILED");
+        std::string result = !errors.empty() ? "FAILED"
+                             : now == scene  ? "ok"
+                                             : "ok, went on to " + now;
+        std::printf("%-12s %s\n", scene.c_str(), result.c_str());
         for (auto& e : errors) std::printf("    %s\n", e.c_str());
         failed += errors.empty() ? 0 : 1;
     }
@@ -89,6 +100,7 @@ int runHeadless(const Options& o) {
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
     if (scene.empty()) return 2;
+    StandIns phone(o, engine, false);
     int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);

@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Runs.h"
+#include "app/StandIns.h"
 #include "engine/content/ContentFolder.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("slidelock ") + SLIDELOCK_VERSION);
     Options o;
     cli.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
-    cli.add_option("--scene", o.scene, "Scene to open (default: build index 0)");
+    cli.add_option("--scene", o.scene,
+                   "Developer's shortcut: open this scene directly, without the start-up chain "
+                   "(default: build index 0, then the health notice and the main menu)");
     cli.add_option("--script", o.script, "Player script to run (see docs/script-verbs.md)")
         ->check(CLI::ExistingFile);
     cli.add_option("--frames", o.frames,
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     cli.add_option("--width", o.width, "Window or offscreen width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window or offscreen height")->check(CLI::Range(64, 8192));
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    addStandInOptions(cli, o);
 
     auto* check = cli.add_subcommand("check",
                                      "Load every scene of the build list headless, run a "

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/Goals.h"
 #include "engine/backend/headless/Player.h"
@@ -102,19 +103,18 @@ bool BareRewrite(const std::string& bytes) {
     return ok;
 }
 
-// The change and its floor take turns, so both see the same disk: fsync times drift a lot
-// when other work shares the machine.
-void SetIntExisting(benchmark::State& state) {
-    KeyValueStore store(*Env().prefs, Env().folder);
-    std::string key = KeyOf(4321);
-    int value = 0;
+// Runs `subject` and `floor` by turns, so both see the same machine: times drift a lot when
+// other work shares it (fsync times most of all). Each side's time per call goes into the
+// counters "store_ns" and "floor_ns".
+template <class Subject, class Floor>
+void TakeTurns(benchmark::State& state, Subject subject, Floor floor) {
     double storeSeconds = 0, floorSeconds = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        if (!store.SetInt(key, ++value % 4)) state.SkipWithError("write failed");
+        subject();
         auto t1 = Clock::now();
-        if (!BareRewrite(Env().content)) state.SkipWithError("floor write failed");
+        floor();
         auto t2 = Clock::now();
         storeSeconds += std::chrono::duration<double>(t1 - t0).count();
         floorSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -124,31 +124,50 @@ void SetIntExisting(benchmark::State& state) {
     state.counters["floor_ns"] = floorSeconds * 1e9 / n;
 }
 
-void Load_Store(benchmark::State& state) {
-    for (auto _ : state) {
-        KeyValueStore store(*Env().prefs, Env().folder);
-        benchmark::DoNotOptimize(store.keyValueDict().size());
-    }
+void SetIntExisting(benchmark::State& state) {
+    KeyValueStore store(*Env().prefs, Env().folder);
+    std::string key = KeyOf(4321);
+    int value = 0;
+    TakeTurns(
+        state,
+        [&] {
+            if (!store.SetInt(key, ++value % 4)) state.SkipWithError("write failed");
+        },
+        [&] {
+            if (!BareRewrite(Env().content)) state.SkipWithError("floor write failed");
+        });
 }
 
-// Reads the file and takes the two strings of each line as they are (no escapes, no checks),
-// into the store's own kind of map with the same records.
-void Load_Floor(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string text = *sl::readFile(Env().dataFile, nullptr);
-        Map map;
-        int lineNo = 0;
-        for (size_t at = 0; at < text.size(); ++lineNo) {
-            size_t end = text.find('\n', at);
-            size_t k0 = at + 8, k1 = text.find('"', k0);
-            size_t v0 = k1 + 11, v1 = text.find('"', v0);
-            std::string key = text.substr(k0, k1 - k0);
-            map.emplace(key,
-                        KeyValueWithDetails(lineNo, Env().dataFile, key, text.substr(v0, v1 - v0)));
-            at = end + 1;
-        }
-        benchmark::DoNotOptimize(map.size());
-    }
+// The floor reads the file and takes the two strings of each line as they are (no escapes, no
+// checks) into the store's own kind of map with the same records; and, as the store does, it
+// keeps each line, which the store writes back when one of its records changes.
+void Load(benchmark::State& state) {
+    TakeTurns(
+        state,
+        [] {
+            KeyValueStore store(*Env().prefs, Env().folder);
+            benchmark::DoNotOptimize(store.keyValueDict().size());
+        },
+        [] {
+            std::string text = *sl::readFile(Env().dataFile, nullptr);
+            Map map;
+            map.reserve(kLines);
+            std::vector<std::string> lines;
+            lines.reserve(kLines);
+            int lineNo = 0;
+            for (size_t at = 0; at < text.size(); ++lineNo) {
+                size_t end = text.find('\n', at);
+                lines.emplace_back(text, at, end - at);
+                size_t k0 = at + 8, k1 = text.find('"', k0);
+                size_t v0 = k1 + 11, v1 = text.find('"', v0);
+                std::string key = text.substr(k0, k1 - k0);
+                map.emplace(key, KeyValueWithDetails(lineNo, Env().dataFile, key,
+                                                     text.substr(v0, v1 - v0)));
+                at = end + 1;
+            }
+            benchmark::DoNotOptimize(map.size());
+            benchmark::DoNotOptimize(lines.size());
+        });
 }
 
 // A gun of 300 parts: 30 groups of 9 variants, most showing a sprite, some packed.
@@ -172,11 +191,6 @@ SaveSceneObject GunTree() {
     }
     root.LazyLoadSave();
     return root;
-}
-
-void TreeJson_Store(benchmark::State& state) {
-    SaveSceneObject tree = GunTree();
-    for (auto _ : state) benchmark::DoNotOptimize(tree.ToJson());
 }
 
 // The same text by plain appends, with no escaping pass over the strings.
@@ -203,19 +217,18 @@ void TreeJsonAppend(const SaveSceneObject& node, std::string& out) {
     out += "]}";
 }
 
-void TreeJson_Floor(benchmark::State& state) {
+void TreeJson(benchmark::State& state) {
     SaveSceneObject tree = GunTree();
-    if (tree.ToJson() != [&] {
-            std::string s;
-            TreeJsonAppend(tree, s);
-            return s;
-        }())
-        state.SkipWithError("floor writes other text");
-    for (auto _ : state) {
-        std::string out;
-        TreeJsonAppend(tree, out);
-        benchmark::DoNotOptimize(out);
-    }
+    std::string floorText;
+    TreeJsonAppend(tree, floorText);
+    if (tree.ToJson() != floorText) state.SkipWithError("floor writes other text");
+    TakeTurns(
+        state, [&] { benchmark::DoNotOptimize(tree.ToJson()); },
+        [&] {
+            std::string out;
+            TreeJsonAppend(tree, out);
+            benchmark::DoNotOptimize(out);
+        });
 }
 
 // The slow-motion slider dragged for one second (60 frames) in a gun scene: the preference
@@ -252,10 +265,8 @@ BENCHMARK(GetInt_Store);
 BENCHMARK(GetString_Store);
 BENCHMARK(Lookup_Floor);
 BENCHMARK(SetIntExisting)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Load_Store)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Load_Floor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TreeJson_Store)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TreeJson_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TreeJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SliderDrag)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
@@ -269,9 +280,10 @@ int main(int argc, char** argv) {
         if (auto ns = r.ns(lookup)) bench::printUnder(lookup, *ns, 100, "ns");
     bench::printRatio("SetIntExisting", r.counter("SetIntExisting.store_ns"), "its floor",
                       r.counter("SetIntExisting.floor_ns"), 1.3);
-    bench::printRatio("Load_Store", r.ns("Load_Store"), "Load_Floor", r.ns("Load_Floor"), 1.5);
-    bench::printRatio("TreeJson_Store", r.ns("TreeJson_Store"), "TreeJson_Floor",
-                      r.ns("TreeJson_Floor"), 2);
+    bench::printRatio("Load", r.counter("Load.store_ns"), "its floor", r.counter("Load.floor_ns"),
+                      1.5);
+    bench::printRatio("TreeJson", r.counter("TreeJson.store_ns"), "its floor",
+                      r.counter("TreeJson.floor_ns"), 2);
     const std::string drag = "SliderDrag/iterations:5";  // the name benchmark gives it
     if (auto writes = r.counter(drag + ".writes"))
         bench::printAtMost("durable writes during a one-second slider drag, of " +

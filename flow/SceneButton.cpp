@@ -15,5 +15,5 @@ void SceneButton::describe(sl::Fields& f) {
 
 void SceneButton::onCreate() {
     auto* button = require(gameObject().getComponent<sl::Button>(), "a Button on the same object");
-    if (button) button->onClick.addListener([this] { sl::SceneManager::load(scene); });
+    if (button) button->onClick.addListener(*this, [this] { sl::SceneManager::load(scene); });
 }

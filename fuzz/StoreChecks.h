@@ -1,16 +1,9 @@
 #pragma once
 // What must hold for any loaded key-value store, whatever its files held.
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 
+#include "fuzz/Require.h"
 #include "persistence/KeyValueStore.h"
-
-inline void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
 
 // Files are data files of the store's folder, each held once; every record's line holds
 // exactly that record; every line read before loading stopped has a record for its key.

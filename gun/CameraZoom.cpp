@@ -1,11 +1,12 @@
 #include "gun/CameraZoom.h"
 
+#include "bridges/Constant.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
-#include "gun/GunLanguage.h"
+#include "menus/LocalizationManager.h"
 
 SL_COMPONENT(CameraZoom);
 
@@ -45,18 +46,18 @@ void CameraZoom::onSetup() {
     if (!require(text = button ? button->getComponentInChildren<sl::Text>() : nullptr,
                  "\"Zoom Button\" with a Text label"))
         return;
-    setLabel("ZOOM", "放大");
+    setLabel("zoom in");
     disableM = false;
     zoomedSize = normalSize - zoomValue;
 }
 
-void CameraZoom::setLabel(const char* english, const char* chinese) {
-    if (text) text->text = label(english, chinese);
+void CameraZoom::setLabel(const char* key) {
+    if (text) text->text = LocalizationManager::GetInstance().text(key);
 }
 
 void CameraZoom::mZoom() {
     startTask(zoom());
-    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+    if (Constant::instance) Constant::instance->wuchu();
 }
 
 void CameraZoom::block() {
@@ -81,9 +82,9 @@ sl::FrameTask CameraZoom::zoom() {
         transform().setPosition(sl::lerp(from, to, p));
     });
     if (in)
-        setLabel("ZOOM OUT", "缩小");
+        setLabel("zoom out");
     else
-        setLabel("ZOOM", "放大");
+        setLabel("zoom in");
 }
 
 sl::FrameTask CameraZoom::SetZoom(sl::Vec3 newPos, sl::Vec3 curPos, float startZoom,
@@ -94,7 +95,7 @@ sl::FrameTask CameraZoom::SetZoom(sl::Vec3 newPos, sl::Vec3 curPos, float startZ
         mCamera->orthographicSize = sl::lerp(startZoom, endZoom, p);
         transform().setPosition(sl::lerp(curPos, newPos, p));
     });
-    setLabel("ZOOM", "放大");
+    setLabel("zoom in");
     isZoomed = false;
 }
 

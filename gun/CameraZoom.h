@@ -40,6 +40,6 @@ class CameraZoom : public sl::Component {
 
   private:
     void block();
-    void setLabel(const char* english, const char* chinese);
+    void setLabel(const char* key);
     sl::FrameTask Unblock();
 };

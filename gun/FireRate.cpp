@@ -1,5 +1,6 @@
 #include "gun/FireRate.h"
 
+#include "bridges/Constant.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
@@ -8,12 +9,18 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
-#include "gun/GunLanguage.h"
 #include "gun/Lookup.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
+#include "menus/LocalizationManager.h"
 
 SL_COMPONENT(FireRate);
+
+namespace {
+std::string label(const char* key) {
+    return LocalizationManager::GetInstance().text(key);
+}
+}  // namespace
 
 FireRate* FireRate::instance = nullptr;
 float FireRate::mhorizontalLimit = 0;
@@ -58,7 +65,7 @@ void FireRate::onSetup() {
     setMode = shot->SetModeOfFire;
     if (mode == 2 || mode == 3)
         rateOfFireGm->transform().setLocalRotation(sl::Quat::euler(0, 0, pos1));
-    fireModeText->text = label("Auto", "全自动");
+    fireModeText->text = label("fire auto");
 }
 
 void FireRate::onFrame() {
@@ -83,26 +90,26 @@ void FireRate::SetMode() {
             shot->modeOfFire = 1;
             Repertir::horizontalLimit = mhorizontalLimit * 0.5f;
             turnLever(pos2);
-            fireModeText->text = label("Locked", "锁住");
+            fireModeText->text = label("fire locked");
         } else {
             turnLever(pos1);
             mode = 2;
             Repertir::horizontalLimit = mhorizontalLimit;
             shot->modeOfFire = setMode;
-            if (setMode == 3) fireModeText->text = label("Auto", "全自动");
-            if (setMode == 2) fireModeText->text = label("Semi", "半自动");
+            if (setMode == 3) fireModeText->text = label("fire auto");
+            if (setMode == 2) fireModeText->text = label("fire semi");
         }
     } else if (numberOfPos == 3) {
         if (mode == 3) {
             Repertir::horizontalLimit = mhorizontalLimit;
             turnLever(pos2);
-            fireModeText->text = label("Semi", "半自动");
+            fireModeText->text = label("fire semi");
             mode = 2;
             shot->modeOfFire = 2;
         } else if (mode == 2) {
             turnLever(pos3);
             mode = 1;
-            fireModeText->text = label("Locked", "锁定");
+            fireModeText->text = label("fire locked lever");
             Repertir::horizontalLimit = mhorizontalLimit * 0.5f;
             shot->modeOfFire = 1;
         } else if (mode == 1) {
@@ -110,10 +117,10 @@ void FireRate::SetMode() {
             mode = 3;
             Repertir::horizontalLimit = mhorizontalLimit;
             shot->modeOfFire = 3;
-            fireModeText->text = label("Auto", "全自动");
+            fireModeText->text = label("fire auto");
         }
     }
-    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+    if (Constant::instance) Constant::instance->wuchu();
 }
 
 void FireRate::turnLever(float degrees) {

@@ -109,49 +109,27 @@ void KunMove::ObjectOne(bool withSound) {
 }
 
 sl::FrameTask KunMove::Animate() {
-    Type& s = setttings;
-    if (s.rotate) {
-        rotateTo = sl::Quat::euler(0, 0, -s.animationValue);
-        startTask(Rotate(&s.gm->transform(), rotateFrom, rotateTo, 0.1f));
-        co_await sl::seconds(0.4);
-        rotateFrom = s.gm->transform().rotation();
-        rotateTo = sl::Quat::identity();
-        startTask(Rotate(&s.gm->transform(), rotateFrom, rotateTo, 0.1f));
-    }
-    // The record names no object for this move; the part of the animation moves out and back.
-    if (s.translate) {
-        startTask(MoveObject(&s.gm->transform(), s.startPosT, s.EndPosT, 0.1f));
-        co_await sl::seconds(0.2);
-        startTask(MoveObject(&s.gm->transform(), s.EndPosT, s.startPosT, 0.1f));
-    }
-    if (s.scale) {
-        s.gm->transform().setLocalScale(s.onOffValue ? sl::Vec3{s.scaleValue, s.scaleValue, 1}
-                                                     : sl::Vec3{1, 1, 1});
-        s.onOffValue = !s.onOffValue;
-    }
-    if (s.isSprite) {
-        if (s.onOffValue) {
-            s.kunAnimator->setBool("kundak", true);
-            if (rotation.affectFireing) {
-                Repertir::horizontalLimit = mhorizontalLimit * 0.25f;
-                lastModeOfFire = shot->modeOfFire;
-                shot->modeOfFire = 1;
-            }
-        } else {
-            Repertir::horizontalLimit = mhorizontalLimit;
-            s.kunAnimator->setBool("kundak", false);
-            shot->modeOfFire = lastModeOfFire;
-        }
-        s.onOffValue = !s.onOffValue;
-    }
-    if (s.OnOff) startTask(OnOff());
+    // The record names no object for the press; the part of the animation moves out and back.
+    return setttings.play(*this, setttings.gm ? &setttings.gm->transform() : nullptr, 0.4f,
+                          rotateFrom, rotateTo, [this] { stepSpriteStock(); });
 }
 
-sl::FrameTask KunMove::OnOff() {
-    auto* sprite = setttings.gm->getComponent<sl::SpriteRenderer>();
-    sprite->setEnabled(setttings.InverseOnOff);
-    co_await sl::seconds(0.4);
-    sprite->setEnabled(!setttings.InverseOnOff);
+void KunMove::stepSpriteStock() {
+    Type& s = setttings;
+    if (!s.isSprite) return;
+    if (s.onOffValue) {
+        s.kunAnimator->setBool("kundak", true);
+        if (rotation.affectFireing) {
+            Repertir::horizontalLimit = mhorizontalLimit * 0.25f;
+            lastModeOfFire = shot->modeOfFire;
+            shot->modeOfFire = 1;
+        }
+    } else {
+        Repertir::horizontalLimit = mhorizontalLimit;
+        s.kunAnimator->setBool("kundak", false);
+        shot->modeOfFire = lastModeOfFire;
+    }
+    s.onOffValue = !s.onOffValue;
 }
 
 sl::FrameTask KunMove::DisableClick() {
@@ -161,9 +139,9 @@ sl::FrameTask KunMove::DisableClick() {
 }
 
 sl::FrameTask KunMove::MoveObject(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
-    co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(sl::lerp(from, to, p)); });
+    return Reload::Typez::move(t, from, to, time);
 }
 
 sl::FrameTask KunMove::Rotate(sl::Transform* t, sl::Quat from, sl::Quat to, float time) {
-    co_await sl::interpolate(time, [=](float p) { t->setRotation(sl::nlerp(from, to, p)); });
+    return Reload::Typez::turn(t, from, to, time);
 }

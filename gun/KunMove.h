@@ -53,7 +53,7 @@ class KunMove : public sl::Component {
   private:
     void ObjectOne(bool withSound);
     sl::FrameTask Animate();
-    sl::FrameTask OnOff();
+    void stepSpriteStock();
     sl::FrameTask DisableClick();
     sl::FrameTask MoveObject(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time);
     sl::FrameTask Rotate(sl::Transform* t, sl::Quat from, sl::Quat to, float time);

@@ -1,5 +1,6 @@
 #include "gun/Reload.h"
 
+#include "bridges/Constant.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/audio/SoundSource.h"
@@ -107,7 +108,7 @@ void Reload::onFrame() {
 void Reload::magazineClick() {
     if (isReloading) return;
     startTask(FinalReloadCor());
-    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+    if (Constant::instance) Constant::instance->wuchu();
 }
 
 void Reload::FinalReload() {
@@ -147,8 +148,7 @@ sl::FrameTask Reload::FinalReloadCor() {
     MagSoundOut->play();
     anim->play(imePuske + "SanzerOut");
     CheckForCount();
-    repertir->outMagazin = true;
-    shot->magOut = true;
+    shot->setMagazineOut(true);
     shot->isOptions = true;
     // A gun with a round chambered keeps it and does not tilt down.
     if (!shot->readyToFire) turnPivot(sl::Quat::euler(0, 0, -0.5f * dodatnaRotacija), 0.2f);
@@ -161,63 +161,76 @@ sl::FrameTask Reload::FinalReloadCor() {
     turnPivot(sl::Quat::euler(0, 0, dodatnaRotacija), 0.3f);
     co_await sl::seconds(0.3);
 
-    shot->countt = shot->Count;
+    shot->refill();
     turnPivot(sl::Quat::identity(), 0.2f);
     reloadAnimatior->setBool("ShowReloadButton", false);
     if (shot->readyToFire) fireButton->interactable = true;
     startTask(SettingsAnim());
     co_await sl::seconds(0.5);
 
-    repertir->outMagazin = false;
+    shot->setMagazineOut(false);
     if (shot->countt == 0 || !shot->readyToFire) {
         // The chamber is empty: the next pull ejects nothing and chambers a round.
         repertir->firstTimeRep = false;
         repertir->PrviReload = false;
     }
-    shot->magOut = false;
     shot->isOptions = false;
     MagSoundIn->play();
     co_await sl::seconds(0.7);
 
-    shot->countt = shot->Count;
+    shot->refill();
     if (!shot->readyToFire && shot->autoReload) repertir->ClickDetectTarget();
     isReloading = false;
 }
 
 sl::FrameTask Reload::SettingsAnim() {
-    Typez& s = setttings;
-    if (s.rotate) {
-        rotateTo = sl::Quat::euler(0, 0, -s.animationValue);
-        startTask(RotateObject(&s.gm->transform(), rotateFrom, rotateTo, 0.1f));
-        co_await sl::seconds(0.4);
-        rotateFrom = s.gm->transform().rotation();
-        rotateTo = sl::Quat::identity();
-        startTask(RotateObject(&s.gm->transform(), rotateFrom, rotateTo, 0.1f));
-    }
-    if (s.translate) {
-        startTask(Translate(&dugme->transform(), s.startPosT, s.EndPosT, 0.1f));
-        co_await sl::seconds(0.2);
-        startTask(Translate(&dugme->transform(), s.EndPosT, s.startPosT, 0.1f));
-    }
-    if (s.scale) {
-        s.gm->transform().setLocalScale(s.onOffValue ? sl::Vec3{s.scaleValue, s.scaleValue, 1}
-                                                     : sl::Vec3{1, 1, 1});
-        s.onOffValue = !s.onOffValue;
-    }
-    if (s.OnOff) startTask(OnOff());
+    return setttings.play(*this, &dugme->transform(), 0.2f, rotateFrom, rotateTo);
 }
 
-sl::FrameTask Reload::OnOff() {
-    auto* sprite = setttings.gm->getComponent<sl::SpriteRenderer>();
-    sprite->setEnabled(setttings.InverseOnOff);
-    co_await sl::seconds(0.2);
-    sprite->setEnabled(!setttings.InverseOnOff);
-}
-
-sl::FrameTask Reload::RotateObject(sl::Transform* t, sl::Quat from, sl::Quat to, float time) {
+sl::FrameTask Reload::Typez::turn(sl::Transform* t, sl::Quat from, sl::Quat to, float time) {
     co_await sl::interpolate(time, [=](float p) { t->setRotation(sl::nlerp(from, to, p)); });
 }
 
-sl::FrameTask Reload::Translate(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
+sl::FrameTask Reload::Typez::move(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time) {
     co_await sl::interpolate(time, [=](float p) { t->setLocalPosition(sl::lerp(from, to, p)); });
+}
+
+namespace {
+
+sl::FrameTask blink(sl::SpriteRenderer* sprite, bool inverse, float time) {
+    sprite->setEnabled(inverse);
+    co_await sl::seconds(time);
+    sprite->setEnabled(!inverse);
+}
+
+}  // namespace
+
+sl::FrameTask Reload::Typez::play(sl::Component& owner, sl::Transform* pressed, float blinkTime,
+                                  sl::Quat& rotateFrom, sl::Quat& rotateTo,
+                                  std::function<void()> beforeBlink) {
+    if (rotate) {
+        rotateTo = sl::Quat::euler(0, 0, -animationValue);
+        owner.startTask(turn(&gm->transform(), rotateFrom, rotateTo, 0.1f));
+        co_await sl::seconds(0.4);
+        rotateFrom = gm->transform().rotation();
+        rotateTo = sl::Quat::identity();
+        owner.startTask(turn(&gm->transform(), rotateFrom, rotateTo, 0.1f));
+    }
+    if (translate) {
+        owner.startTask(move(pressed, startPosT, EndPosT, 0.1f));
+        co_await sl::seconds(0.2);
+        owner.startTask(move(pressed, EndPosT, startPosT, 0.1f));
+    }
+    if (scale) {
+        gm->transform().setLocalScale(onOffValue ? sl::Vec3{scaleValue, scaleValue, 1}
+                                                 : sl::Vec3{1, 1, 1});
+        onOffValue = !onOffValue;
+    }
+    if (beforeBlink) beforeBlink();
+    if (OnOff)
+        owner.startTask(blink(gm->getComponent<sl::SpriteRenderer>(), InverseOnOff, blinkTime));
+}
+
+sl::FrameTask Reload::RotateObject(sl::Transform* t, sl::Quat from, sl::Quat to, float time) {
+    return Typez::turn(t, from, to, time);
 }

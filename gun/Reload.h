@@ -3,6 +3,7 @@
 // full one goes in, with sounds, the magazine's clips, a small tilt of the gun, an optional
 // extra part animation, the refill of the round count and, with automatic reloading, the
 // automatic cycle of the action at its end.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -38,6 +39,15 @@ class Reload : public sl::Component {
         bool onOffValue = false;
         bool InverseOnOff = false;
         void describe(sl::Fields& f);
+        // Runs the animation as tasks of `owner`: the turn (from `rotateFrom`, which keeps
+        // where the last turn ended), the press of `pressed`, the rescale, then `beforeBlink`
+        // and a blink of `blinkTime` seconds.
+        sl::FrameTask play(sl::Component& owner, sl::Transform* pressed, float blinkTime,
+                           sl::Quat& rotateFrom, sl::Quat& rotateTo,
+                           std::function<void()> beforeBlink = {});
+        // The timed turn of a world rotation and the timed move of a local position.
+        static sl::FrameTask turn(sl::Transform* t, sl::Quat from, sl::Quat to, float time);
+        static sl::FrameTask move(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time);
     };
 
     static Reload* instance;
@@ -75,9 +85,7 @@ class Reload : public sl::Component {
 
     sl::FrameTask FinalReloadCor();
     sl::FrameTask SettingsAnim();
-    sl::FrameTask OnOff();
     sl::FrameTask RotateObject(sl::Transform* t, sl::Quat from, sl::Quat to, float time);
-    sl::FrameTask Translate(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time);
 
   private:
     void turnPivot(sl::Quat to, float time);

@@ -272,19 +272,17 @@ void Repertir::DetectTargetPos() {
             if (!PrviReload) return;
             ejectRound();
             if (isAr15 && ar15.coverAnimator) ar15.coverAnimator->setBool("cover open", true);
-            if (!shot->ammo) {
-                shot->countt -= 1;
-                if (shot->countt == 0) {
-                    showReloadPrompt();
-                    fireButton->interactable = false;
-                }
+            shot->spendRound();
+            if (shot->countt == 0) {
+                showReloadPrompt();
+                fireButton->interactable = false;
             }
             repEndPlaySoundOnce = false;
         } else {
             firstTimeRep = false;
             ejectRound();
             shot->readyToFire = false;
-            shot->countt -= 1;
+            shot->loseRound();
             PrviReload = false;
         }
     }
@@ -393,7 +391,7 @@ sl::FrameTask Repertir::CMoveObject(Vec3 from, Vec3 to, float time) {
         }
         if (firstTimeRep && !outMagazin && shot->countt != 0) {
             ejectRoundAtNormalSpeed();
-            if (!shot->ammo) shot->countt -= 1;
+            shot->spendRound();
         }
         if (!roundShown() && shot->countt != 0 && !outMagazin && !locked()) {
             showRound(true);
@@ -421,10 +419,12 @@ sl::FrameTask Repertir::CMoveObject(Vec3 from, Vec3 to, float time) {
 // ---- Slow motion ----
 
 void Repertir::OnValueChangeed() {
+    if (working()) applySlowMotion(shot->sliderValue());
+}
+
+void Repertir::applySlowMotion(float factor) {
     if (noUse || !working()) return;
-    float speed = 1 / shot->sliderValue();
-    ejectBullet->playbackSpeed = speed;
-    ejectShell->playbackSpeed = speed;
+    ejectBullet->playbackSpeed = 1 / factor;
 }
 
 // ---- Pistol hammer ----
@@ -544,7 +544,7 @@ sl::FrameTask Repertir::ShotgunOpen() {
     if (firstTimeRep && shot->countt != 0) {
         showRound(false);
         ejectShell->play();
-        if (!shot->ammo) shot->countt -= 1;
+        shot->spendRound();
     }
     repPullBool = true;
     firstTimeRep = true;

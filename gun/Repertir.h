@@ -64,8 +64,9 @@ class Repertir : public sl::Component {
     void CallRepertir();
     // The automatic cycle after a magazine change.
     void ClickDetectTarget();
-    // Slows the ejection effects by the slow-motion factor.
+    // Slows the ejected round by the slow-motion factor (the firing controller pushes it).
     void OnValueChangeed();
+    void applySlowMotion(float factor);
     // A cocked pistol hammer falls and, with rounds left, cocks again.
     void PistolHammerAttack();
 

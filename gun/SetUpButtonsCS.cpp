@@ -1,10 +1,12 @@
 #include "gun/SetUpButtonsCS.h"
 
+#include "bridges/Constant.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "flow/LoadingScreen.h"
 #include "gun/CameraZoom.h"
 #include "gun/FireRate.h"
 #include "gun/Lookup.h"
@@ -12,6 +14,8 @@
 #include "gun/Reload.h"
 #include "gun/Shot.h"
 #include "gun/ShotgunAmmo.h"
+#include "menus/Progress.h"
+#include "menus/RewardController.h"
 
 SL_COMPONENT(SetUpButtonsCS);
 
@@ -66,54 +70,74 @@ void SetUpButtonsCS::onSetup() {
     wire();
 }
 
+namespace {
+// The host's tap notice.
+void wuchu() {
+    if (Constant::instance) Constant::instance->wuchu();
+}
+// An option changed in the menu; a change made while it is closed (at setup) is no tap.
+void optionTapped() {
+    if (MenuScript::instance && MenuScript::instance->isOn) wuchu();
+}
+}  // namespace
+
 void SetUpButtonsCS::wire() {
-    // The host's tap notice (Constant.wuchu) is sent where the listeners below say so, once
-    // the channel bridge exists.
     if (reload) {
-        buttonReload->onClick.addListener([this] { reload->magazineClick(); });
+        buttonReload->onClick.addListener(*this, [this] { reload->magazineClick(); });
     } else if (!(shot && shot->isRevolver)) {
         if (auto* shells = control<ShotgunAmmo>("shotgun ammo"))
-            buttonReload->onClick.addListener([shells] { shells->TestAnimClone(); });
+            buttonReload->onClick.addListener(*shells, [shells] { shells->TestAnimClone(); });
     }
-    if (cameraZoom) buttonZoom->onClick.addListener([this] { cameraZoom->mZoom(); });
+    if (cameraZoom) buttonZoom->onClick.addListener(*this, [this] { cameraZoom->mZoom(); });
     if (shot) {
-        // The option setters read the controls themselves; a change sends the host notice only
-        // while the menu is open.
-        buttonAmmo->onValueChanged.addListener([this](bool) { shot->SetOptionAmmo(); });
-        buttonSlowMotion->onValueChanged.addListener([this](float) { shot->SetTime(); });
-        buttonSmokeEffect->onValueChanged.addListener([this](bool) { shot->SetOptionSmoke(); });
-        buttonVibration->onValueChanged.addListener([this](bool) { shot->SetOptionVibrate(); });
+        // The option setters read the controls themselves.
+        buttonAmmo->onValueChanged.addListener(*this, [this](bool) {
+            shot->SetOptionAmmo();
+            optionTapped();
+        });
+        buttonSlowMotion->onValueChanged.addListener(*this, [this](float) {
+            shot->SetTime();
+            optionTapped();
+        });
+        buttonSmokeEffect->onValueChanged.addListener(*this, [this](bool) {
+            shot->SetOptionSmoke();
+            optionTapped();
+        });
+        buttonVibration->onValueChanged.addListener(*this, [this](bool) {
+            shot->SetOptionVibrate();
+            optionTapped();
+        });
     }
     if (sl::GameObject::find("rate_of_fire")) {
-        buttonRateFire->onClick.addListener([this] {
+        buttonRateFire->onClick.addListener(*this, [this] {
             if (rateOfFire) rateOfFire->SetModeClick();
         });
     } else {
         buttonRateFire->gameObject().setActive(false);
     }
     if (menuScript) {
-        bOptions->onClick.addListener([this] { menuScript->ShowHideMenu(); });
-        buttonClose->onClick.addListener([this] { menuScript->ShowHideMenu(); });
+        bOptions->onClick.addListener(*this, [this] { menuScript->ShowHideMenu(); });
+        buttonClose->onClick.addListener(*this, [this] { menuScript->ShowHideMenu(); });
         auto showHideBuild = [this] {
             if (buildController) buildController->call("ShowHideBuild");
         };
-        buttonBuild->onClick.addListener(showHideBuild);
-        buttonBuildFinish->onClick.addListener(showHideBuild);
+        buttonBuild->onClick.addListener(*this, showHideBuild);
+        buttonBuildFinish->onClick.addListener(*this, showHideBuild);
     }
-    buttonBack->onClick.addListener([this] { Back(); });
+    buttonBack->onClick.addListener(*this, [this] { Back(); });
     auto* trigger = buttonFire->gameObject().getComponentInParent<sl::EventTrigger>();
     if (!require(trigger, "an EventTrigger on \"Fire Button\" or above it")) return;
-    trigger->pointerDown.addListener([this] {
+    trigger->pointerDown.addListener(*this, [this] {
         if (shot) shot->canFire = true;
+        wuchu();
     });
-    trigger->pointerUp.addListener([this] {
+    trigger->pointerUp.addListener(*this, [this] {
         if (shot) shot->canFire = false;
     });
 }
 
 void SetUpButtonsCS::Back() {
-    // The loading overlay shows here, and the reward controller hears of play state 2 with the
-    // "FreeUnlockReward" panel unless "SarUnlock", "DragunovUnlock", "ShotGunUnlock" and
-    // "p3Unlock" are all set, once those exist.
+    LoadingScreen::show();
     sl::SceneManager::loadAsync(0);
+    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
 }

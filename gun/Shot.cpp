@@ -180,7 +180,7 @@ void Shot::onSetup() {
         require(zrnoMesh, "a renderer on the bullet head");
     }
     bullet = require(GameObject::findWithTag("bullet"), "the chambered round (tag \"bullet\")");
-    countt = Count;
+    refill();
     ejectShell = require(componentOn<sl::ParticleEmitter>(GameObject::findWithTag("eject shell")),
                          "the particle emitter tagged \"eject shell\"");
     fireSound = require(componentOn<sl::SoundSource>(GameObject::find("sounds/fire")),
@@ -307,9 +307,9 @@ void Shot::Shoot() {
     if (smoke) smokeParticle->play();
     if (isAr15 && ar15.coverAnimator && !ar15.coverAnimator->getBool("cover open"))
         ar15.coverAnimator->setBool("cover open", true);
-    if (!ammo && !isShotgun) countt -= 1;
+    if (!isShotgun) spendRound();
     if (magOut) {
-        countt = 0;
+        emptyGun();
         readyToFire = false;
         isFired = true;
         bullet->setActive(false);
@@ -335,13 +335,30 @@ void Shot::Shoot() {
 }
 
 void Shot::OnValueChangeed() {
-    float v = sliderValue();
-    delayedTime = delayedTimeMain * v;
-    fireSound->pitch = 1 / v;
-    fireSoundSuppressed->pitch = 1 / v;
-    smokeParticle->playbackSpeed = 2 / v;
-    anim->setSpeed(sceneName + " fire", 1 / v);
-    if (slider) slider->OnValueChangeed();
+    applySlowMotion(sliderValue());
+}
+
+void Shot::applySlowMotion(float factor) {
+    delayedTime = delayedTimeMain * factor;
+    fireSound->pitch = 1 / factor;
+    fireSoundSuppressed->pitch = 1 / factor;
+    smokeParticle->playbackSpeed = 2 / factor;
+    anim->setSpeed(sceneName + " fire", 1 / factor);
+    ejectShell->playbackSpeed = 1 / factor;
+    if (slider) slider->applySlowMotion(factor);
+}
+
+void Shot::spendRound() {
+    if (!ammo) countt -= 1;
+}
+
+void Shot::loseRound() {
+    countt -= 1;
+}
+
+void Shot::setMagazineOut(bool out) {
+    magOut = out;
+    if (slider) slider->outMagazin = out;
 }
 
 void Shot::SetTime() {
@@ -403,7 +420,7 @@ void Shot::ReloadBullets() {
     }
     // Every chamber is live again, so the revolver is loaded: without this nothing would ever
     // make it ready after its last round.
-    countt = Count;
+    refill();
     readyToFire = true;
     if (fireButton) fireButton->interactable = true;
 }
@@ -417,7 +434,6 @@ sl::FrameTask Shot::TranslateRep(sl::Transform* repTransfrom, Vec3 startPos, Vec
     co_await sl::interpolateRate(rate, [repTransfrom, startPos, endPos](float p) {
         repTransfrom->setLocalPosition(sl::lerp(startPos, endPos, p));
     });
-    ejectShell->playbackSpeed = 1 / sliderValue();
     ejectShell->play();
     zrnoMesh->setEnabled(true);
     if (countt == 0 && isPistol) {

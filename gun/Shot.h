@@ -78,6 +78,8 @@ class Shot : public sl::Component {
     int hammerPos = 0;    // revolver hammer: 1 cocked, 0 down
     int curPosCount = 0;  // revolver chamber under the hammer
 
+    sl::SoundSource* fireSound = nullptr;  // found at setup; a rewarded video's reward plays it too
+
     static Shot* instance;
     static sl::Slider* sliderUI;  // "Slider UI": the slow-motion factor
 
@@ -103,6 +105,21 @@ class Shot : public sl::Component {
     void Test();
     void UpdateSmokePosition(sl::Transform* t);
     void ReloadBullets();
+
+    // The round count has these writers only, so the unlimited-ammunition rule lives here.
+    // A round spent by firing or racking: unlimited ammunition keeps the count.
+    void spendRound();
+    // A chambered round thrown out with the magazine out is lost even with unlimited
+    // ammunition: nothing would refill the chamber until a magazine goes in.
+    void loseRound();
+    void emptyGun() { countt = 0; }
+    void refill() { countt = Count; }
+    void addRound() { countt += 1; }
+    // The magazine-out pair, which the firing controller and the action both keep.
+    void setMagazineOut(bool out);
+    // Pushes the slow-motion factor to everything it slows: the cadence, the fire sounds, the
+    // smoke and the fire clip here, the ejection effects in the action.
+    void applySlowMotion(float factor);
 
     // The firing motions.
     sl::FrameTask TranslateRep(sl::Transform* repTransfrom, sl::Vec3 startPos, sl::Vec3 endPos,
@@ -132,7 +149,6 @@ class Shot : public sl::Component {
     sl::ClipPlayer* anim = nullptr;
     sl::GameObject* bullet = nullptr;
     sl::Component* zrnoMesh = nullptr;  // the bullet head's renderer (sprite or mesh)
-    sl::SoundSource* fireSound = nullptr;
     sl::SoundSource* fireSoundSuppressed = nullptr;
     sl::SoundSource* notLoadedSound = nullptr;
     sl::ParticleEmitter* smokeParticle = nullptr;

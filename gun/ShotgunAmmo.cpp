@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"
@@ -64,12 +65,12 @@ void ShotgunAmmo::TestAnimClone() {
         if (Repertir::instance) Repertir::instance->firstTimeRep = false;
     }
     delay = false;
-    shot->countt += 1;
+    shot->addRound();
     if (sl::GameObject* shell = copyShell()) {
         shell->transform().setPosition(point->position());
         shell->transform().setRotation(point->rotation());
         if (auto* clips = shell->getComponent<sl::ClipPlayer>()) clips->play("shotgun ammo in");
-        startTask(RemoveShell(shell));
+        startTask(RemoveShell(shell->id()));
     }
     startTask(ReleaseDelay());
     shellInSound->playDelayed(waitForSoundToPlay);
@@ -86,7 +87,7 @@ sl::FrameTask ShotgunAmmo::ReleaseDelay() {
     delay = true;
 }
 
-sl::FrameTask ShotgunAmmo::RemoveShell(sl::GameObject* shell) {
+sl::FrameTask ShotgunAmmo::RemoveShell(sl::ObjectId shell) {
     co_await sl::seconds(4.03);
-    if (sl::Engine::current().world().exists(shell)) sl::Engine::current().world().destroy(*shell);
+    if (sl::GameObject* o = shell.get()) sl::SceneManager::destroy(*o);
 }

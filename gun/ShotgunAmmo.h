@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/ObjectId.h"
 
 namespace sl {
 class Button;
@@ -45,5 +46,5 @@ class ShotgunAmmo : public sl::Component {
     bool pumpClosed() const;
     sl::GameObject* copyShell();
     sl::FrameTask ReleaseDelay();
-    sl::FrameTask RemoveShell(sl::GameObject* shell);
+    sl::FrameTask RemoveShell(sl::ObjectId shell);
 };

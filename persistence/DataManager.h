@@ -27,6 +27,15 @@ class DataManager : public sl::Component {
     static std::string GetString(std::string_view key, std::string_view defValue = "");
     static bool HasKey(std::string_view key);
 
+    // Changes made while one lives are written together when it goes (see
+    // KeyValueStore::HoldWrites); a failed write is logged by the store.
+    struct WriteBatch {
+        WriteBatch() { instance().store().HoldWrites(); }
+        ~WriteBatch() { instance().store().ReleaseWrites(); }
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+    };
+
     // The persistent data folder, taken when the store loads.
     static std::string folderPath;
 

@@ -1,22 +1,45 @@
 #include "persistence/KeyValue.h"
 
-#include <array>
+#include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
+
+namespace {
+
+// The length of the run at the start of `s` that a JSON string carries as it is: no quote, no
+// backslash, no control character. Eight bytes at a time: names and values are mostly such
+// bytes.
+size_t PlainRun(std::string_view s) {
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, s.data() + i, 8);
+        const std::uint64_t quote = x ^ (ones * '"'), backslash = x ^ (ones * '\\');
+        // A byte that is zero (below 0x20 for the last term) sets its high bit; exact for
+        // whether any byte does, which is all that is asked.
+        if ((((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
+             ((x - ones * 0x20) & ~x)) &
+            highs)
+            break;
+    }
+    for (; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+    }
+    return i;
+}
+
+}  // namespace
 
 void AppendJsonEscaped(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
-    static constexpr auto escaped = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0; c < 0x20; ++c) table[c] = true;
-        table['"'] = table['\\'] = true;
-        return table;
-    }();
-    size_t plain = 0;  // start of the run of bytes copied as they are
-    for (size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (!escaped[c]) continue;
-        out.append(s.data() + plain, i - plain);
-        plain = i + 1;
+    for (;;) {
+        size_t plain = PlainRun(s);
+        out.append(s.data(), plain);
+        if (plain == s.size()) return;
+        auto c = static_cast<unsigned char>(s[plain]);
+        s.remove_prefix(plain + 1);
         char escape[6] = {'\\', 0, 0, 0, 0, 0};
         size_t length = 2;
         switch (c) {
@@ -50,7 +73,6 @@ void AppendJsonEscaped(std::string& out, std::string_view s) {
         }
         out.append(escape, length);
     }
-    out.append(s.data() + plain, s.size() - plain);
 }
 
 namespace {
@@ -104,12 +126,7 @@ void AppendUtf8(std::string& out, unsigned code) {
 bool ReadJsonString(std::string_view& in, std::string& out) {
     if (!Expect(in, "\"")) return false;
     for (;;) {
-        size_t run = 0;
-        while (run < in.size()) {
-            auto c = static_cast<unsigned char>(in[run]);
-            if (c == '"' || c == '\\' || c < 0x20) break;
-            ++run;
-        }
+        size_t run = PlainRun(in);
         out.append(in.data(), run);
         in.remove_prefix(run);
         if (in.empty() || static_cast<unsigned char>(in[0]) < 0x20) return false;

@@ -58,6 +58,7 @@ bool KeyValueStore::IsDataFilePath(std::string_view path) const {
 }
 
 void KeyValueStore::Init() {
+    deferred_.clear();
     keyValueDict_.clear();
     keyStringsForFileDict_.clear();
     indexPending_ = false;
@@ -187,7 +188,7 @@ bool KeyValueStore::AddKeyValue(KeyValue keyValue, std::string* error) {
             HeldFile& file = keyStringsForFileDict_[i];
             if (file.path != record.filePath) continue;
             file.lines[record.lineNo] = KeyValueLine(keyValue.key, keyValue.value);
-            return WriteFile(i, error);
+            return WriteOrDefer(i, error);
         }
         return Fail(error, "key-value store: the file of \"" + keyValue.key + "\" is not held");
     }
@@ -202,7 +203,7 @@ bool KeyValueStore::AddKeyValue(KeyValue keyValue, std::string* error) {
     std::string key = keyValue.key;
     keyValueDict_.emplace(key, KeyValueWithDetails(static_cast<int>(file.lines.size() - 1),
                                                    file.path, std::move(keyValue)));
-    if (!WriteFile(target, error)) return false;
+    if (!WriteOrDefer(target, error)) return false;
     // Loading stops at the first line that is not a record, so a record written at or after
     // that file is on disk but will not be read at the next start: say so rather than succeed.
     if (target >= loadStoppedIn_)
@@ -229,6 +230,22 @@ void KeyValueStore::StartFile() {
         indexPending_ = true;
         return;
     }
+}
+
+bool KeyValueStore::WriteOrDefer(size_t held, std::string* error) {
+    if (holds_ == 0) return WriteFile(held, error);
+    if (std::find(deferred_.begin(), deferred_.end(), held) == deferred_.end())
+        deferred_.push_back(held);
+    return true;
+}
+
+bool KeyValueStore::ReleaseWrites(std::string* error) {
+    if (holds_ == 0 || --holds_ > 0) return true;
+    std::vector<size_t> files = std::move(deferred_);
+    deferred_.clear();
+    bool ok = true;
+    for (size_t held : files) ok = WriteFile(held, error) && ok;
+    return ok;
 }
 
 bool KeyValueStore::WriteFile(size_t held, std::string* error) {

@@ -33,6 +33,12 @@ class KeyValueStore {
     // Deletes every file directly in the data folder and loads again.
     bool DeleteAll(std::string* error = nullptr);
 
+    // Between these, changes are made in memory and their files written once, at the last
+    // release: one rewrite for what belongs together (an equipped variant and the gun it
+    // changed). A change made meanwhile reports success; the release reports the writes.
+    void HoldWrites() { ++holds_; }
+    bool ReleaseWrites(std::string* error = nullptr);
+
     // The stored text as a decimal integer or float; 0 when it is not one.
     int GetInt(std::string_view key, int defValue = 0) const;
     float GetFloat(std::string_view key, float defValue = 0) const;
@@ -64,6 +70,7 @@ class KeyValueStore {
     bool AddKeyValue(KeyValue keyValue, std::string* error);
     void StartFile();
     bool WriteFile(size_t held, std::string* error);
+    bool WriteOrDefer(size_t held, std::string* error);
     void RemoveLeftoverTempFiles();
     HeldFile* Held(std::string_view path);
 
@@ -78,4 +85,6 @@ class KeyValueStore {
     static constexpr size_t kLoadedWhole = static_cast<size_t>(-1);
     size_t loadStoppedIn_ = kLoadedWhole;
     std::mutex lockObj_;
+    int holds_ = 0;
+    std::vector<size_t> deferred_;  // held files changed while writes are held
 };

@@ -79,12 +79,23 @@ void SaveAndRestore::Restore(const SaveSceneObject& node, sl::GameObject* parent
                 break;
             }
     }
-    if (!object) return;  // gone from the scene: skipped with its subtree
+    if (!object) {  // gone from the scene (renamed by an update, say): skipped with its subtree
+        sl::Log::info("SaveAndRestore: \"" + node.fullPath() +
+                      "\" of the saved configuration is not in the scene; skipped");
+        return;
+    }
     object->setActive(node.isEnabled);
     if (node.spritePart && !node.spritePart->spriteName.empty())
-        if (auto* renderer = object->getComponent<sl::SpriteRenderer>())
-            renderer->setSprite(ResourceManager::GetSprite(node.spritePart->spriteName,
-                                                           node.spritePart->texAtlasName));
+        if (auto* renderer = object->getComponent<sl::SpriteRenderer>()) {
+            // A sprite that is gone leaves the part as it is rather than drawing nothing.
+            if (const sl::Sprite* sprite = ResourceManager::GetSprite(
+                    node.spritePart->spriteName, node.spritePart->texAtlasName))
+                renderer->setSprite(sprite);
+            else
+                sl::Log::info("SaveAndRestore: the saved sprite \"" + node.spritePart->spriteName +
+                              "\" of \"" + node.fullPath() +
+                              "\" is not among the resources; the part keeps its sprite");
+        }
     for (const SaveSceneObject& child : node.childs) Restore(child, object);
 }
 

@@ -194,10 +194,10 @@ void ClipPlayer::fireEvents(Clip& c, float from, float to) {
         if (!(e.time > from && e.time <= to) && !(from == 0 && e.time == 0)) continue;
         CallBinding call = e.call;
         Transform* t = e.targetPath.empty() ? &transform() : transform().find(e.targetPath);
-        call.target = t ? &t->gameObject() : nullptr;
-        if (call.target)
+        if (t) {
+            call.target = t->gameObject().id();
             invoke(call);
-        else
+        } else
             Log::error(gameObject().path() + ": clip event target \"" + e.targetPath +
                        "\" not found");
     }

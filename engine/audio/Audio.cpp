@@ -34,7 +34,9 @@ void Audio::play(const std::string& source, const std::string& clip, float volum
 }
 
 void Audio::start(const SoundPlay& p) {
-    plays_.push_back(p);
+    ++counts_[p.clip];
+    if (recent_.size() == kRecentPlays) recent_.pop_front();
+    recent_.push_back(p);
     if (output_) output_->play(p.clip, p.volume, p.pitch);
 }
 
@@ -62,9 +64,14 @@ float Audio::clipLength(const std::string& clip) {
     return lengths[clip] = data ? data->duration() : 0.0f;
 }
 
-int Audio::count(const std::string& clip) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
-                                          [&](const SoundPlay& p) { return p.clip == clip; }));
+int Audio::count(std::string_view clip) const {
+    auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+void Audio::clearRecord() {
+    recent_.clear();
+    counts_.clear();
 }
 
 }  // namespace sl

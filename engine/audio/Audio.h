@@ -1,7 +1,13 @@
 #pragma once
 // The engine's sound service: the master volume, delayed plays timed by the frame loop, a
-// record of every play for tests, and the output device the backend attaches (none headless).
+// bounded record of the plays for tests, and the output device the backend attaches (none
+// headless).
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sl {
@@ -35,9 +41,12 @@ class Audio {
     // Length of a clip at pitch 1, seconds; 0 for an unknown clip.
     static float clipLength(const std::string& clip);
 
-    const std::vector<SoundPlay>& plays() const { return plays_; }
-    int count(const std::string& clip) const;
-    void clearRecord() { plays_.clear(); }
+    // The record, for tests and scripts: how often each clip started, and the most recent
+    // plays (at most kRecentPlays, oldest first), so a long session keeps no more than that.
+    static constexpr std::size_t kRecentPlays = 256;
+    const std::deque<SoundPlay>& plays() const { return recent_; }
+    int count(std::string_view clip) const;
+    void clearRecord();
 
   private:
     struct Pending {
@@ -47,7 +56,8 @@ class Audio {
     void start(const SoundPlay& p);
     AudioOutput* output_ = nullptr;
     float master_ = 1;
-    std::vector<SoundPlay> plays_;
+    std::deque<SoundPlay> recent_;
+    std::map<std::string, int, std::less<>> counts_;
     std::vector<Pending> pending_;
 };
 

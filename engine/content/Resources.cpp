@@ -1,5 +1,7 @@
 #include "engine/content/Resources.h"
 
+#include "engine/content/SvgRootTag.h"
+
 #include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,29 +23,8 @@ std::optional<std::string> readAll(const std::filesystem::path& p) {
     return s.str();
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The value of attribute `name` on the root <svg> tag; empty when it has none.
-std::string_view rootAttribute(std::string_view svg, std::string_view name) {
-    std::size_t start = svg.find("<svg");
-    std::size_t end = start == std::string_view::npos ? start : svg.find('>', start);
-    if (end == std::string_view::npos) return {};
-    std::string_view tag = svg.substr(start, end - start);
-    for (std::size_t at = tag.find(name); at != std::string_view::npos;
-         at = tag.find(name, at + 1)) {
-        if (!isSpace(tag[at - 1])) continue;  // part of a longer name, such as stroke-width
-        std::size_t i = at + name.size();
-        while (i < tag.size() && isSpace(tag[i])) ++i;
-        if (i == tag.size() || tag[i] != '=') continue;
-        for (++i; i < tag.size() && isSpace(tag[i]);) ++i;
-        if (i == tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-        std::size_t close = tag.find(tag[i], i + 1);
-        if (close == std::string_view::npos) return {};
-        return tag.substr(i + 1, close - i - 1);
-    }
-    return {};
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
 }
 
 // The numbers of an attribute value, separated by spaces or commas; units after a number
@@ -53,7 +34,7 @@ std::vector<float> numbers(std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p != end) {
-        if (isSpace(*p) || *p == ',') {
+        if (isSeparator(*p)) {
             ++p;
             continue;
         }
@@ -61,17 +42,22 @@ std::vector<float> numbers(std::string_view text) {
         auto [next, error] = std::from_chars(p, end, value);
         if (error != std::errc()) break;
         out.push_back(value);
-        for (p = next; p != end && !isSpace(*p) && *p != ',';) ++p;
+        for (p = next; p != end && !isSeparator(*p);) ++p;
     }
     return out;
 }
 
+std::vector<float> rootNumbers(std::string_view svg, std::string_view name) {
+    auto attribute = svgRootAttribute(svg, name);
+    return attribute ? numbers(attribute->value) : std::vector<float>{};
+}
+
 // The size an SVG declares: its width and height attributes, else its viewBox.
 Vec2 svgSize(std::string_view svg) {
-    std::vector<float> w = numbers(rootAttribute(svg, "width"));
-    std::vector<float> h = numbers(rootAttribute(svg, "height"));
+    std::vector<float> w = rootNumbers(svg, "width");
+    std::vector<float> h = rootNumbers(svg, "height");
     if (!w.empty() && !h.empty() && w[0] > 0 && h[0] > 0) return {w[0], h[0]};
-    std::vector<float> box = numbers(rootAttribute(svg, "viewBox"));
+    std::vector<float> box = rootNumbers(svg, "viewBox");
     if (box.size() == 4 && box[2] > 0 && box[3] > 0) return {box[2], box[3]};
     return {100, 100};
 }

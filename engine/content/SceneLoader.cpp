@@ -51,6 +51,9 @@ class Build {
                   const std::shared_ptr<const json>& document);
     void applyTransform(GameObject& o, const json& def, const std::string& file);
     void component(GameObject& o, const json& def, Transform* base, const std::string& file);
+    // Each element of a list of records filled like a component's fields.
+    void recordList(const Fields::RecordList& records, const json& v, Transform* base,
+                    const std::string& where, const std::string& file);
     void value(const Fields& table, const std::string& name, const json& v, Transform* base,
                const std::string& where, const std::string& file);
     GameObject* lookup(const std::string& path, Transform* base) const;
@@ -136,10 +139,10 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         for (auto& c : calls_)
             if (!c.base && c.where.rfind(prefabFile, 0) == 0) c.base = &o->transform();
         for (std::size_t i = firstCreated; i < created_.size(); ++i)
-            if (!created_[i]->definition.base && created_[i]->definition.file == prefabFile)
-                created_[i]->definition.base = o;
+            if (created_[i]->definition.base.isNull() && created_[i]->definition.file == prefabFile)
+                created_[i]->definition.base = o->id();
         // The copy's root is defined by the including entry, which names the prefab.
-        o->definition = {document, &def, file, base ? &base->gameObject() : nullptr};
+        o->definition = {document, &def, file, base ? base->gameObject().id() : ObjectId{}};
         if (def.contains("name") && def["name"].is_string()) o->setName(def["name"]);
         applyTransform(*o, def, file);
         if (def.contains("components"))
@@ -152,7 +155,7 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
         return nullptr;
     }
     GameObject& o = scene_.createObject(def["name"], parent);
-    o.definition = {document, &def, file, base ? &base->gameObject() : nullptr};
+    o.definition = {document, &def, file, base ? base->gameObject().id() : ObjectId{}};
     created_.push_back(&o);
     applyTransform(o, def, file);
     if (def.contains("components")) {
@@ -276,10 +279,32 @@ void Build::value(const Fields& table, const std::string& name, const json& v, T
             calls_.push_back({*calls, v, base, file + ": " + where});
         else
             problem = "expected a list of calls";
+    } else if (auto* records = std::get_if<Fields::RecordList>(&e->value)) {
+        recordList(*records, v, base, where, file);
     } else {
         problem = assignField(*e, v);
     }
     if (!problem.empty()) error(file, where, problem);
+}
+
+void Build::recordList(const Fields::RecordList& records, const json& v, Transform* base,
+                       const std::string& where, const std::string& file) {
+    if (!v.is_array()) {
+        error(file, where, "expected a list of records");
+        return;
+    }
+    records.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        if (!v[i].is_object()) {
+            error(file, at, "expected a record, got " + describeKind(v[i]));
+            continue;
+        }
+        Fields inner;
+        records.describeAt(i, inner);
+        for (auto& [key, innerValue] : v[i].items())
+            value(inner, key, innerValue, base, at + "." + key, file);
+    }
 }
 
 GameObject* Build::lookup(const std::string& path, Transform* base) const {
@@ -345,7 +370,9 @@ void Build::resolve() {
             }
             CallBinding b;
             json ref = c.contains("target") ? json{{"ref", c["target"]}} : json{{"ref", ""}};
-            if (!ref["ref"].is_string() || !target(ref, p.base, p.where, b.target)) continue;
+            GameObject* o = nullptr;
+            if (!ref["ref"].is_string() || !target(ref, p.base, p.where, o)) continue;
+            b.target = o->id();
             b.operation = c["call"];
             if (c.contains("component") && c["component"].is_string()) b.component = c["component"];
             if (c.contains("arg")) {
@@ -423,7 +450,8 @@ GameObject* SceneLoader::copyObject(Scene& scene, const GameObject& original, Tr
         return nullptr;
     }
     Build build(contentDir_, scene, errors);
-    Transform* base = d.base ? &d.base->transform() : nullptr;
+    GameObject* baseObject = d.base.get();
+    Transform* base = baseObject ? &baseObject->transform() : nullptr;
     GameObject* copy = build.object(*d.entry, parent, base, d.file, d.document);
     if (!copy) return nullptr;
     // A template as it stands now: its name, place and active flag, with the file's values.

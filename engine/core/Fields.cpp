@@ -1,6 +1,7 @@
 #include "engine/core/Fields.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -64,7 +65,9 @@ nlohmann::json readField(const Fields::Entry& e) {
                 return json::array({v->x, v->y});
             else if constexpr (std::is_same_v<V, Vec3*>)
                 return json::array({v->x, v->y, v->z});
-            else if constexpr (std::is_same_v<V, Fields::Ref> || std::is_same_v<V, Fields::Custom>)
+            else if constexpr (std::is_same_v<V, Fields::Ref> ||
+                               std::is_same_v<V, Fields::Custom> ||
+                               std::is_same_v<V, Fields::RecordList>)
                 return nullptr;
             else if constexpr (std::is_same_v<V, CallList*>)
                 return json::array();
@@ -176,6 +179,8 @@ std::string assignField(const Fields::Entry& e, const json& v) {
                 slot(v, problem);
             } else if constexpr (std::is_same_v<S, Fields::Ref> || std::is_same_v<S, CallList*>) {
                 problem = "references and calls are set in scene files only";
+            } else if constexpr (std::is_same_v<S, Fields::RecordList>) {
+                problem = "lists of records are set in scene files only";
             } else {
                 if (!readList(v, *slot)) problem = "expected a list of values of one kind";
             }
@@ -185,16 +190,22 @@ std::string assignField(const Fields::Entry& e, const json& v) {
 }
 
 void invoke(const CallBinding& call) {
-    if (!call.target || call.target->destroyed()) return;
+    GameObject* target = call.target.get();
+    if (!target) {
+        Log::error("call '" + call.operation + "'" +
+                   (call.component.empty() ? "" : " (" + call.component + ")") +
+                   ": its object is gone");
+        return;
+    }
     bool handled = false;
-    for (auto& c : call.target->components()) {
+    for (auto& c : target->components()) {
         if (!call.component.empty() && c->typeName() != call.component) continue;
         if (!c->isLive() && !call.component.empty()) continue;
         handled |=
             call.hasArgument ? c->call(call.operation, call.argument) : c->call(call.operation);
     }
     if (!handled)
-        Log::error("no operation '" + call.operation + "' on '" + call.target->path() + "'" +
+        Log::error("no operation '" + call.operation + "' on '" + target->path() + "'" +
                    (call.component.empty() ? "" : " (" + call.component + ")"));
 }
 
@@ -202,6 +213,21 @@ void invoke(const CallList& calls) {
     // Copy: a call may change the list's owner.
     CallList copy = calls;
     for (auto& c : copy) invoke(c);
+}
+
+std::function<void(const std::string&)> intArgument(const Component& owner, std::string operation,
+                                                    std::function<void(int)> call) {
+    return
+        [&owner, operation = std::move(operation), call = std::move(call)](const std::string& a) {
+            int value = 0;
+            auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), value);
+            if (ec == std::errc() && end == a.data() + a.size() && !a.empty()) {
+                call(value);
+                return;
+            }
+            Log::error(owner.gameObject().path() + ": " + owner.typeName() + "." + operation +
+                       " takes a whole number, not \"" + a + "\"");
+        };
 }
 
 }  // namespace sl

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ObjectId.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -21,9 +22,10 @@ class Transform;
 class FrameTask;
 
 // A list of operations bound in a scene file: `[{"target": "path", "component": "Shot",
-// "call": "Test"}]`. Buttons, triggers and clip events use it.
+// "call": "Test"}]`. Buttons, triggers and clip events use it. A call whose object is gone
+// (destroyed, or unloaded with its scene) does nothing and logs one error.
 struct CallBinding {
-    GameObject* target = nullptr;
+    ObjectId target;
     std::string component;  // empty: every component of the target that has the operation
     std::string operation;
     std::string argument;
@@ -43,9 +45,15 @@ class Fields {
         std::function<void()> clear;
     };
     using Custom = std::function<bool(const nlohmann::json&, std::string& error)>;
+    // A list of nested records, each with its own describe(Fields&): sized to the file's list,
+    // then each element is filled like a component (references included).
+    struct RecordList {
+        std::function<void(std::size_t)> resize;
+        std::function<void(std::size_t, Fields&)> describeAt;
+    };
     using Value =
         std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Ref, Custom, CallList*,
-                     std::vector<std::string>*, std::vector<float>*, std::vector<int>*>;
+                     std::vector<std::string>*, std::vector<float>*, std::vector<int>*, RecordList>;
 
     struct Entry {
         std::string name;
@@ -97,6 +105,12 @@ class Fields {
         for (auto& e : inner.entries_)
             entries_.push_back({std::string(name) + "." + e.name, std::move(e.value)});
     }
+    // A list of records: `"items": [{"_name": "wood", "sceneObject": {"ref": "..."}}, ...]`.
+    template <class R>
+    void records(std::string_view name, std::vector<R>& list) {
+        add(name, RecordList{[&list](std::size_t n) { list.assign(n, R{}); },
+                             [&list](std::size_t i, Fields& f) { list[i].describe(f); }});
+    }
     // A value with its own reader (clips, states, particle bursts).
     void custom(std::string_view name, Custom read) { add(name, std::move(read)); }
 
@@ -118,6 +132,11 @@ class Fields {
     std::vector<Entry> entries_;
     std::vector<Operation> operations_;
 };
+
+// For an operation whose argument is a whole number: parses it, and logs an error line naming
+// the object and the operation for anything else.
+std::function<void(const std::string&)> intArgument(const Component& owner, std::string operation,
+                                                    std::function<void(int)> call);
 
 // The value of a field as JSON (references as their object path), for scripts and checks.
 nlohmann::json readField(const Fields::Entry& e);

@@ -5,10 +5,12 @@
 
 namespace sl {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(std::string name)
+    : id_(ObjectId::acquire(*this)), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     transform_.detachAll();
+    ObjectId::release(id_);
 }
 
 GameObject* GameObject::find(std::string_view nameOrPath) {

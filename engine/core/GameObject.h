@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectId.h"
 #include "engine/core/Transform.h"
 
 namespace sl {
@@ -19,7 +20,7 @@ struct ObjectDefinition {
     std::shared_ptr<const nlohmann::json> document;
     const nlohmann::json* entry = nullptr;
     std::string file;
-    GameObject* base = nullptr;
+    ObjectId base;
 };
 
 class GameObject {
@@ -34,6 +35,8 @@ class GameObject {
     static GameObject* findWithTag(std::string_view tag);
     static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
 
+    // A handle that finds this object while it exists, and nothing after.
+    ObjectId id() const { return id_; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
@@ -105,6 +108,7 @@ class GameObject {
     void hierarchyChanged();
     void refreshActive(bool parentActive);
 
+    ObjectId id_;
     std::string name_;
     std::string tag_;
     int order_ = 0;

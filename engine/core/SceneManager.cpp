@@ -29,6 +29,9 @@ std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
     auto name = nameOf(buildIndex);
     return name.empty() ? nullptr : world().loadSceneAsync(name);
 }
+bool SceneManager::isLoading() {
+    return world().loadRequested();
+}
 Scene* SceneManager::activeScene() {
     return world().activeScene();
 }

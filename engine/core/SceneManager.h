@@ -31,6 +31,8 @@ class SceneManager {
     static void load(int buildIndex);
     static std::shared_ptr<AsyncLoad> loadAsync(const std::string& name);
     static std::shared_ptr<AsyncLoad> loadAsync(int buildIndex);
+    // A load was asked for and its scene is not active yet.
+    static bool isLoading();
     static Scene* activeScene();
     static std::string activeSceneName();
     static int activeSceneIndex();

@@ -56,21 +56,24 @@ void World::physicsStep() {
 }
 
 void World::runSetups() {
-    if (awaitingSetup_.empty()) return;
-    // A setup may create components: they wait for the next frame's setups.
-    std::vector<Component*> batch;
-    batch.swap(awaitingSetup_);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        Component* c = batch[i];
+    // A setup may create components: they are appended and wait for the next frame's setups.
+    // Inactive components stay in the list, in order, without copying it every frame: a scene
+    // keeps many of them for as long as it runs.
+    const std::size_t due = awaitingSetup_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < due; ++i) {
+        Component* c = awaitingSetup_[i];
         if (c->destroyed_) continue;
         if (!c->isLive()) {
-            awaitingSetup_.push_back(c);  // inactive: set up when it first runs
+            awaitingSetup_[kept++] = c;  // inactive: set up when it first runs
             continue;
         }
         c->setupDone_ = true;
         c->refreshRunnable();
         c->onSetup();
     }
+    awaitingSetup_.erase(awaitingSetup_.begin() + static_cast<std::ptrdiff_t>(kept),
+                         awaitingSetup_.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 void World::frameStep() {
@@ -263,14 +266,6 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     if (active_) active_->findAllWithTag(tag, out);
     kept_->findAllWithTag(tag, out);
     return out;
-}
-
-bool World::exists(const GameObject* object) const {
-    for (Scene* s : {active_.get(), kept_.get()})
-        if (s)
-            for (auto& o : s->objects_)
-                if (o.get() == object) return !o->destroyed();
-    return false;
 }
 
 GameObject& World::createObject(std::string name, Transform* parent) {

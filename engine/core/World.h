@@ -90,8 +90,6 @@ class World {
         flushActivations();
         return made;
     }
-    // Whether `object` still exists in a scene of this world.
-    bool exists(const GameObject* object) const;
 
     // The component steps of a frame, each over the components live when it begins.
     void physicsStep();

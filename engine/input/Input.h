@@ -71,6 +71,7 @@ class Input {
     static Vec3 acceleration();
     static bool keyDown(Key key);  // went down this frame
     static bool keyHeld(Key key);
+    static bool keyUp(Key key);  // was released this frame
 
     // Backends and scripts queue events; beginFrame() turns them into the snapshot. A pointer
     // that goes down and up again in one batch keeps its second change for the next frame, so
@@ -87,7 +88,10 @@ class Input {
     bool multiTouchEnabled = false;
     std::vector<Touch> touchList;
     Vec3 accel{0, 0, -1};
-    bool keysHeld[3] = {}, keysDown[3] = {};
+    bool keysHeld[3] = {}, keysDown[3] = {}, keysUp[3] = {};
+    // Set after the UI's dispatch while a modal canvas shows: for the rest of the frame the
+    // pointer and touches read as idle.
+    bool pointerTaken = false;
 
   private:
     std::deque<InputEvent> queue_;

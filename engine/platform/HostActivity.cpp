@@ -1,7 +1,5 @@
 #include "engine/platform/HostActivity.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
 
 namespace sl {
@@ -22,14 +20,16 @@ std::string HostActivity::asString(const HostValue& v, std::string fallback) {
 }
 
 HostValue RecordingHost::call(std::string_view method, const std::vector<HostValue>& args) {
+    ++counts_[std::string(method)];
+    if (calls.size() == kRecentCalls) calls.pop_front();
     calls.push_back({std::string(method), args, Time::frame()});
     auto it = results.find(method);
     return it == results.end() ? HostValue{} : it->second;
 }
 
 int RecordingHost::count(std::string_view method) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                          [&](const Call& c) { return c.method == method; }));
+    auto it = counts_.find(method);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace sl

@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HostActivity.h"
 #include "engine/runtime/Backend.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
@@ -117,7 +119,11 @@ void Engine::step() {
     loadStep();
     // 3. UI pointer dispatch; widget listeners run here.
     dispatchPointer(*this, pointer_);
-    // 4. Messages queued since the last frame.
+    takePointerForModals(*this);
+    // 4. The platform stand-ins' timed answers and events, then the messages queued since the
+    // last frame.
+    if (host_) host_->update();
+    if (ads_) ads_->update();
     world_->messages().deliver();
     // 5. Physics steps due at the fixed rate.
     for (int i = physicsStepsDue(); i > 0; --i) world_->physicsStep();
@@ -166,12 +172,21 @@ int Engine::physicsStepsDue() {
     return due;
 }
 
+void Engine::runStartupHooksOnce() {
+    if (firstLoadDone_) return;
+    firstLoadDone_ = true;
+    for (auto& hook : startupHooks()) hook();
+}
+
 void Engine::loadStep() {
-    if (!firstLoadDone_ && world_->loadRequested()) {
-        firstLoadDone_ = true;
-        for (auto& hook : startupHooks()) hook();
-    }
+    if (world_->loadRequested()) runStartupHooksOnce();
     world_->applyPendingLoad();
+}
+
+void Engine::activateForTest(std::unique_ptr<Scene> scene) {
+    CurrentEngine current(*this);
+    runStartupHooksOnce();
+    world_->activateForTest(std::move(scene));
 }
 
 template <class Build>
@@ -197,11 +212,11 @@ GameObject* Engine::instantiate(const std::string& prefab, Transform* parent) {
 
 GameObject* Engine::instantiate(const GameObject& original, Transform* parent) {
     Scene* target = parent ? parent->gameObject().scene() : original.scene();
-    if (!target || !world_->exists(&original)) {
+    if (!target || original.destroyed()) {
         Log::error("cannot copy an object that is gone");
         return nullptr;
     }
-    if (original.definition.base && !world_->exists(original.definition.base)) {
+    if (!original.definition.base.isNull() && !original.definition.base.get()) {
         Log::error("cannot copy \"" + original.path() +
                    "\": the prefab copy it belongs to is gone");
         return nullptr;

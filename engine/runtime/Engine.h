@@ -32,6 +32,8 @@ struct EngineOptions {
     bool devMode = false;           // "inside the editor": no host calls, developer tools
     std::uint64_t seed = 20261223;
     int screenWidth = 1280, screenHeight = 720;
+    // The game's start-up chain runs: a player's launch, not a developer's jump into a scene.
+    bool startupChain = false;
 };
 
 class Engine {
@@ -83,12 +85,16 @@ class Engine {
 
     // Run once, before the first scene of any engine loads (a startup hook of the game).
     static void addStartupHook(std::function<void()> hook);
+    // Makes an already built scene the active one at once (test fixtures); the startup hooks
+    // run first when it is the engine's first scene, as for a scene file.
+    void activateForTest(std::unique_ptr<Scene> scene);
 
   private:
     void advanceClock();
     int physicsStepsDue();
     void loadStep();
-    // Builds objects into `target` with the loader's errors logged.
+    void runStartupHooksOnce();
+    // Runs `build(loader, errors)` with creation batched, then logs the loader's errors.
     template <class Build>
     GameObject* buildInto(Build&& build);
 

@@ -1,10 +1,13 @@
 #include "engine/ui/PointerDispatch.h"
 
+#include "engine/core/LiveList.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Widgets.h"
 
 namespace sl {
@@ -13,8 +16,12 @@ namespace {
 bool catchesPointer(const GameObject& o) {
     if (auto* img = o.getComponent<Image>(); img && img->isLive() && img->raycastTarget)
         return true;
-    return o.getComponent<Selectable>() || o.getComponent<EventTrigger>();
+    return o.getComponent<Selectable>() || o.getComponent<EventTrigger>() ||
+           o.getComponent<ScrollView>();
 }
+
+// Screen pixels a press must travel before it becomes a drag.
+constexpr float kDragThreshold = 10;
 
 // Walks a canvas's tree in drawing order; the last hit is the topmost. What a mask clips
 // away is not hit.
@@ -35,14 +42,70 @@ GameObject* handlerOf(GameObject* hit) {
     return nullptr;
 }
 
+bool showsModal(const Canvas& c) {
+    if (!c.modal) return false;
+    for (const Transform* child : c.gameObject().transform().children())
+        if (child->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+// The canvases the pointer can reach, from the first drawn: none below a modal one that shows.
+std::vector<Canvas*> reachable(Engine& engine) {
+    std::vector<Canvas*> all = Canvas::topLevel(&engine.world().keptScene());
+    for (std::size_t i = all.size(); i-- > 0;)
+        if (showsModal(*all[i])) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
+    return all;
+}
+
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
+}
+
+// The value a pressed slider or scroll bar takes from the pointer.
+void follow(GameObject& target, Vec2 p) {
+    if (auto* s = target.getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+    if (auto* b = target.getComponent<Scrollbar>(); usable(b)) b->setValue(b->valueAt(p));
+}
+
+Vec2 canvasPoint(const ScrollView& view, Vec2 screen) {
+    auto* rect = view.gameObject().getComponent<RectTransform>();
+    Canvas* c = rect ? rect->canvas() : nullptr;
+    return c ? c->screenToCanvas(screen) : screen;
+}
+
+// Drags a scroll view that the held pointer has moved far enough.
+void dispatchDrag(PointerState& state, Vec2 p) {
+    GameObject* scroll = state.scroll.get();
+    auto* view = scroll ? scroll->getComponent<ScrollView>() : nullptr;
+    if (!view) return;
+    if (!state.dragging) {
+        Vec2 d = p - state.pressPosition;
+        if (d.x * d.x + d.y * d.y <= kDragThreshold * kDragThreshold) return;
+        state.dragging = true;
+        // The press on the tile under the drag is over: it hears its release and never clicks.
+        if (GameObject* pressed = state.pressed.get()) {
+            state.pressed = {};
+            if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
+                t->pointerUp.invoke();
+        }
+        view->beginDrag(canvasPoint(*view, state.pressPosition));
+    }
+    view->drag(canvasPoint(*view, p));
+}
+
+void endDrag(PointerState& state) {
+    GameObject* scroll = state.scroll.get();
+    bool dragging = state.dragging;
+    state.scroll = {};
+    state.dragging = false;
+    if (!dragging || !scroll) return;
+    if (auto* view = scroll->getComponent<ScrollView>()) view->endDrag();
 }
 }  // namespace
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : Canvas::topLevel(&engine.world().keptScene())) {
+    for (Canvas* c : reachable(engine)) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -51,33 +114,51 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
 }
 
 void dispatchPointer(Engine& engine, PointerState& state) {
+    // A captured widget that is gone since holds nothing.
+    GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
-    if (!Input::pointerDown() && !Input::pointerUp() && !state.pressed) return;
-    if (state.pressed && !engine.world().exists(state.pressed)) state.pressed = nullptr;
+    if (!Input::pointerDown() && !Input::pointerUp() && !held && state.scroll.isNull()) return;
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
-        GameObject* target = handlerOf(uiObjectAt(engine, p.x, p.y));
-        state.pressed = target;
+        GameObject* hit = uiObjectAt(engine, p.x, p.y);
+        GameObject* target = handlerOf(hit);
+        // A slider or scroll bar keeps its own drag.
+        bool ownDrag =
+            target && (target->getComponent<Slider>() || target->getComponent<Scrollbar>());
+        ScrollView* view = hit && !ownDrag ? hit->getComponentInParent<ScrollView>() : nullptr;
+        state = {target ? target->id() : ObjectId{}, view ? view->gameObject().id() : ObjectId{},
+                 false, p};
+        held = target;
         if (target) {
             if (auto* t = target->getComponent<EventTrigger>(); t && t->isLive())
                 t->pointerDown.invoke();
-            if (auto* s = target->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+            follow(*target, p);
         }
-    } else if (Input::pointerHeld() && state.pressed) {
-        if (auto* s = state.pressed->getComponent<Slider>(); usable(s)) s->setValue(s->valueAt(p));
+    } else if (Input::pointerHeld()) {
+        if (held) follow(*held, p);
+        dispatchDrag(state, p);
+        held = state.pressed.get();  // a drag that began took the press
     }
 
-    if (Input::pointerUp() && state.pressed) {
-        GameObject* pressed = state.pressed;
-        state.pressed = nullptr;
-        if (auto* t = pressed->getComponent<EventTrigger>(); t && t->isLive())
-            t->pointerUp.invoke();
-        if (engine.world().exists(pressed) && handlerOf(uiObjectAt(engine, p.x, p.y)) == pressed) {
-            if (auto* b = pressed->getComponent<Button>(); usable(b)) b->onClick.invoke();
-            if (auto* t = pressed->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
+    if (Input::pointerUp()) endDrag(state);
+    if (Input::pointerUp() && held) {
+        ObjectId pressed = state.pressed;
+        state.pressed = {};
+        if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
+        // The pointer-up listeners may have destroyed it.
+        if (pressed.get() && handlerOf(uiObjectAt(engine, p.x, p.y)) == held) {
+            if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
+            if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
+}
+
+void takePointerForModals(Engine& engine) {
+    Input& in = engine.input();
+    if (!in.down && !in.up && !in.held && in.touchList.empty()) return;
+    for (Canvas* c : LiveList<Canvas>::all())
+        if (c->isLive() && showsModal(*c)) in.pointerTaken = true;
 }
 
 }  // namespace sl

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/ObjectId.h"
+#include "engine/math/Vec.h"
 
 namespace sl {
 
@@ -8,8 +10,11 @@ struct PointerState;
 
 // The UI's share of the pointer, run once per frame before any component: a press captures
 // the topmost widget under the pointer, a click needs the release on the same widget while it
-// is still interactable, a slider follows the pointer while pressed.
+// is still interactable, a slider follows the pointer while pressed, and a press that moves
+// past the drag threshold drags the scroll view under it instead.
 void dispatchPointer(Engine& engine, PointerState& state);
+// Run after dispatchPointer: while a modal canvas shows, the rest of the frame sees no pointer.
+void takePointerForModals(Engine& engine);
 // The topmost UI object under a screen point that catches the pointer, or null.
 GameObject* uiObjectAt(Engine& engine, float x, float y);
 
@@ -18,6 +23,11 @@ GameObject* uiObjectAt(Engine& engine, float x, float y);
 namespace sl {
 // What the pointer holds between frames.
 struct PointerState {
-    GameObject* pressed = nullptr;  // the widget object the press captured
+    ObjectId pressed;  // the widget object the press captured
+    // The scroll view object under the press, and whether its drag has begun: a press that
+    // moves further than the drag threshold becomes a drag of that view and loses its click.
+    ObjectId scroll;
+    bool dragging = false;
+    Vec2 pressPosition;
 };
 }  // namespace sl

@@ -150,8 +150,13 @@ TEST_F(SaveAndRestoreTest, StoredTreeThatNoLongerFitsTheScene) {
     Start();
     EXPECT_FALSE(Part("stock/stock 1").activeSelf());
     EXPECT_TRUE(Part("stock/stock 2").activeSelf());
-    EXPECT_EQ(SpriteOf("body"), nullptr);  // a name climbing out of the resources finds nothing
+    // A name climbing out of the resources finds nothing: the part keeps the sprite it has.
+    ASSERT_NE(SpriteOf("body"), nullptr);
+    EXPECT_EQ(SpriteOf("body")->texture, "parts/body");
     EXPECT_EQ(SpriteOf("grip"), nullptr);
+    EXPECT_TRUE(play->log().contains(
+        "\"gun/removed part\" of the saved configuration is not in the scene"));
+    EXPECT_TRUE(play->log().errors().empty());
 }
 
 TEST_F(SaveAndRestoreTest, StoredTextThatIsNoTreeLeavesTheGunAsAuthored) {

@@ -33,6 +33,7 @@ EngineOptions toEngine(const PlayOptions& o, const std::filesystem::path& dataDi
     e.devMode = o.devMode;
     e.screenWidth = o.width;
     e.screenHeight = o.height;
+    e.startupChain = o.startupChain;
     return e;
 }
 
@@ -67,7 +68,7 @@ void Play::loadText(const std::string& sceneJson, const std::string& name) {
     SceneLoader loader(engine_->options().contentDir);
     auto scene = loader.loadSceneText(sceneJson, name + ".json", name, -1, errors);
     for (auto& e : errors) Log::error(e);
-    engine_->world().activateForTest(std::move(scene));
+    engine_->activateForTest(std::move(scene));
     engine_->step();
 }
 
@@ -88,6 +89,16 @@ void Play::release() {
 void Play::drag(const std::string& target, float dx, int frames, float dy) {
     std::string error;
     if (!player_.drag(target, dx, dy, frames, &error)) ADD_FAILURE() << "drag: " << error;
+}
+
+void Play::flick(const std::string& target, float dx, int frames) {
+    std::string error;
+    if (!player_.flick(target, dx, frames, &error)) ADD_FAILURE() << "flick: " << error;
+}
+
+void Play::slowDrag(const std::string& target, float dx, int frames) {
+    std::string error;
+    if (!player_.slowDrag(target, dx, frames, &error)) ADD_FAILURE() << "slow drag: " << error;
 }
 
 void Play::move(float dx, float dy, int frames) {

@@ -32,6 +32,7 @@ struct PlayOptions {
     std::filesystem::path contentDir = SLIDELOCK_CONTENT_DIR;
     std::filesystem::path dataDir;  // empty: a fresh temporary folder
     int width = 1280, height = 720;
+    bool startupChain = false;  // the game's start-up chain, as a player's launch runs it
 };
 
 class Play {
@@ -49,6 +50,9 @@ class Play {
     void release();
     void drag(const std::string& target, float dx, int frames = 10, float dy = 0);
     void move(float dx, float dy, int frames = 10);
+    // Across a UI list, in canvas units: let go at speed, or after holding still.
+    void flick(const std::string& target, float dx, int frames = 6);
+    void slowDrag(const std::string& target, float dx, int frames = 30);
     void hold(const std::string& target, double seconds);
     void key(Key k) { player_.key(k); }
     void advance(double seconds) { player_.wait(seconds); }

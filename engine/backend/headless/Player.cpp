@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sl {
@@ -91,10 +92,13 @@ Vec2 Player::worldToScreenDelta(float dx, float dy) const {
 }
 
 void Player::move(float dx, float dy, int frameCount) {
+    moveScreen(worldToScreenDelta(dx, dy), frameCount);
+}
+
+void Player::moveScreen(Vec2 delta, int frameCount) {
     frameCount = std::max(1, frameCount);
     Vec2 start = pointer_;
-    Vec2 delta = worldToScreenDelta(dx, dy);
-    for (int i = 1; i <= frameCount; ++i) {
+    for (int i = 1; i <= frameCount && !engine_.quitRequested(); ++i) {
         float t = static_cast<float>(i) / frameCount;
         queue(InputEvent::Type::PointerMove, {start.x + delta.x * t, start.y + delta.y * t});
         engine_.step();
@@ -107,6 +111,31 @@ bool Player::drag(const std::string& target, float dx, float dy, int frameCount,
     move(dx, dy, frameCount);
     release();
     return true;
+}
+
+bool Player::canvasDrag(const std::string& target, float dx, int frameCount, int stillFrames,
+                        std::string* error) {
+    GameObject* o = engine_.world().find(target);
+    auto* rect = o ? o->getComponent<RectTransform>() : nullptr;
+    Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) {
+        if (error) *error = "\"" + target + "\" is not an active UI object on a canvas";
+        return false;
+    }
+    if (!press(target, error)) return false;
+    moveScreen({dx * canvas->scaleFactor(), 0}, frameCount);
+    frames(stillFrames);
+    release();
+    return true;
+}
+
+bool Player::flick(const std::string& target, float dx, int frameCount, std::string* error) {
+    return canvasDrag(target, dx, frameCount, 0, error);
+}
+
+bool Player::slowDrag(const std::string& target, float dx, int frameCount, std::string* error) {
+    // Half a second still: the list's speed falls to under a hundredth of what it was.
+    return canvasDrag(target, dx, frameCount, static_cast<int>(engine_.options().fps / 2), error);
 }
 
 void Player::key(Key k) {

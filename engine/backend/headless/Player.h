@@ -31,6 +31,11 @@ class Player {
     // Presses on `target`, moves by (dx, dy) world units over `frames` frames and lets go.
     bool drag(const std::string& target, float dx, float dy, int frames,
               std::string* error = nullptr);
+    // A finger across a UI list, in canvas units of the target's canvas: a flick moves by dx
+    // over `frames` frames and lets go at speed; a slow drag moves, then holds still long
+    // enough that nothing of its speed is left, then lets go.
+    bool flick(const std::string& target, float dx, int frames, std::string* error = nullptr);
+    bool slowDrag(const std::string& target, float dx, int frames, std::string* error = nullptr);
     void key(Key key);  // down for one frame, then up
     void tilt(Vec3 acceleration);
 
@@ -39,6 +44,9 @@ class Player {
   private:
     void queue(InputEvent::Type type, Vec2 at);
     Vec2 worldToScreenDelta(float dx, float dy) const;
+    bool canvasDrag(const std::string& target, float dx, int frames, int stillFrames,
+                    std::string* error);
+    void moveScreen(Vec2 delta, int frames);
     Engine& engine_;
     Vec2 pointer_;
 };

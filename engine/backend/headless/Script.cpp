@@ -17,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HostActivity.h"
+#include "engine/platform/SimulatedAds.h"
+#include "engine/platform/SimulatedHost.h"
 
 namespace sl {
 
@@ -197,6 +199,9 @@ namespace {
 constexpr std::string_view kOps[] = {"==", "!=", "<", "<=", ">", ">="};
 constexpr std::string_view kEquality[] = {"==", "!="};
 constexpr std::string_view kStates[] = {"true", "false"};
+constexpr std::string_view kAdKinds[] = {"interstitial", "video"};
+// The stand-ins' screens: the host's four, and any ad.
+constexpr std::string_view kScreens[] = {"video", "toast", "question", "notice", "ad"};
 constexpr std::string_view kKeyNames[] = {"Escape", "escape", "back", "S", "s", "Delete", "delete"};
 constexpr Key kKeys[] = {Key::Escape, Key::Escape, Key::Escape, Key::S,
                          Key::S,      Key::Delete, Key::Delete};
@@ -309,6 +314,9 @@ bool pixel(ScriptLine& l, const char* name) {
 bool distance(ScriptLine& l, const char* name) {
     return l.number(name, -Script::kMaxDistance, Script::kMaxDistance, "world units");
 }
+bool canvasDistance(ScriptLine& l, const char* name) {
+    return l.number(name, -Script::kMaxPixels, Script::kMaxPixels, "canvas units");
+}
 bool frameCount(ScriptLine& l, const char* name, long long least) {
     return l.whole(name, least, Script::kMaxFrames, "frames per line");
 }
@@ -369,6 +377,20 @@ const Verb kVerbs[] = {
      },
      [](ScriptRun& r) {
          return r.player.move(r.real(0), r.real(1), r.count() > 2 ? r.whole(2) : 10), true;
+     }},
+    {"flick", "flick TARGET DX [FRAMES] (canvas units, let go at speed)",
+     [](ScriptLine& l) {
+         return l.word() && canvasDistance(l, "DX") && (!l.more() || frameCount(l, "FRAMES", 1));
+     },
+     [](ScriptRun& r) {
+         return r.player.flick(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 6, &r.why);
+     }},
+    {"slow-drag", "slow-drag TARGET DX [FRAMES] (canvas units, held still before letting go)",
+     [](ScriptLine& l) {
+         return l.word() && canvasDistance(l, "DX") && (!l.more() || frameCount(l, "FRAMES", 1));
+     },
+     [](ScriptRun& r) {
+         return r.player.slowDrag(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 30, &r.why);
      }},
     {"key", "key Escape|S|Delete", [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
      [](ScriptRun& r) { return r.player.key(kKeys[r.whole(0)]), true; }},
@@ -446,6 +468,35 @@ const Verb kVerbs[] = {
                 r.fail("expected host \"" + r.word(0) + "\" " + opName(r.whole(1)) + " " +
                        std::to_string(r.whole(2)) + ", counted " + std::to_string(actual));
      }},
+    {"expect ad", "expect ad interstitial|video OP N",
+     [](ScriptLine& l) {
+         return l.choice("KIND", kAdKinds) && l.choice("OP", kOps) &&
+                l.whole("N", 0, INT_MAX, "ads shown");
+     },
+     [](ScriptRun& r) {
+         auto* ads = dynamic_cast<SimulatedAds*>(r.engine.ads());
+         if (!ads) return r.fail("no simulated ad network is attached");
+         std::string kind(kAdKinds[r.whole(0)]);
+         int actual = ads->shown(kind);
+         return compare(actual, r.whole(1), r.whole(2)) ||
+                r.fail("expected ad " + kind + " " + opName(r.whole(1)) + " " +
+                       std::to_string(r.whole(2)) + ", shown " + std::to_string(actual));
+     }},
+    {"expect overlay", "expect overlay video|toast|question|notice|ad true|false",
+     [](ScriptLine& l) { return l.choice("SCREEN", kScreens) && l.choice("STATE", kStates); },
+     [](ScriptRun& r) {
+         std::string screen(kScreens[r.whole(0)]);
+         bool showing = false;
+         if (screen == "ad") {
+             auto* ads = dynamic_cast<SimulatedAds*>(r.engine.ads());
+             showing = ads && ads->showing();
+         } else if (auto* host = dynamic_cast<SimulatedHost*>(r.engine.host())) {
+             showing = host->showing(screen);
+         }
+         return showing == (r.whole(1) == 0) ||
+                r.fail("expected the " + screen + " overlay to be " +
+                       (showing ? "gone" : "showing"));
+     }},
     {"expect active", "expect active OBJECT true|false",
      [](ScriptLine& l) { return l.word() && l.choice("STATE", kStates); },
      [](ScriptRun& r) {
@@ -478,6 +529,18 @@ const Verb* verbOf(std::string_view first, std::string_view second, std::size_t&
     }
     nameWords = 1;
     return plain;
+}
+
+// The usage of a verb; for a plain verb that has two-word forms, of all its forms, since the
+// line may have meant any of them.
+std::string usageOf(const Verb& verb, std::size_t nameWords) {
+    std::string usage(verb.usage);
+    if (nameWords == 1)
+        for (const Verb& form : kVerbs)
+            if (form.name.size() > verb.name.size() && form.name.starts_with(verb.name) &&
+                form.name[verb.name.size()] == ' ')
+                usage += " | " + std::string(form.usage);
+    return usage;
 }
 
 bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
@@ -549,7 +612,7 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
         ScriptLine args(s, spans, nameWords);
         if (!verb->check(args) || args.more()) {
             if (!args.showUsage) return fail(args.why);
-            return fail("usage: " + std::string(verb->usage) +
+            return fail("usage: " + usageOf(*verb, nameWords) +
                         (args.why.empty() ? "" : "; " + args.why));
         }
         s.steps_.push_back(step);

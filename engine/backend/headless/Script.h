@@ -37,6 +37,10 @@ class Script {
     static constexpr double kMaxDistance = 100'000;  // world units of one drag or move
     static constexpr double kMaxTilt = 1'000;        // acceleration, in g
 
+  private:
+    friend class ScriptLine;
+    friend class ScriptRun;
+
     // A parsed line, compact: the line as echoed lives in the script's one text, its arguments
     // in one array (numbers already converted, words as spans of that text). A line's text
     // and arguments end where the next line's begin.
@@ -54,9 +58,6 @@ class Script {
         std::uint32_t args;  // its first argument in args_
     };
 
-  private:
-    friend class ScriptLine;
-    friend class ScriptRun;
     std::string label_;
     std::string text_;
     std::vector<Step> steps_;

@@ -233,9 +233,29 @@ void SdlRenderer::drawUpright(SDL_Texture* texture, float left, float top, float
 void SdlRenderer::drawPolygon(const Vec2* points, int count, Color color) {
     SDL_Color c = sdlColor(color);
     if (c.a == 0 || count < 3) return;
+    // Untextured shapes take the renderer's own blend mode: a translucent one shows what is
+    // under it, an opaque one is copied (the software renderer blends every pixel otherwise).
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
     for (int i = 0; i < count; ++i) vertices_.push_back({toTarget(points[i]), c, {0, 0}});
+    // An upright rectangle (a panel, a dimmed screen) is a fill, which the software renderer
+    // does many times faster than its two triangles.
+    if (count == 4) {
+        const SDL_FPoint &a = vertices_[0].position, &b = vertices_[1].position,
+                         &d = vertices_[2].position, &e = vertices_[3].position;
+        bool upright = (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) ||
+                       (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+        if (upright) {
+            float left = std::round(std::min(a.x, d.x)), top = std::round(std::min(a.y, d.y));
+            SDL_Rect r{static_cast<int>(left), static_cast<int>(top),
+                       static_cast<int>(std::round(std::max(a.x, d.x)) - left),
+                       static_cast<int>(std::round(std::max(a.y, d.y)) - top)};
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &r);
+            return;
+        }
+    }
     for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "engine/content/Resources.h"
+#include "engine/content/SvgRootTag.h"
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
 
@@ -54,18 +54,19 @@ SvgTextures::~SvgTextures() {
 }
 
 std::string SvgTextures::resized(const std::string& svg, int width, int height, Vec2 natural) {
-    std::size_t start = svg.find("<svg");
-    std::size_t end = start == std::string::npos ? start : svg.find('>', start);
+    std::string out = svg;
+    for (const char* name : {"width", "height", "preserveAspectRatio"})
+        while (auto a = svgRootAttribute(out, name)) out.erase(a->begin, a->end - a->begin);
+    std::size_t start = out.find("<svg");
+    std::size_t end = start == std::string::npos ? start : out.find('>', start);
     if (end == std::string::npos) return svg;
-    std::string tag = svg.substr(start, end - start);
-    tag = std::regex_replace(
-        tag, std::regex("\\s(width|height|preserveAspectRatio)\\s*=\\s*\"[^\"]*\""), "");
-    if (tag.find("viewBox") == std::string::npos)
-        tag +=
+    std::string added;
+    if (!svgRootAttribute(out, "viewBox"))
+        added +=
             " viewBox=\"0 0 " + std::to_string(natural.x) + " " + std::to_string(natural.y) + "\"";
-    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-           "\" preserveAspectRatio=\"none\"";
-    return svg.substr(0, start) + tag + svg.substr(end);
+    added += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+             "\" preserveAspectRatio=\"none\"";
+    return out.insert(end, added);
 }
 
 SvgTextures::Source& SvgTextures::source(Resources& resources, std::string_view path) {

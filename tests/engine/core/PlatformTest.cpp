@@ -72,5 +72,33 @@ TEST(Sounds, OneShotsOverlapDelayedPlaysWaitAndEveryPlayIsRecorded) {
     EXPECT_TRUE(fire.isPlaying());
 }
 
+// A long session keeps counts of everything and only the latest plays and calls.
+TEST(Sounds, TheRecordCountsEveryPlayAndKeepsTheRecentOnes) {
+    Play play;
+    play.loadText(R"({"objects": [{"name": "sounds", "children": [
+        {"name": "fire", "components": [{"type": "SoundSource", "clip": "fire"}]},
+        {"name": "click", "components": [{"type": "SoundSource", "clip": "no ammo"}]}]}]})");
+    auto& fire = play.component<SoundSource>("sounds/fire");
+    const int plays = 3 * static_cast<int>(Audio::kRecentPlays);
+    for (int i = 0; i < plays; ++i) {
+        fire.playOneShot(static_cast<float>(i) / plays);
+        play.host().call("Vibrate", {i});
+    }
+    play.component<SoundSource>("sounds/click").playOneShot(1);
+    EXPECT_EQ(play.audio().count("fire"), plays);
+    EXPECT_EQ(play.audio().count("no ammo"), 1);
+    EXPECT_EQ(play.audio().count("never played"), 0);
+    ASSERT_EQ(play.audio().plays().size(), Audio::kRecentPlays);
+    EXPECT_EQ(play.audio().plays().back().clip, "no ammo");
+    EXPECT_EQ(play.audio().plays().front().volume,
+              static_cast<float>(plays - Audio::kRecentPlays + 1) / plays);
+    EXPECT_EQ(play.host().count("Vibrate"), plays);
+    ASSERT_EQ(play.host().calls.size(), RecordingHost::kRecentCalls);
+    EXPECT_EQ(play.host().calls.back().args, std::vector<HostValue>{plays - 1});
+    play.audio().clearRecord();
+    EXPECT_EQ(play.audio().count("fire"), 0);
+    EXPECT_TRUE(play.audio().plays().empty());
+}
+
 }  // namespace
 }  // namespace sl::test

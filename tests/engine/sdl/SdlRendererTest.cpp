@@ -315,6 +315,16 @@ TEST_F(Drawing, CanvasesDrawAboveTheWorldBySortOrder) {
     }
 }
 
+TEST_F(Drawing, TranslucentShapesShowWhatIsUnderThem) {
+    auto full = [](const char* colour) {
+        return uiObject("fill", R"({"type": "Image", "color": )" + std::string(colour) + "}",
+                        R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])");
+    };
+    play.loadText(scene(canvas("under", 0, full("[1, 0, 0]")) + "," +
+                        canvas("dim", 1, full("[0, 0, 0, 0.5]"))));
+    EXPECT_TRUE(near(draw().at(kWidth / 2.0f, kHeight / 2.0f), {128, 0, 0}, 4));
+}
+
 TEST_F(Drawing, ControlsThePlayerCannotUseAreGreyed) {
     for (const char* widget : {"Button", "Toggle", "Slider"}) {
         play.loadText(scene(canvas(

@@ -1,0 +1,13 @@
+#pragma once
+// The builder's calls to the publisher layer, in one place: the rewarded video and the
+// play-state report go to the menus' host bridge and reward controller; the host's tap notice
+// ("wuchu") and the build-finished advertisement wait for the channel bridge and the
+// advertising manager to offer them, and do nothing until then.
+#include <functional>
+
+namespace builderHost {
+void wuchu();
+void openVideo(std::function<void()> rewarded);
+void ChangeThePanelState(int state);
+void ShowOnBuildFinish();
+}  // namespace builderHost

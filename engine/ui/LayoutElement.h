@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace sl {
+
+// What a layout group should give this object; a negative value leaves the object's own size.
+class LayoutElement : public Component {
+  public:
+    void describe(Fields& f) override;
+    float preferredWidth = -1;
+};
+
+}  // namespace sl

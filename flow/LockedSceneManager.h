@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+// A one-button loader: the loading overlay, then the scene `gunSceneName`.
+class LockedSceneManager : public sl::Component {
+  public:
+    void describe(sl::Fields& f) override;
+    void LoadLevel();
+
+    std::string gunSceneName;
+};

@@ -1,0 +1,33 @@
+#include "flow/ScreenManager.h"
+
+#include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/FrameTask.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "flow/LoadingSceneManager.h"
+
+SL_COMPONENT(ScreenManager);
+
+void ScreenManager::describe(sl::Fields& f) {
+    f.field("m_minDuration", m_minDuration);
+    f.op("GoLoading", sl::intArgument(*this, "GoLoading", [this](int num) { GoLoading(num); }));
+}
+
+void ScreenManager::GoLoading(int num) {
+    startTask(LoadSceneAsync(num));
+}
+
+sl::FrameTask ScreenManager::LoadSceneAsync(int sceneName) {
+    auto loading = sl::SceneManager::loadAsync("LoadingScreen");
+    co_await sl::loadDone(loading);
+    auto target = sl::SceneManager::loadAsync(sceneName);
+    if (!target) co_return;  // no such build index: logged
+    target->allowSceneActivation = false;
+    if (!target->isDone()) co_await sl::nextFrame();
+    double end = sl::Time::gameTime() + m_minDuration;
+    while (sl::Time::gameTime() < end) co_await sl::nextFrame();
+    target->allowSceneActivation = true;
+    co_await sl::seconds(0.5);
+    LoadingSceneManager::UnloadLoadingScene();
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace sl {
+class FrameTask;
+}
+
+// The two-stage load: through the "LoadingScreen" scene to a build index, keeping the loading
+// scene up for at least `m_minDuration` seconds. Its object must survive the first switch
+// (PersistAcrossScenes) for the task to go on.
+class ScreenManager : public sl::Component {
+  public:
+    void describe(sl::Fields& f) override;
+
+    void GoLoading(int num);
+    sl::FrameTask LoadSceneAsync(int sceneName);
+
+    float m_minDuration = 1.5f;
+};

@@ -1,0 +1,38 @@
+#include "menus/InfoPanel.h"
+
+#include "engine/anim/StateMachine.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/SceneManager.h"
+#include "menus/HostBridge.h"
+#include "menus/Progress.h"
+#include "menus/RewardController.h"
+
+SL_COMPONENT(InfoPanel);
+
+void InfoPanel::describe(sl::Fields& f) {
+    f.field("infoAnimator", infoAnimator);
+    f.op("ShowInfo", [this] { ShowInfo(); });
+    f.op("HideInfo", [this] { HideInfo(); });
+    f.op("InfoLinkPrivacy", [this] { InfoLinkPrivacy(); });
+    f.op("BackMainMenu", [this] { BackMainMenu(); });
+}
+
+void InfoPanel::ShowInfo() {
+    if (infoAnimator) infoAnimator->setBool("Show", true);
+    RewardController::Report(3);
+}
+
+void InfoPanel::HideInfo() {
+    if (infoAnimator) infoAnimator->setBool("Show", false);
+    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+}
+
+void InfoPanel::InfoLinkPrivacy() {
+    bridge::clickYS();
+}
+
+void InfoPanel::BackMainMenu() {
+    sl::SceneManager::load("MainMenu");
+    RewardController::Report(1, "FreeGoldReward");
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace sl {
+class StateMachine;
+}
+
+// The selection's info panel: privacy policy and the way back to the main menu.
+class InfoPanel : public sl::Component {
+  public:
+    void describe(sl::Fields& f) override;
+    void ShowInfo();
+    void HideInfo();
+    void InfoLinkPrivacy();
+    void BackMainMenu();
+
+    sl::StateMachine* infoAnimator = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "menus/Progress.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/Preferences.h"
+
+namespace progress {
+namespace {
+sl::Preferences& prefs() {
+    return sl::Engine::current().preferences();
+}
+
+std::set<std::string>& reported() {
+    static std::set<std::string> keys;
+    return keys;
+}
+[[maybe_unused]] const bool kResetPerEngine = [] {
+    sl::Engine::addStartupHook([] { reported().clear(); });
+    return true;
+}();
+}  // namespace
+
+int readInt(std::string_view key, int def, int min, int max) {
+    if (!prefs().hasKey(key)) return def;
+    int v = prefs().getInt(key, 0);
+    // The store answers the fallback for a value of another type: two fallbacks tell it apart.
+    bool isInt = v != 0 || prefs().getInt(key, 1) == 0;
+    if (isInt && v >= min && v <= max) return v;
+    if (reported().insert(std::string(key)).second)
+        sl::Log::error("preferences: \"" + std::string(key) + "\" holds " +
+                       (isInt ? std::to_string(v) : std::string("no whole number")) + ", read as " +
+                       std::to_string(def));
+    return def;
+}
+
+int gold() {
+    return readInt("Gold", 0, 0, kMaxGold);
+}
+
+void addGold(int amount) {
+    prefs().setInt("Gold", std::clamp(gold() + amount, 0, kMaxGold));
+}
+
+bool unlocked(std::string_view key) {
+    return readInt(key, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) != 0;
+}
+
+void unlock(std::string_view key) {
+    prefs().setInt(key, 1);
+}
+
+bool buy(std::string_view key, int price) {
+    int g = gold();
+    if (g < price) return false;
+    // Both in the same frame: the store writes a frame's changes together, in one atomic write.
+    prefs().setInt(key, 1);
+    prefs().setInt("Gold", g - price);
+    return true;
+}
+
+bool allVideoGunsUnlocked() {
+    return std::all_of(std::begin(kVideoGuns), std::end(kVideoGuns),
+                       [](const char* k) { return unlocked(k); });
+}
+
+}  // namespace progress

@@ -1,0 +1,131 @@
+#include "menus/RewardCanvas.h"
+
+#include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/FrameTask.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "menus/HostBridge.h"
+#include "menus/Progress.h"
+#include "menus/RandomGuns.h"
+#include "menus/RewardController.h"
+#include "menus/RewardPanel.h"
+
+SL_COMPONENT(RewardCanvas);
+
+void RewardCanvas::describe(sl::Fields& f) {
+    f.field("rewardPanels", rewardPanels);
+    f.op("ShowThisRewardPanel", [this](const std::string& name) { ShowThisRewardPanel(name); });
+    auto withPanel = [this](void (RewardCanvas::*handler)(RewardPanel&)) {
+        return [this, handler](const std::string& name) {
+            if (RewardPanel* p = panelNamed(name)) (this->*handler)(*p);
+        };
+    };
+    f.op("OnCloseBtnClick", withPanel(&RewardCanvas::OnCloseBtnClick));
+    f.op("OnGetRewardBtnClick", withPanel(&RewardCanvas::OnGetRewardBtnClick));
+    f.op("OnDoubleRewardBtnClick", withPanel(&RewardCanvas::OnDoubleRewardBtnClick));
+}
+
+void RewardCanvas::onSetup() {
+    sl::Transform* backdrop = transform().find("RewardPanel");
+    if (!backdrop || rewardPanels.empty()) {
+        sl::Log::error("未找到指定对象，无法初始化");
+        return;
+    }
+    rewardPanel = &backdrop->gameObject();
+    rewardPanel->setActive(false);
+    for (sl::GameObject* p : rewardPanels) p->setActive(false);
+}
+
+RewardPanel* RewardCanvas::panelNamed(const std::string& name) const {
+    for (sl::GameObject* p : rewardPanels)
+        if (p->name() == name)
+            if (auto* panel = p->getComponent<RewardPanel>()) return panel;
+    sl::Log::error(gameObject().path() + ": RewardCanvas has no reward panel \"" + name + "\"");
+    return nullptr;
+}
+
+void RewardCanvas::ShowThisRewardPanel(const std::string& name) {
+    if (rewardPanels.empty()) {
+        sl::Log::error("未找到指定对象，请添加后再试");
+        return;
+    }
+    for (sl::GameObject* p : rewardPanels) {
+        if (p->name() == name)
+            startTask(open(*p));
+        else
+            p->setActive(false);
+    }
+}
+
+sl::FrameTask RewardCanvas::open(sl::GameObject& panel) {
+    if (rewardPanel) rewardPanel->setActive(true);
+    RewardController* controller = RewardController::Instance;
+    if (controller && !controller->isShowAni) {
+        panel.setActive(true);
+        co_return;
+    }
+    sl::Transform& t = panel.transform();
+    t.setLocalScale({0.1f, 0.1f, 1});
+    panel.setActive(true);
+    while (t.localScale().x < 1.2f) {
+        co_await sl::realSeconds(0.01);
+        t.setLocalScale(t.localScale() + sl::Vec3{0.075f, 0.075f, 0});
+    }
+    while (t.localScale().x > 1.0f) {
+        co_await sl::realSeconds(0.01);
+        t.setLocalScale(t.localScale() - sl::Vec3{0.05f, 0.05f, 0});
+    }
+}
+
+void RewardCanvas::OnCloseBtnClick(RewardPanel& panel) {
+    panel.gameObject().setActive(false);
+    if (rewardPanel) rewardPanel->setActive(false);
+    bridge::changeState(panel.panelState);
+}
+
+void RewardCanvas::afterVideo(const std::string& name, void (RewardCanvas::*grant)(RewardPanel&)) {
+    sl::ObjectId canvas = gameObject().id();
+    auto run = [canvas, name, grant] {
+        // The video may end scenes later: the canvas is kept, but look it up again.
+        sl::GameObject* object = canvas.get();
+        auto* self = object ? object->getComponent<RewardCanvas>() : nullptr;
+        if (RewardPanel* p = self ? self->panelNamed(name) : nullptr) (self->*grant)(*p);
+    };
+    bridge::openVideo(run);
+}
+
+void RewardCanvas::OnGetRewardBtnClick(RewardPanel& panel) {
+    afterVideo(panel.gameObject().name(), &RewardCanvas::grantReward);
+}
+
+void RewardCanvas::OnDoubleRewardBtnClick(RewardPanel& panel) {
+    afterVideo(panel.gameObject().name(), &RewardCanvas::grantDouble);
+}
+
+void RewardCanvas::grantReward(RewardPanel& panel) {
+    sl::Log::info("领取奖励");
+    if (panel.panelState == 7) {
+        sl::Log::info("体验新枪械");
+        auto* guns = panel.gameObject().getComponent<RandomGuns>();
+        if (guns && !guns->loadName.empty()) sl::SceneManager::load(guns->loadName);
+    } else if (panel.panelState == 2) {
+        sl::Log::info("解锁新枪械");
+        for (const char* key : progress::kVideoGuns)
+            if (!progress::unlocked(key)) {
+                progress::unlock(key);
+                break;
+            }
+    } else if (panel.panelState == 1) {
+        sl::Log::info("领取 500 金币");
+        progress::addGold(500);
+    }
+    OnCloseBtnClick(panel);
+}
+
+void RewardCanvas::grantDouble(RewardPanel& panel) {
+    sl::Log::info("领取双倍奖励");
+    OnCloseBtnClick(panel);
+}

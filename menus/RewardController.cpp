@@ -1,0 +1,65 @@
+#include "menus/RewardController.h"
+
+#include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "menus/HostBridge.h"
+#include "menus/RewardCanvas.h"
+
+SL_COMPONENT(RewardController);
+
+void RewardController::describe(sl::Fields& f) {
+    f.field("isPortrait", isPortrait);
+    f.field("isShowAni", isShowAni);
+    f.field("isDelayShows", isDelayShows);
+    f.field("isReward", isReward);
+    f.op("ChangeThePanelState", sl::intArgument(*this, "ChangeThePanelState",
+                                                [this](int state) { ChangeThePanelState(state); }));
+}
+
+void RewardController::onCreate() {
+    // Kept objects outlive their scene: a second controller each time its scene is entered
+    // again would pile up, so the first one stays.
+    if (Instance && Instance != this) {
+        sl::SceneManager::destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    sl::SceneManager::keepAcrossLoads(gameObject());
+}
+
+void RewardController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void RewardController::onSetup() {
+    sl::Transform* portrait = transform().find("RewardCanvas_Portrait");
+    sl::Transform* landscape = transform().find("RewardCanvas_Landscape");
+    if (portrait && landscape) {
+        sl::Transform* chosen = isPortrait ? portrait : landscape;
+        chosen->gameObject().setActive(true);
+        (isPortrait ? landscape : portrait)->gameObject().setActive(false);
+        currentCanvas = chosen->gameObject().getComponent<RewardCanvas>();
+    } else {
+        sl::Log::error("未找到指定 Canvas ");
+    }
+    isReward = bridge::getReward();
+}
+
+void RewardController::ChangeThePanelState(int state, const std::string& rewardPanel,
+                                           const std::string&) {
+    if (isReward && !rewardPanel.empty() && currentCanvas)
+        currentCanvas->ShowThisRewardPanel(rewardPanel);
+    else
+        bridge::changeState(state);
+}
+
+void RewardController::Report(int state, const std::string& rewardPanel) {
+    if (Instance)
+        Instance->ChangeThePanelState(state, rewardPanel);
+    else
+        bridge::changeState(state);
+}

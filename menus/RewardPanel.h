@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace sl {
+class GameObject;
+class FrameTask;
+}  // namespace sl
+
+// A reward panel: what it grants (`panelState`, also the state reported when it closes) and
+// its close button, which shows only after `delayTime` seconds of real time.
+class RewardPanel : public sl::Component {
+  public:
+    void describe(sl::Fields& f) override;
+    void onEnable() override;
+
+    int panelState = 1;
+    sl::GameObject* closeBtn = nullptr;
+    float delayTime = 3;
+
+  private:
+    sl::FrameTask showCloseButton();
+};

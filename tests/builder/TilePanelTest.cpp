@@ -1,0 +1,162 @@
+// Part lists on real gun scenes: paging by finger, previews, equipping, the stored selection
+// and the saved gun, and what comes back after a restart.
+#include <gtest/gtest.h>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "gun/Shot.h"
+#include "persistence/SaveSceneObject.h"
+#include "tests/builder/BuilderPlay.h"
+
+namespace sl::test {
+namespace {
+
+constexpr float kPitch = 250;  // a tile and its spacing, canvas units
+
+TEST(TilePanel, ASlowDragPreviewsTheNextVariantAndATapOnItEquipsIt) {
+    BuilderPlay play("sar");
+    play.openBuild();
+    play.category("Muzzle List");
+    EXPECT_EQ(play.centred("Muzzle List"), 0);
+    EXPECT_TRUE(play.equippedMarkShown("Muzzle List"));  // a fresh install has tile 0 on
+
+    play.slowDrag(BuilderPlay::tile("Muzzle List", "Plain"), -kPitch * 0.8f);
+    play.advance(1);
+    EXPECT_EQ(play.centred("Muzzle List"), 1);
+    EXPECT_TRUE(play.shown("pivot/recoil/compensator"));
+    EXPECT_FALSE(play.shown("pivot/recoil/muzzle"));
+    EXPECT_FALSE(play.equippedMarkShown("Muzzle List"));
+    EXPECT_EQ(play.equipLabel("Muzzle List"), "Tap To Equiped");
+    EXPECT_EQ(DataManager::GetInt(play.storeKey("Muzzle List"), 0), 0);  // previews store nothing
+    EXPECT_FALSE(DataManager::HasKey("sar parts"));
+
+    play.tap(BuilderPlay::tile("Muzzle List", "Compensator"));
+    EXPECT_EQ(DataManager::GetInt(play.storeKey("Muzzle List"), -1), 1);
+    EXPECT_TRUE(play.equippedMarkShown("Muzzle List"));
+    auto saved = SaveSceneObject::FromJson(DataManager::GetString("sar parts"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, "sar parts");
+
+    play.finish();  // "BACK": the equipped variant stays
+    EXPECT_TRUE(play.controller().isBuilding);
+    EXPECT_TRUE(play.shown("pivot/recoil/compensator"));
+    EXPECT_FALSE(play.shown("pivot/recoil/muzzle"));
+}
+
+TEST(TilePanel, APreviewLeftWithoutEquippingIsUndone) {
+    BuilderPlay play("glock");
+    play.openBuild();
+    play.category("Optic List");
+    play.flick(BuilderPlay::tile("Optic List", "Iron sight"), -kPitch * 0.6f, 4);
+    play.advance(2);
+    EXPECT_EQ(play.centred("Optic List"), 1);
+    EXPECT_TRUE(play.shown("pivot/recoil/movable part/red dot"));
+    play.finish();
+    EXPECT_TRUE(play.shown("pivot/recoil/movable part/iron sight"));
+    EXPECT_FALSE(play.shown("pivot/recoil/movable part/red dot"));
+}
+
+TEST(TilePanel, AFlickComesToRestWithOneTileCentred) {
+    BuilderPlay play("ak47");
+    play.openBuild();
+    play.category("Muzzle List");
+    play.flick(BuilderPlay::tile("Muzzle List", "Plain"), -kPitch * 1.6f, 5);
+    play.advance(3);
+    int index = play.centred("Muzzle List");
+    ASSERT_GE(index, 1);
+    StepScroller& s = play.scroller("Muzzle List");
+    float content = s.scoRect->content->anchoredPosition.x;
+    float tileX = s.tiles[index]->layoutRect()->anchoredPosition.x;
+    EXPECT_NEAR(content + tileX, 750, 0.01);  // the middle of the 1500-unit viewport
+    EXPECT_FALSE(s.isAutoPositioning());
+    EXPECT_TRUE(s.scoRect->enabled());
+    EXPECT_EQ(play.shown("pivot/recoil/suppressor"), index == 2);
+    EXPECT_EQ(play.shown("pivot/recoil/compensator"), index == 1);
+}
+
+TEST(TilePanel, ATapOnATileThatIsNotCentredScrollsToItAndASecondTapEquips) {
+    BuilderPlay play("ak47");
+    play.openBuild();
+    play.category("Stock List");
+    std::vector<int> heard;
+    play.scroller("Stock List").OnSelectionChanged.add([&](int i) { heard.push_back(i); });
+    play.tap(BuilderPlay::tile("Stock List", "Skeleton"));
+    play.advance(1.5);
+    EXPECT_EQ(heard, std::vector<int>{2});
+    EXPECT_EQ(play.centred("Stock List"), 2);
+    EXPECT_TRUE(play.shown("pivot/recoil/skeleton stock"));
+    EXPECT_EQ(DataManager::GetInt(play.storeKey("Stock List"), 0), 0);
+    play.tap(BuilderPlay::tile("Stock List", "Skeleton"));
+    EXPECT_EQ(DataManager::GetInt(play.storeKey("Stock List"), 0), 2);
+    play.tap(BuilderPlay::tile("Stock List", "Skeleton"));  // the equipped tile again
+    EXPECT_EQ(DataManager::GetInt(play.storeKey("Stock List"), 0), 2);
+}
+
+TEST(TilePanel, AFittedSuppressorQuietensTheShot) {
+    BuilderPlay play("sar");
+    play.advance(1.5);
+    play.openBuild();
+    play.category("Muzzle List");
+    play.tap(BuilderPlay::tile("Muzzle List", "Suppressor"));
+    play.advance(1.5);
+    play.tap(BuilderPlay::tile("Muzzle List", "Suppressor"));
+    play.finish();
+    play.finish();
+    play.advance(0.5);
+    EXPECT_TRUE(play.component<Shot>("sar parts").isSuppressor);
+    play.tap("sar parts/pivot/recoil/trigger");
+    play.advance(0.3);
+    EXPECT_EQ(play.audio().count("fire silence"), 1);
+    EXPECT_EQ(play.audio().count("fire"), 0);
+}
+
+TEST(TilePanel, AFinishPreviewsOnTheBodyAndIsStored) {
+    BuilderPlay play("master");
+    auto& body = play.component<SpriteRenderer>("master parts/pivot/recoil/body");
+    play.openBuild();
+    play.category("Finish List");
+    play.tap(BuilderPlay::tile("Finish List", "Tan"));
+    play.advance(1.5);
+    ASSERT_TRUE(body.sprite());
+    EXPECT_EQ(body.sprite()->texture, "master/body_tan");
+    play.tap(BuilderPlay::tile("Finish List", "Tan"));
+    EXPECT_EQ(DataManager::GetInt(play.storeKey("Finish List"), 0), 1);
+    play.finish();
+    EXPECT_EQ(body.sprite()->texture, "master/body_tan");
+}
+
+TEST(TilePanel, TheBuildSurvivesARestartOnTheSameDataFolder) {
+    TempDir data;
+    PlayOptions options;
+    options.dataDir = data.path();
+    {
+        BuilderPlay play("dragunov", options);
+        play.openBuild();
+        play.category("Stock List");
+        play.tap(BuilderPlay::tile("Stock List", "Wood"));
+        play.advance(1.5);
+        play.tap(BuilderPlay::tile("Stock List", "Wood"));
+        play.category("Finish List");
+        play.tap(BuilderPlay::tile("Finish List", "Wood"));
+        play.advance(1.5);
+        play.tap(BuilderPlay::tile("Finish List", "Wood"));
+        play.finish();
+        play.finish();
+    }
+    BuilderPlay again("dragunov", options);
+    EXPECT_TRUE(again.shown("pivot/recoil/fixed stock"));
+    EXPECT_FALSE(again.shown("pivot/recoil/stock"));
+    EXPECT_EQ(again.component<SpriteRenderer>("dragunov parts/pivot/recoil/body").sprite()->texture,
+              "dragunov/body_wood");
+    again.openBuild();
+    again.category("Stock List");
+    EXPECT_EQ(again.centred("Stock List"), 1);
+    EXPECT_TRUE(again.equippedMarkShown("Stock List"));
+    again.category("Finish List");
+    EXPECT_EQ(again.centred("Finish List"), 2);
+    EXPECT_TRUE(again.equippedMarkShown("Finish List"));
+}
+
+}  // namespace
+}  // namespace sl::test

@@ -1,0 +1,125 @@
+// The main menu: the channel buttons by channel, the age badge, the language switch, the sound
+// switch and the start button.
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/content/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
+#include "tests/menus/MenuPlay.h"
+
+namespace {
+
+using namespace menus_test;
+
+const std::string kButtons = "Menu Panel/Buttons/";
+
+struct ChannelCase {
+    const char* channel;
+    bool reward;
+    const char* shownButtons;  // initials: R eward, M ore games, P rivacy, S ervice, E xit,
+                               // L anguage, A ge
+};
+
+TEST(ChannelButtons, EachChannelShowsItsButtons) {
+    const ChannelCase cases[] = {
+        {"none", false, "E"},    {"overseas", true, "RE"}, {"overseas", false, "E"},
+        {"oppo", false, "MPSE"}, {"vivo", false, "PSEA"},  {"hw", false, "PEL"},
+        {"hwedu", false, "PSE"}, {"xiaomi", true, "RPE"},
+    };
+    const std::pair<char, const char*> buttons[] = {
+        {'R', "Reward"}, {'M', "More Games"}, {'P', "Privacy"}, {'S', "Customer Service"},
+        {'E', "Exit"},   {'L', "Language"},   {'A', "Age"},
+    };
+    for (const ChannelCase& c : cases) {
+        SCOPED_TRACE(std::string(c.channel) + (c.reward ? " with rewards" : ""));
+        sl::test::Play play;
+        answer(play, c.channel, c.reward);
+        play.load("MainMenu");
+        for (auto [initial, name] : buttons)
+            EXPECT_EQ(shown(play, "Canvas", kButtons + name),
+                      std::string(c.shownButtons).find(initial) != std::string::npos)
+                << name;
+    }
+}
+
+TEST(ChannelButtons, TheAgeBadgeShowsTheSpriteOfTheAgeOrOnlyTheTextFromEighteen) {
+    for (int age : {16, 18}) {
+        SCOPED_TRACE(age);
+        sl::test::Play play;
+        answer(play, "vivo", false, age);
+        play.load("MainMenu");
+        const std::string badge = kButtons + "Age";
+        EXPECT_EQ(shown(play, "Canvas", badge + "/img"), age < 18);
+        EXPECT_EQ(shown(play, "Canvas", badge + "/Text"), age >= 18);
+        if (age < 18) {
+            EXPECT_EQ(play.component<sl::Image>("Canvas/" + badge + "/img").overrideSprite,
+                      sl::Resources::sprite("My/Textrues/16"));
+        }
+    }
+}
+
+TEST(ChannelButtons, TheLanguageButtonTurnsAnOddValueIntoChineseThenEnglish) {
+    sl::test::Play play;
+    answer(play, "hw");
+    play.engine().preferences().setString("lang", "fr");
+    play.load("MainMenu");
+    auto& start = play.component<sl::Text>("Canvas/Menu Panel/Start/Label");
+    EXPECT_EQ(start.text, "Start") << "an odd language reads English";
+    play.tap("Canvas/" + kButtons + "Language");
+    EXPECT_EQ(play.engine().preferences().getString("lang"), "zh");
+    play.frames(1);
+    EXPECT_EQ(start.text, "开始游戏");
+    play.tap("Canvas/" + kButtons + "Language");
+    play.frames(1);
+    EXPECT_EQ(play.engine().preferences().getString("lang"), "en");
+    EXPECT_EQ(start.text, "Start");
+}
+
+TEST(ChannelButtons, ExitPrivacyAndMoreGamesGoToTheHost) {
+    sl::test::Play play;
+    answer(play, "oppo");
+    play.load("MainMenu");
+    play.tap("Canvas/" + kButtons + "Privacy");
+    play.tap("Canvas/" + kButtons + "More Games");
+    play.tap("Canvas/" + kButtons + "Exit");
+    EXPECT_EQ(play.host().count("clickYS"), 1);
+    EXPECT_EQ(play.host().count("moreGame"), 1);
+    EXPECT_EQ(play.host().count("exit"), 1);
+}
+
+TEST(SoundSwitch, TheMenuControlsMuteAndUnmute) {
+    sl::test::Play play;
+    play.load("MainMenu");
+    EXPECT_FLOAT_EQ(sl::Audio::masterVolume(), 1);
+    play.tap("Canvas/Menu Panel/Sound/On");
+    play.frames(1);
+    EXPECT_FLOAT_EQ(sl::Audio::masterVolume(), 0);
+    EXPECT_TRUE(shown(play, "Canvas", "Menu Panel/Sound/Off"));
+    EXPECT_FALSE(shown(play, "Canvas", "Menu Panel/Sound/On"));
+    play.tap("Canvas/Menu Panel/Sound/Off");
+    play.frames(1);
+    EXPECT_FLOAT_EQ(sl::Audio::masterVolume(), 1);
+    EXPECT_EQ(play.engine().preferences().getInt("music"), 1);
+}
+
+TEST(StartButton, OpensTheSelectionWithThePanelOnlyWhileAVideoGunIsLocked) {
+    for (bool allUnlocked : {false, true}) {
+        SCOPED_TRACE(allUnlocked ? "all four unlocked" : "some locked");
+        sl::test::Play play;
+        answer(play, "xiaomi", true);
+        if (allUnlocked)
+            for (const char* key : {"SarUnlock", "DragunovUnlock", "ShotGunUnlock", "p3Unlock"})
+                play.engine().preferences().setInt(key, 1);
+        play.load("MainMenu");
+        play.tap("Canvas/Menu Panel/Start");
+        play.frames(1);
+        EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
+        bool panel = shown(play, "Reward Controller", "RewardCanvas_Landscape/FreeUnlockReward");
+        EXPECT_EQ(panel, !allUnlocked);
+        EXPECT_EQ(states(play), allUnlocked ? std::vector<int>{2} : std::vector<int>{});
+    }
+}
+
+}  // namespace

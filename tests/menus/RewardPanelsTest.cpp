@@ -1,0 +1,142 @@
+// The reward panels through the reward controller, and the play timer of the gun scenes.
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/store/Preferences.h"
+#include "menus/GunButtonLock.h"
+#include "menus/Progress.h"
+#include "menus/RandomGuns.h"
+#include "menus/RewardController.h"
+#include "menus/TimerTools.h"
+#include "tests/menus/MenuPlay.h"
+
+namespace {
+
+using namespace menus_test;
+
+const std::string kCanvas = "RewardCanvas_Landscape";
+
+sl::Transform& panel(sl::test::Play& play, const std::string& name) {
+    return *play.object("Reward Controller").transform().find(kCanvas + "/" + name);
+}
+bool panelShown(sl::test::Play& play, const std::string& name) {
+    return shown(play, "Reward Controller", kCanvas + "/" + name);
+}
+
+// The main menu's start button with the given reward switch; the free-unlock panel is asked for.
+void startWithRewards(sl::test::Play& play, bool reward) {
+    answer(play, "xiaomi", reward);
+    play.load("MainMenu");
+    play.tap("Canvas/Menu Panel/Start");
+    play.frames(1);
+}
+
+TEST(RewardPanels, WithoutRewardPanelsEveryStateGoesToTheHost) {
+    sl::test::Play play;
+    startWithRewards(play, false);
+    EXPECT_FALSE(panelShown(play, "RewardPanel"));
+    EXPECT_FALSE(panelShown(play, "FreeUnlockReward"));
+    EXPECT_EQ(states(play), std::vector<int>{2});
+}
+
+TEST(RewardPanels, APanelGrowsSettlesAndShowsItsCloseButtonAfterTheDelay) {
+    sl::test::Play play;
+    startWithRewards(play, true);
+    EXPECT_TRUE(panelShown(play, "RewardPanel")) << "the backdrop";
+    ASSERT_TRUE(panelShown(play, "FreeUnlockReward"));
+    EXPECT_TRUE(states(play).empty()) << "the state is reported when the panel closes";
+    sl::Transform& p = panel(play, "FreeUnlockReward");
+    float peak = 0;
+    for (int i = 0; i < 30; ++i) {
+        play.frames(1);
+        peak = std::max(peak, p.localScale().x);
+    }
+    EXPECT_NEAR(peak, 1.225f, 1e-4f);
+    EXPECT_NEAR(p.localScale().x, 0.975f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.localScale().z, 1);
+    EXPECT_FALSE(panelShown(play, "FreeUnlockReward/CloseBtn"));
+    play.advance(3);
+    EXPECT_TRUE(panelShown(play, "FreeUnlockReward/CloseBtn"));
+    play.advance(0.2);
+    EXPECT_GE(panel(play, "FreeUnlockReward/CloseBtn").localScale().x, 1.0f - 1e-4f);
+}
+
+TEST(RewardPanels, TheFreeUnlockVideoUnlocksTheFirstLockedVideoGunAndCloses) {
+    sl::test::Play play;
+    play.engine().preferences().setInt("SarUnlock", 1);
+    startWithRewards(play, true);
+    play.advance(0.5);
+    play.tap("Reward Controller/" + kCanvas + "/FreeUnlockReward/GetBtn");
+    watchVideo(play);
+    EXPECT_TRUE(progress::unlocked("DragunovUnlock"));
+    EXPECT_FALSE(progress::unlocked("ShotGunUnlock"));
+    EXPECT_TRUE(play.log().contains("解锁新枪械"));
+    EXPECT_FALSE(panelShown(play, "FreeUnlockReward"));
+    EXPECT_FALSE(panelShown(play, "RewardPanel"));
+    EXPECT_EQ(states(play), std::vector<int>{2});
+    play.frames(1);
+    EXPECT_FALSE(play.component<GunButtonLock>("Canvas/Guns/Dragunov Button").isLock)
+        << "the selection shows the unlock after the frame";
+}
+
+TEST(RewardPanels, TheGoldPanelGrantsFiveHundredAndTheDoubleButtonOnlyCloses) {
+    sl::test::Play play;
+    answer(play, "xiaomi", true);
+    play.load("MainMenu");
+    RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+    play.advance(0.5);
+    play.tap("Reward Controller/" + kCanvas + "/FreeGoldReward/GetBtn");
+    watchVideo(play);
+    EXPECT_EQ(progress::gold(), 500);
+    RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+    play.advance(0.5);
+    play.tap("Reward Controller/" + kCanvas + "/FreeGoldReward/DoubleBtn");
+    watchVideo(play);
+    EXPECT_EQ(progress::gold(), 500);
+    EXPECT_TRUE(play.log().contains("领取双倍奖励"));
+    EXPECT_EQ(states(play), (std::vector<int>{1, 1}));
+}
+
+TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {
+    sl::test::Play play;
+    answer(play, "xiaomi", true);
+    play.load("MainMenu");
+    RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+    play.advance(0.5);
+    RewardController::Instance->ChangeThePanelState(1, "NoSuchPanel");
+    EXPECT_FALSE(panelShown(play, "FreeGoldReward"));
+    EXPECT_TRUE(panelShown(play, "RewardPanel"));
+}
+
+TEST(PlayTimer, PaysTheBonusAndWithTimerZeroRaisesTheNewGunStateAtOnce) {
+    sl::test::Play play;
+    play.loadText(R"({"objects": [{"name": "timer", "components": [
+        {"type": "TimerTools", "timer": 0}]}]})");
+    EXPECT_EQ(states(play), (std::vector<int>{4, 7}));
+    EXPECT_GE(progress::gold(), 10);
+    EXPECT_LT(progress::gold(), 50);
+}
+
+TEST(PlayTimer, TheNewGunPanelOffersAnotherGunAndItsVideoOpensIt) {
+    sl::test::Play play;
+    answer(play, "xiaomi", true);
+    play.load("MainMenu");
+    play.load("sar");
+    auto& timer = play.component<TimerTools>("Controls");
+    EXPECT_FLOAT_EQ(timer.timer, 180);
+    play.advance(180.1);
+    ASSERT_TRUE(panelShown(play, "NewGunReward"));
+    auto& pick = panel(play, "NewGunReward").gameObject().getComponent<RandomGuns>()->loadName;
+    EXPECT_NE(pick, "sar");
+    EXPECT_FALSE(pick.empty());
+    std::string gun = pick;
+    play.advance(0.5);
+    play.tap("Reward Controller/" + kCanvas + "/NewGunReward/GetBtn");
+    watchVideo(play);
+    play.frames(1);
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), gun);
+    EXPECT_FALSE(progress::unlocked("SarUnlock")) << "a try, not an unlock";
+}
+
+}  // namespace
