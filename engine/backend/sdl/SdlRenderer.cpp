@@ -46,10 +46,7 @@ bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), svgs_(renderer), texts_(renderer), turned_(renderer) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+    : renderer_(renderer), svgs_(renderer), texts_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_) SDL_DestroyTexture(softCircle_);
@@ -115,7 +112,6 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 
     svgs_.endFrame();
     texts_.endFrame();
-    turned_.endFrame();
 }
 
 void SdlRenderer::setClip(const Rect* screen) {
@@ -203,17 +199,6 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
         Vec2 down{-std::sin(angle), std::cos(angle)};
         bool mirrored = down.x * up.x + down.y * up.y > 0;
         float degrees = angle * 180 / std::numbers::pi_v<float>;
-        // Translucent pictures (smoke) seldom come back to an angle: no copies for them.
-        bool opaque = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-        if (const TurnedTextures::Turned* t =
-                software_ && opaque ? turned_.get(raster.texture, src, degrees, mirrored,
-                                                  std::hypot(width, height) / 2)
-                                    : nullptr) {
-            // The turned copy, scaled as the picture is drawn, centred where it goes.
-            float w = t->width * width / src.w, h = t->height * height / src.h;
-            drawUpright(t->texture, cx - w / 2, cy - h / 2, w, h, 0, 1, 0, 1, c);
-            return;
-        }
         SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(raster.texture, c.a);
         SDL_RenderCopyExF(renderer_, raster.texture, &src, &dst, degrees, nullptr,
