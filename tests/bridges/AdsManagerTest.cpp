@@ -18,6 +18,8 @@ constexpr const char* kCardClose = "Overlay Screens/Advertisement/Close";
 struct Game {
     explicit Game(PlayOptions o = {}, sl::SimulatedAds::Options a = {}) : ads(a), play(o) {
         play.engine().setAds(&ads);
+        // No reward panels: the free-unlock panel would cover the list at every return.
+        play.host().results["getReward"] = false;
         play.load("Main");
         play.advance(1.1);  // the first ads load
     }

@@ -111,7 +111,7 @@ TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {
 
 TEST(PlayTimer, PaysTheBonusAndWithTimerZeroRaisesTheNewGunStateAtOnce) {
     sl::test::Play play;
-    play.loadText(R"({"objects": [{"name": "timer", "components": [
+    play.loadText(R"({"objects": [{"prefab": "bridges"}, {"name": "timer", "components": [
         {"type": "TimerTools", "timer": 0}]}]})");
     EXPECT_EQ(states(play), (std::vector<int>{4, 7}));
     EXPECT_GE(progress::gold(), 10);
