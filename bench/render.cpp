@@ -3,13 +3,14 @@
 // - Still frames of every scene of the build list, after a second of play, so sprites are
 //   rasterized and labels rendered as in a running game. Goal: under 4 ms a frame.
 // - Firing frames of every gun with smoke on (the default): the trigger held in automatic
-//   mode for a second, and the frame of that burst that took longest to draw, drawn again
-//   and again. Goal: under 2 ms a frame.
+//   mode for a second, each frame drawn once as in play, and the frame of that burst that
+//   took longest to draw. Goal: under 2 ms a frame.
+// - The engine's share of a still frame: building its draw list, with no drawing.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,8 @@
 #include "engine/content/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/DrawFrame.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "gun/Shot.h"
@@ -33,6 +36,12 @@ constexpr int kBurstFrames = 60;  // one second at the default frame rate
 std::filesystem::path dataFolder() {
     return std::filesystem::temp_directory_path() /
            ("slidelock-bench-render-" + std::to_string(getpid()));
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 sl::EngineOptions options() {
@@ -56,7 +65,20 @@ void BM_DrawFrame(benchmark::State& state, const std::string& scene) {
     for (auto _ : state) screen.draw(engine);
 }
 
-// A gun whose trigger is held in automatic mode with unlimited rounds, drawn every frame.
+void BM_BuildDrawList(benchmark::State& state, const std::string& scene) {
+    sl::Engine engine(options());
+    engine.world().loadScene(scene);
+    engine.runFrames(60);
+    sl::DrawList list;
+    for (auto _ : state) {
+        sl::buildDrawList(engine, list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+
+// A gun whose trigger is held in automatic mode with unlimited rounds, drawn every frame as in
+// play.
 class Burst {
   public:
     explicit Burst(const std::string& gun) : engine_(freshOptions()), player_(engine_) {
@@ -64,30 +86,31 @@ class Burst {
         player_.load(gun);
         shot_ = Shot::instance;
         trigger_ = engine_.world().findWithTag("tr");
-        if (!shot_ || !trigger_ || !screen_.ok()) return;
+        if (!ok()) return;
         shot_->modeOfFire = 3;
-        player_.wait(1.5);
-        screen_.draw(engine_);
+        for (int i = 0; i < kSettleFrames; ++i) {
+            engine_.step();
+            screen_.draw(engine_);
+        }
         player_.press(trigger_->path());
         screen_.draw(engine_);
     }
     bool ok() const { return shot_ && trigger_ && screen_.ok(); }
-    // The next frame of the burst, drawn.
-    void next() {
+    // Runs the burst's next frame and draws it once: seconds the drawing took, in this
+    // thread's processor time (drawing in software is all done here), which a busy machine
+    // stretches less than the clock.
+    double next() {
         // The revolver fires only with a live chamber under the hammer; keep every gun loaded.
         shot_->readyToFire = true;
         engine_.step();
+        double start = cpuSeconds();
         screen_.draw(engine_);
+        return cpuSeconds() - start;
     }
-    double drawSeconds() {
-        auto start = std::chrono::steady_clock::now();
-        screen_.draw(engine_);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    void draw() { screen_.draw(engine_); }
 
   private:
-    // Each burst starts from a data folder of its own, so both runs of a gun play alike.
+    static constexpr int kSettleFrames = 90;  // the gun's start delay passes
+    // Each burst starts from a data folder of its own, so every run of a gun plays alike.
     static sl::EngineOptions freshOptions() {
         std::error_code ec;
         std::filesystem::remove_all(dataFolder(), ec);
@@ -100,28 +123,29 @@ class Burst {
     sl::GameObject* trigger_ = nullptr;
 };
 
+// Every frame of the burst drawn once, as in play, with the drawing's caches as play leaves
+// them. The burst is played several times alike and each frame keeps its best time, so a busy
+// machine does not make a frame the slowest; the time reported is the slowest frame's.
 void BM_FiringFrame(benchmark::State& state, const std::string& gun) {
-    // The burst played once to find its slowest frame (the best of five draws of each)...
-    int worst = 0;
-    {
-        Burst burst(gun);
-        if (!burst.ok()) {
-            state.SkipWithError(("scene " + gun + " has no firing controller or trigger").c_str());
-            return;
+    constexpr int kRuns = 5;
+    for (auto _ : state) {
+        std::vector<double> best(kBurstFrames, 1e9);
+        for (int run = 0; run < kRuns; ++run) {
+            Burst burst(gun);
+            if (!burst.ok()) {
+                state.SkipWithError(
+                    ("scene " + gun + " has no firing controller or trigger").c_str());
+                return;
+            }
+            for (double& b : best) b = std::min(b, burst.next());
         }
-        double slowest = 0;
-        for (int frame = 1; frame <= kBurstFrames; ++frame) {
-            burst.next();
-            double best = burst.drawSeconds();
-            for (int i = 0; i < 4; ++i) best = std::min(best, burst.drawSeconds());
-            if (best > slowest) slowest = best, worst = frame;
-        }
+        auto worst = std::max_element(best.begin(), best.end());
+        state.SetIterationTime(*worst);
+        state.counters["frame"] = static_cast<double>(worst - best.begin() + 1);
+        double sum = 0;
+        for (double b : best) sum += b;
+        state.counters["mean_ms"] = sum / best.size() * 1e3;
     }
-    // ...then played again, alike, up to that frame, which is drawn over and over.
-    Burst burst(gun);
-    for (int frame = 1; frame <= worst; ++frame) burst.next();
-    for (auto _ : state) burst.draw();
-    state.counters["frame"] = worst;
 }
 
 // The scenes of the build list with a firing controller.
@@ -141,19 +165,24 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_DrawFrame/" + scene).c_str(), BM_DrawFrame, scene)
             ->Unit(benchmark::kNanosecond);
     for (const std::string& scene : list.scenes())
+        benchmark::RegisterBenchmark(("BM_BuildDrawList/" + scene).c_str(), BM_BuildDrawList, scene)
+            ->Unit(benchmark::kNanosecond);
+    for (const std::string& scene : list.scenes())
         if (isGun(scene))
             benchmark::RegisterBenchmark(("BM_FiringFrame/" + scene).c_str(), BM_FiringFrame, scene)
+                ->UseManualTime()
+                ->Iterations(1)
                 ->Unit(benchmark::kNanosecond);
     benchmark::Initialize(&argc, argv);
     bench::Results results;
     benchmark::RunSpecifiedBenchmarks(&results);
     double still = 0, firing = 0;
     for (const auto& [name, ns] : results.times()) {
-        double& slowest = name.starts_with("BM_FiringFrame") ? firing : still;
-        slowest = std::max(slowest, ns);
+        if (name.starts_with("BM_FiringFrame")) firing = std::max(firing, ns);
+        if (name.starts_with("BM_DrawFrame")) still = std::max(still, ns);
     }
-    bench::printUnder("slowest still frame", still * 1e-6, kStillGoalMs, "ms");
-    bench::printUnder("slowest firing frame", firing * 1e-6, kFiringGoalMs, "ms");
+    if (still > 0) bench::printUnder("slowest still frame", still * 1e-6, kStillGoalMs, "ms");
+    if (firing > 0) bench::printUnder("slowest firing frame", firing * 1e-6, kFiringGoalMs, "ms");
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dataFolder(), ec);

@@ -187,11 +187,14 @@ bool Preferences::changed() {
 bool Preferences::flush() {
     if (!dirty_) return true;
     std::string error;
-    lastWriteFailed_ = !save(&error);
-    if (lastWriteFailed_) {
-        Log::error(error);
+    if (!save(&error)) {
+        // A disk that stays full or read-only is said once, not at every retry.
+        if (!lastWriteFailed_) Log::error(error + "; will try again");
+        lastWriteFailed_ = true;
         return false;
     }
+    if (lastWriteFailed_) Log::info("preferences: " + file_.string() + " written again");
+    lastWriteFailed_ = false;
     dirty_ = false;
     return true;
 }

@@ -21,10 +21,10 @@ class Preferences {
     static constexpr double kWriteInterval = 1.0;
 
     // Loads `file`, removing what interrupted writes left beside it. A missing file is an empty
-    // store. A file that is not a JSON object, or that nests deeper than kMaxDepth, is moved aside
-    // to "<file>.corrupt" (".corrupt.1", ".2", ... when older copies are there, which are kept)
-    // with an error line and the store starts empty; a file that exists but cannot be read is never
-    // written over.
+    // store. A file that is not a JSON object, or that nests deeper than kMaxDepth, is moved
+    // aside to "<file>.corrupt" (or ".corrupt.1", ".corrupt.2", ... when older copies are
+    // there: they are kept) with an error line, and the store starts empty; a file that exists
+    // but cannot be read is never written over.
     explicit Preferences(std::filesystem::path file);
     // Writes what is still pending.
     ~Preferences();
@@ -47,12 +47,13 @@ class Preferences {
     bool deleteKey(std::string_view key);
     bool deleteAll();
 
-    // Writes pending changes now; false when that write failed, which is also logged, and the
-    // changes stay pending. True with nothing pending.
+    // Writes pending changes now; false when that write failed, and the changes stay pending.
+    // A failure is logged, once for a run of failed tries; the first write that succeeds again
+    // says so.
     bool flush();
     // The end of a frame at `realTime` seconds: writes pending changes unless the last write
-    // (or failed try) was less than kWriteInterval ago, so a failing disk costs one try and
-    // one log line a second.
+    // (or failed try) was less than kWriteInterval ago, so a failing disk costs one try a
+    // second.
     void flushAtEndOfFrame(double realTime);
     // The whole store, written now whether or not anything changed.
     bool save(std::string* error);

@@ -24,10 +24,32 @@ SDL_Color sdlColor(Color c) {
 float distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
+
+// Narrows a quad and its uv to the part of the raster that is not wholly transparent; false
+// when none of it shows.
+bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
+    if (raster.used.w <= 0 || raster.used.h <= 0 || !(uv1.x > uv0.x) || !(uv1.y > uv0.y))
+        return true;
+    float w = static_cast<float>(raster.width), h = static_cast<float>(raster.height);
+    Vec2 lo{std::max(uv0.x, raster.used.x / w),
+            std::max(uv0.y, 1 - (raster.used.y + raster.used.h) / h)};
+    Vec2 hi{std::min(uv1.x, (raster.used.x + raster.used.w) / w),
+            std::min(uv1.y, 1 - raster.used.y / h)};
+    if (lo.x >= hi.x || lo.y >= hi.y) return false;
+    Vec2 span = uv1 - uv0;
+    quad = partOf(quad, (lo.x - uv0.x) / span.x, (lo.y - uv0.y) / span.y, (hi.x - uv0.x) / span.x,
+                  (hi.y - uv0.y) / span.y);
+    uv0 = lo;
+    uv1 = hi;
+    return true;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), svgs_(renderer), texts_(renderer) {}
+    : renderer_(renderer), svgs_(renderer), texts_(renderer), turned_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_) SDL_DestroyTexture(softCircle_);
@@ -93,6 +115,7 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 
     svgs_.endFrame();
     texts_.endFrame();
+    turned_.endFrame();
 }
 
 void SdlRenderer::setClip(const Rect* screen) {
@@ -151,35 +174,49 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
     if (rectangle && std::fabs(across.y) <= 1e-3f * width) {
         // Upright: whole pixels, corners in the order that lets the software renderer copy
         // the rectangle (flipped if need be) instead of filling two triangles.
-        float left = std::round(std::min(p[0].x, p[1].x)),
-              top = std::round(std::min(p[0].y, p[3].y));
-        float right = left + std::round(width), bottom = top + std::round(height);
         if (across.x < 0) std::swap(u0, u1);
         if (up.y > 0) std::swap(vBottom, vTop);
-        SDL_Vertex v[4] = {{{left, bottom}, c, {u0, vBottom}},
-                           {{right, bottom}, c, {u1, vBottom}},
-                           {{right, top}, c, {u1, vTop}},
-                           {{left, top}, c, {u0, vTop}}};
-        static const int kIndices[6] = {0, 1, 3, 1, 2, 3};
-        SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
+        drawUpright(raster.texture, std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), width,
+                    height, u0, u1, vTop, vBottom, c);
         return;
     }
     if (rectangle) {
-        // Turned: one rotated copy, several times faster in software than two triangles.
+        // Turned: one rotated copy, several times faster in software than two triangles, of
+        // only the part that is not transparent (the same picture, fewer pixels to turn).
+        Quad part = quad;
+        if (!cropToUsed(raster, part, uv0, uv1)) return;
+        for (int i = 0; i < 4; ++i) p[i] = toTarget(part[i]);
+        across = {p[1].x - p[0].x, p[1].y - p[0].y};
+        up = {p[3].x - p[0].x, p[3].y - p[0].y};
+        width = std::hypot(across.x, across.y);
+        height = std::hypot(up.x, up.y);
+        u0 = uv0.x, u1 = uv1.x, vBottom = 1 - uv0.y, vTop = 1 - uv1.y;
         SDL_Rect src{static_cast<int>(std::lround(u0 * raster.width)),
                      static_cast<int>(std::lround(vTop * raster.height)),
                      static_cast<int>(std::lround((u1 - u0) * raster.width)),
                      static_cast<int>(std::lround((vBottom - vTop) * raster.height))};
+        if (src.w <= 0 || src.h <= 0) return;
         float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
         SDL_FRect dst{cx - width / 2, cy - height / 2, width, height};
         float angle = std::atan2(across.y, across.x);
         // The picture's downward edge, turned with it, runs against `up` unless mirrored.
         Vec2 down{-std::sin(angle), std::cos(angle)};
         bool mirrored = down.x * up.x + down.y * up.y > 0;
+        float degrees = angle * 180 / std::numbers::pi_v<float>;
+        // Translucent pictures (smoke) seldom come back to an angle: no copies for them.
+        bool opaque = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (const TurnedTextures::Turned* t =
+                software_ && opaque ? turned_.get(raster.texture, src, degrees, mirrored,
+                                                  std::hypot(width, height) / 2)
+                                    : nullptr) {
+            // The turned copy, scaled as the picture is drawn, centred where it goes.
+            float w = t->width * width / src.w, h = t->height * height / src.h;
+            drawUpright(t->texture, cx - w / 2, cy - h / 2, w, h, 0, 1, 0, 1, c);
+            return;
+        }
         SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(raster.texture, c.a);
-        SDL_RenderCopyExF(renderer_, raster.texture, &src, &dst,
-                          angle * 180 / std::numbers::pi_v<float>, nullptr,
+        SDL_RenderCopyExF(renderer_, raster.texture, &src, &dst, degrees, nullptr,
                           mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(raster.texture, 255);
@@ -192,6 +229,20 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
                        {p[3], c, {u0, vTop}}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
+}
+
+void SdlRenderer::drawUpright(SDL_Texture* texture, float left, float top, float width,
+                              float height, float u0, float u1, float vTop, float vBottom,
+                              SDL_Color c) {
+    left = std::round(left);
+    top = std::round(top);
+    float right = left + std::round(width), bottom = top + std::round(height);
+    SDL_Vertex v[4] = {{{left, bottom}, c, {u0, vBottom}},
+                       {{right, bottom}, c, {u1, vBottom}},
+                       {{right, top}, c, {u1, vTop}},
+                       {{left, top}, c, {u0, vTop}}};
+    static const int kIndices[6] = {0, 1, 3, 1, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
 void SdlRenderer::drawPolygon(const Vec2* points, int count, Color color) {

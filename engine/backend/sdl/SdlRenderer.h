@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl/SvgTextures.h"
 #include "engine/backend/sdl/TextTextures.h"
+#include "engine/backend/sdl/TurnedTextures.h"
 #include "engine/render/DrawList.h"
 
 namespace sl {
@@ -40,6 +41,10 @@ class SdlRenderer {
     void drawQuad(const DrawCommand& c, Resources& resources);
     void drawText(const DrawCommand& c);
     void drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1, Color color);
+    // An upright copy in whole target pixels, which the software renderer copies instead of
+    // filling two triangles; u and v as SDL counts them (v downwards), swapped to mirror.
+    void drawUpright(SDL_Texture* texture, float left, float top, float width, float height,
+                     float u0, float u1, float vTop, float vBottom, SDL_Color c);
     // A convex polygon in screen pixels, as a fan around its first point.
     void drawPolygon(const Vec2* points, int count, Color color);
     void setClip(const Rect* screen);
@@ -49,6 +54,8 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SvgTextures svgs_;
     TextTextures texts_;
+    TurnedTextures turned_;
+    bool software_ = false;  // SDL's software renderer: opaque turned pictures get copies
     SDL_Texture* softCircle_ = nullptr;
     DrawList list_;  // the engine's frame, kept to reuse its storage
 

@@ -17,6 +17,26 @@ constexpr long kSettleFrames = 3;         // a size held this long gets a raster
 constexpr int kMaxRasterSide = 4096;      // a sprite zoomed far in stops gaining detail here
 constexpr float kStandInOctaves = 0.25f;  // how far off in size a stand-in raster may be
 
+// The bounds of the pixels that are not wholly transparent; empty when the surface has no
+// alpha channel of 32-bit pixels to read.
+SDL_Rect opaqueBounds(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->BytesPerPixel != 4 || f->Amask == 0 || SDL_LockSurface(s) != 0) return {0, 0, 0, 0};
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] & f->Amask) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < 0) return {0, 0, 1, 1};  // nothing shows: one pixel stands for it
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 int side(float natural, float scale) {
     return std::clamp(static_cast<int>(std::lround(natural * scale)), 1, kMaxRasterSide);
 }
@@ -72,6 +92,7 @@ const Raster* SvgTextures::make(std::string_view path, Source& s, int width, int
     SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    SDL_Rect used = texture ? opaqueBounds(surface) : SDL_Rect{0, 0, 0, 0};
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         Log::error("cannot rasterize sprite texture \"" + std::string(path) +
@@ -81,7 +102,7 @@ const Raster* SvgTextures::make(std::string_view path, Source& s, int width, int
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++made_;
-    s.rasters.push_back({{texture, width, height, s.natural}, frame_});
+    s.rasters.push_back({{texture, width, height, s.natural, used}, frame_});
     return &s.rasters.back().raster;
 }
 

@@ -22,6 +22,9 @@ struct Raster {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // raster pixels
     Vec2 natural;               // the texture's own size, texture pixels
+    // The part that is not wholly transparent, raster pixels from the top left; empty when
+    // not known (the whole raster).
+    SDL_Rect used{0, 0, 0, 0};
 };
 
 class SvgTextures {

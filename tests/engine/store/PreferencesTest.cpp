@@ -215,16 +215,20 @@ TEST_F(PreferencesTest, FailedWriteIsReportedAndRetried) {
         ASSERT_EQ(log.errors().size(), 1u);
         EXPECT_NE(log.errors()[0].find("Read-only"), std::string::npos) << log.errors()[0];
         EXPECT_FALSE(prefs.setInt("b", 3)) << "a store whose last write failed says so";
-        prefs.flushAtEndOfFrame(10.5);
-        EXPECT_EQ(log.errors().size(), 1u) << "no second try within the second";
         prefs.flushAtEndOfFrame(11);
-        EXPECT_EQ(log.errors().size(), 2u) << "tried again a second later";
+        EXPECT_EQ(log.errors().size(), 1u) << "a retry that fails again says nothing new";
     }
     EXPECT_EQ(prefs.getInt("b"), 3);
     EXPECT_FALSE(Preferences(onTmpfs).hasKey("b"));
     ASSERT_TRUE(fs.setReadOnly(false));
-    prefs.flushAtEndOfFrame(12);
-    EXPECT_FALSE(prefs.pending());
+    {
+        LogCapture log;
+        prefs.flushAtEndOfFrame(11.5);
+        EXPECT_TRUE(prefs.pending()) << "no second try within the second";
+        prefs.flushAtEndOfFrame(12);
+        EXPECT_FALSE(prefs.pending()) << "tried again a second later";
+        EXPECT_TRUE(log.contains("written again"));
+    }
     EXPECT_TRUE(prefs.setInt("c", 3));
     EXPECT_TRUE(prefs.flush());
     Preferences reloaded(onTmpfs);

@@ -1,0 +1,181 @@
+// Opening a gun from the gun selection: from the tap on the gun's button in "Main" to the first
+// drawn frame of the gun scene, with SDL's software renderer at 1280 x 720 offscreen.
+// - warm: one engine and one screen for every visit, so the sprites' rasters and the labels
+//   are cached as on a player's second visit. Goal: under 50 ms.
+// - cold: a fresh engine and screen for each visit, as on the first one. Goal: under 150 ms.
+// Each visit is split into the scene file's parsing, the frame that builds the scene and runs
+// its components' creation, setup and first frame (parsing excluded), and the first drawing
+// (rasterization), printed per scene as counters in ms.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "bench/support/Goals.h"
+#include "engine/backend/headless/Player.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/Preferences.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kWarmGoalMs = 50, kColdGoalMs = 150;
+
+struct Gun {
+    const char* scene;
+    const char* button;
+};
+constexpr Gun kGuns[] = {
+    {"ak47", "Ak47 Button"}, {"bush", "Bush Button"},         {"colt", "Colt Button"},
+    {"sar", "Sar Button"},   {"dragunov", "Dragunov Button"}, {"shotgun", "ShotGun Button"},
+    {"p3", "p3 Button"},     {"master", "Master Button"},     {"glock", "Glock Button"},
+};
+
+std::filesystem::path dataFolder() {
+    return std::filesystem::temp_directory_path() /
+           ("slidelock-bench-scene-load-" + std::to_string(getpid()));
+}
+
+double since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The scene file read and parsed, as the loader's first step does it.
+double parseSeconds(const std::string& scene) {
+    auto start = std::chrono::steady_clock::now();
+    std::ifstream in(std::filesystem::path(SLIDELOCK_CONTENT_DIR) / "scenes" / (scene + ".json"));
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    benchmark::DoNotOptimize(doc);
+    return since(start);
+}
+
+// An engine on the gun selection with every gun unlocked, and a screen that draws it.
+class Selection {
+  public:
+    Selection() : engine_(options()), player_(engine_), screen_(kWidth, kHeight) {
+        for (const char* key : {"SarUnlock", "DragunovUnlock", "ShotGunUnlock", "p3Unlock",
+                                "MasterUnlock", "GlockUnlock"})
+            engine_.preferences().setInt(key, 1);
+    }
+    bool ok() const { return screen_.ok(); }
+    const std::string& error() const { return screen_.error(); }
+
+    // Back on the selection, drawn; then the tap on the gun's button, up to its release.
+    void tapReady(const Gun& gun) {
+        player_.load("Main");
+        screen_.draw(engine_);
+        player_.press(std::string("Canvas/Guns/") + gun.button);
+    }
+    // The release (the click asks for the load) and the frame that opens the gun, then its
+    // first drawing; the seconds of each.
+    std::pair<double, double> open() {
+        auto start = std::chrono::steady_clock::now();
+        player_.release();
+        engine_.step();
+        double frame = since(start);
+        start = std::chrono::steady_clock::now();
+        screen_.draw(engine_);
+        return {frame, since(start)};
+    }
+    std::string scene() const { return sl::SceneManager::activeSceneName(); }
+
+  private:
+    static sl::EngineOptions options() {
+        sl::EngineOptions o;
+        o.dataDir = dataFolder() / "files";
+        o.screenWidth = kWidth;
+        o.screenHeight = kHeight;
+        return o;
+    }
+    sl::Engine engine_;
+    sl::Player player_;
+    sl::Offscreen screen_;
+};
+
+void visit(benchmark::State& state, Selection& s, const Gun& gun, double& frames, double& draws,
+           double& parses) {
+    s.tapReady(gun);
+    double parse = parseSeconds(gun.scene);
+    auto [frame, draw] = s.open();
+    if (s.scene() != gun.scene) {
+        state.SkipWithError((std::string("the tap did not open ") + gun.scene).c_str());
+        return;
+    }
+    state.SetIterationTime(frame + draw);
+    frames += frame;
+    draws += draw;
+    parses += parse;
+}
+
+void report(benchmark::State& state, double frames, double draws, double parses) {
+    double n = static_cast<double>(state.iterations());
+    if (n <= 0) return;
+    state.counters["parse_ms"] = parses / n * 1e3;
+    state.counters["create_ms"] = (frames - parses) / n * 1e3;
+    state.counters["raster_ms"] = draws / n * 1e3;
+}
+
+void BM_OpenWarm(benchmark::State& state, Gun gun) {
+    Selection s;
+    if (!s.ok()) return state.SkipWithError(s.error().c_str());
+    double frames = 0, draws = 0, parses = 0;
+    s.tapReady(gun);
+    s.open();  // the first visit fills the caches
+    for (auto _ : state) visit(state, s, gun, frames, draws, parses);
+    report(state, frames, draws, parses);
+}
+
+void BM_OpenCold(benchmark::State& state, Gun gun) {
+    double frames = 0, draws = 0, parses = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Selection>();
+        state.ResumeTiming();
+        if (!s->ok()) return state.SkipWithError(s->error().c_str());
+        visit(state, *s, gun, frames, draws, parses);
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    report(state, frames, draws, parses);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sl::Log::setQuiet(true);
+    sl::LogCapture quiet;
+    for (const Gun& gun : kGuns) {
+        benchmark::RegisterBenchmark((std::string("BM_OpenWarm/") + gun.scene).c_str(), BM_OpenWarm,
+                                     gun)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_OpenCold/") + gun.scene).c_str(), BM_OpenCold,
+                                     gun)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    benchmark::Initialize(&argc, argv);
+    bench::Results results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    for (const Gun& gun : kGuns) {
+        const std::string scene = gun.scene;
+        if (auto ns = results.ns("BM_OpenWarm/" + scene + "/manual_time"))
+            bench::printUnder(scene + " warm", *ns * 1e-6, kWarmGoalMs, "ms");
+        if (auto ns = results.ns("BM_OpenCold/" + scene + "/iterations:5/manual_time"))
+            bench::printUnder(scene + " cold", *ns * 1e-6, kColdGoalMs, "ms");
+    }
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder(), ec);
+}
