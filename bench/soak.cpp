@@ -69,18 +69,22 @@ void Soak(benchmark::State& state) {
         sl::EngineOptions options;
         options.dataDir = data / "files";
         sl::Engine engine(options);
-        double rssFirst = 0, heapFirst = 0;
+        double rssFirst = 0, heapFirst = 0, rssRound = 0;
         for (int cycle = 0; cycle < cycles; ++cycle) {
             if (!scripts[cycle % scripts.size()].run(engine, error)) {
                 state.SkipWithError(("cycle " + std::to_string(cycle) + ": " + error).c_str());
                 break;
             }
             if (cycle == 0) rssFirst = residentBytes(), heapFirst = heapInUse();
+            if (cycle + 1 == static_cast<int>(scripts.size())) rssRound = residentBytes();
         }
         const double growth = residentBytes() - rssFirst;
         state.counters["rss_growth_MB"] = growth / 1e6;
         state.counters["per_cycle_B"] = growth / (cycles - 1);
         state.counters["heap_growth_MB"] = (heapInUse() - heapFirst) / 1e6;
+        // The first cycle loads one gun; the growth after every gun has been loaded once shows
+        // what is left when their first loads are not counted.
+        state.counters["after_round_MB"] = (residentBytes() - rssRound) / 1e6;
         // What was played, to show the cycles ran.
         state.counters["frames"] = static_cast<double>(engine.clock().frame);
         state.counters["shots"] =
@@ -103,11 +107,12 @@ int main(int argc, char** argv) {
         const std::string name = "Soak/" + std::to_string(cycles) + "/iterations:1";
         auto growth = r.counter(name + ".rss_growth_MB");
         if (!growth) continue;
-        char what[160];
+        char what[200];
         std::snprintf(what, sizeof what,
-                      "resident growth after %d cycles (%.0f bytes a cycle; heap in use %+.3f MB)",
+                      "resident growth after %d cycles (%.0f bytes a cycle; heap in use %+.3f "
+                      "MB; %+.3f MB after the first round of every gun)",
                       cycles, *r.counter(name + ".per_cycle_B"),
-                      *r.counter(name + ".heap_growth_MB"));
+                      *r.counter(name + ".heap_growth_MB"), *r.counter(name + ".after_round_MB"));
         bench::printUnder(what, *growth, kGoalMB, "MB");
     }
     benchmark::Shutdown();

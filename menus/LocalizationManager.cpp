@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
+#include "menus/HostBridge.h"
 
 namespace {
 constexpr const char* kTable = "My/lang";
@@ -42,7 +43,8 @@ LocalizationManager& LocalizationManager::GetInstance() {
     else
         sl::Log::error(std::string("the text table \"") + kTable + "\" is missing");
     sl::Preferences& prefs = sl::Engine::current().preferences();
-    if (!prefs.hasKey("lang")) prefs.setString("lang", english);
+    if (!prefs.hasKey("lang"))
+        prefs.setString("lang", bridge::getChannel() == "overseas" ? english : chinese);
     m.setLang(prefs.getString("lang"));
     return m;
 }

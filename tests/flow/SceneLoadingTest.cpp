@@ -137,3 +137,25 @@ TEST(Loading, TheBackKeyShowsTheProgressAndLoadsTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrillLevels, TheDrillsButtonGoesThroughTheLoadingSceneAndEscapeShowsTheProgress) {
+    sl::test::Play play;
+    play.load("1");
+    play.tap("Drill/Drills");
+    play.advance(0.2);
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "LoadingScreen");
+    play.advance(1.5);
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
+    EXPECT_TRUE(play.log().errors().empty());
+
+    play.load("2");
+    play.key(sl::Key::Escape);
+    EXPECT_NE(play.find("Drill/Progress/Background"), nullptr);
+    EXPECT_EQ(play.component<sl::Text>("Drill/Progress/Percent").text, "Loading 90%");
+    play.frames(1);
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
+#include "engine/store/Preferences.h"
 #include "tests/support/Play.h"
 
 namespace controls_test {
@@ -64,7 +65,11 @@ inline void addChild(json& scene, const std::string& parentPath, json child) {
 }
 
 // Loads the scene and fails the test on any load or setup error.
+// The labels in English unless a test stores a language: a fresh store on no channel would
+// read Chinese.
 inline void load(sl::test::Play& play, const json& scene, const std::string& name = "fx") {
+    if (!play.engine().preferences().hasKey("lang"))
+        play.engine().preferences().setString("lang", "en");
     play.loadText(scene.dump(), name);
     EXPECT_TRUE(play.log().errors().empty()) << play.log().errors().front();
 }

@@ -130,3 +130,18 @@ TEST(MusicManager, AnAbsentFlagIsStoredAsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Localization, AFreshStoreTakesTheChannelsLanguage) {
+    for (auto [channel, lang] : {std::pair{"overseas", "en"}, std::pair{"vivo", "zh"}}) {
+        SCOPED_TRACE(channel);
+        sl::test::Play play;
+        play.host().results["getChannel"] = std::string(channel);
+        play.loadText(kLabels);
+        EXPECT_EQ(play.engine().preferences().getString("lang"), lang);
+        EXPECT_EQ(LocalizationManager::GetInstance().language, lang);
+    }
+}
+
+}  // namespace

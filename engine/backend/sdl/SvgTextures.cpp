@@ -121,7 +121,7 @@ const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2
             mismatch(e.raster, width, height) < mismatch(nearest->raster, width, height))
             nearest = &e;
     }
-    Streak& streak = wanted_[{std::string(path), width, height}];
+    Streak& streak = s.wanted[{width, height}];
     if (streak.last < frame_ - 1) streak.first = frame_;
     streak.last = frame_;
     bool settled = frame_ - streak.first >= kSettleFrames;
@@ -134,13 +134,14 @@ const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2
 
 void SvgTextures::endFrame() {
     ++frame_;
-    for (auto& [path, s] : sources_)
+    for (auto& [path, s] : sources_) {
         std::erase_if(s.rasters, [this](const Entry& e) {
             if (e.lastUsed >= frame_ - kKeepFrames) return false;
             SDL_DestroyTexture(e.raster.texture);
             return true;
         });
-    std::erase_if(wanted_, [this](const auto& w) { return w.second.last < frame_ - 1; });
+        std::erase_if(s.wanted, [this](const auto& w) { return w.second.last < frame_ - 1; });
+    }
 }
 
 }  // namespace sl

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 
 #include "engine/math/Vec.h"
 
@@ -62,14 +62,14 @@ class SvgTextures {
     struct Source {
         std::string svg;  // empty when unreadable
         Vec2 natural;
-        std::list<Entry> rasters;  // a raster stays where it is while it lives
+        std::list<Entry> rasters;                      // a raster stays where it is while it lives
+        std::map<std::pair<int, int>, Streak> wanted;  // sizes asked for lately
     };
     Source& source(Resources& resources, std::string_view path);
     const Raster* make(std::string_view path, Source& s, int width, int height);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Source, std::less<>> sources_;
-    std::map<std::tuple<std::string, int, int>, Streak> wanted_;  // sizes asked for lately
     long frame_ = 0;
     long made_ = 0;
 };

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace sl {
+class RectTransform;
+class HorizontalLayoutGroup;
+class FrameTask;
+}  // namespace sl
+
+// Pads a horizontal scrolling list on both sides so its first and last items can sit in the
+// middle of the view: half the viewport less half an item, one frame after start.
+class CenterAligner : public sl::Component {
+  public:
+    void describe(sl::Fields& f) override;
+    void onSetup() override;
+
+    sl::RectTransform* sampleTemplate = nullptr;
+    sl::HorizontalLayoutGroup* horizontalLayoutGroup = nullptr;
+
+  private:
+    sl::FrameTask center();
+};

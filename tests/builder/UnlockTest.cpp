@@ -1,0 +1,55 @@
+// A locked variant unlocked by a rewarded video, and the play states build mode reports.
+#include <gtest/gtest.h>
+
+#include "tests/builder/BuilderPlay.h"
+
+namespace sl::test {
+namespace {
+
+const std::string kScopeId = "sar parts/pivot/recoil/movable part/scope";
+
+TEST(Unlock, AVideoUnlocksTheCentredTileWithoutEquippingItAndASecondTapEquips) {
+    BuilderPlay play("sar");
+    play.openBuild();
+    play.category("Optic List");
+    play.tap(BuilderPlay::tile("Optic List", "Scope"));
+    play.advance(1.5);
+    EXPECT_EQ(play.equipLabel("Optic List"), "Tap To Unlock");
+    EXPECT_TRUE(play.shown("pivot/recoil/movable part/scope"));  // previewed, locked or not
+
+    play.tap(BuilderPlay::tile("Optic List", "Scope"));  // asks for the video
+    EXPECT_TRUE(play.log().contains("解锁装备：" + kScopeId));
+    EXPECT_EQ(DataManager::GetInt("locked_" + kScopeId, 0), 1);
+    EXPECT_EQ(DataManager::GetInt("sarOptic List", 0), 0);  // not equipped by the unlock
+    EXPECT_EQ(play.equipLabel("Optic List"), "Tap To Equiped");
+    Transform* lock =
+        play.object(BuilderPlay::tile("Optic List", "Scope")).transform().find("Lock");
+    EXPECT_FALSE(lock->gameObject().activeSelf());
+
+    play.tap(BuilderPlay::tile("Optic List", "Scope"));
+    EXPECT_EQ(DataManager::GetInt("sarOptic List", 0), 2);
+    EXPECT_TRUE(play.equippedMarkShown("Optic List"));
+    play.finish();
+    EXPECT_TRUE(play.shown("pivot/recoil/movable part/scope"));
+    EXPECT_FALSE(play.shown("pivot/recoil/movable part/iron sight"));
+}
+
+TEST(Unlock, BuildModeReportsItsPlayStates) {
+    BuilderPlay play("glock");
+    auto states = [&] {
+        std::vector<int> out;
+        for (const auto& call : play.host().calls)
+            if (call.method == "changeState") out.push_back(HostActivity::asInt(call.args.at(0)));
+        return out;
+    };
+    std::size_t before = states().size();
+    play.openBuild();
+    play.finish();
+    std::vector<int> seen = states();
+    ASSERT_EQ(seen.size(), before + 2);
+    EXPECT_EQ(seen[before], 6);
+    EXPECT_EQ(seen[before + 1], 4);
+}
+
+}  // namespace
+}  // namespace sl::test
