@@ -163,7 +163,9 @@ class StartingLabel : public ::testing::TestWithParam<StartLabel> {};
 
 TEST_P(StartingLabel, NamesTheModeTheGunStartsIn) {
     const StartLabel c = GetParam();
-    gun_test::GunScene g(c.gun);
+    gun_test::GunScene g(c.gun, {}, [](sl::test::Play& play) {
+        play.engine().preferences().setString("lang", "en");
+    });
     g.p().frames(1);
     EXPECT_EQ(g.shot().modeOfFire, c.mode);
     EXPECT_EQ(g.p().component<sl::Text>("Controls/Fire Mode Button/Label").text, c.label);

@@ -68,7 +68,8 @@ class Counter : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(Counter, ShowsTheGunsState) {
     const CounterCase c = GetParam();
-    GunScene g(c.gun);
+    GunScene g(c.gun, {},
+               [](sl::test::Play& play) { play.engine().preferences().setString("lang", "en"); });
     c.act(g);
     g.p().frames(1);
     EXPECT_EQ(g.p().component<sl::Text>("Controls/Round Counter").text, c.shows);
