@@ -20,6 +20,12 @@ namespace {
 std::string label(const char* key) {
     return LocalizationManager::GetInstance().text(key);
 }
+
+const char* modeKey(int modeOfFire) {
+    if (modeOfFire == 3) return "fire auto";
+    if (modeOfFire == 2) return "fire semi";
+    return "fire locked";
+}
 }  // namespace
 
 FireRate* FireRate::instance = nullptr;
@@ -65,7 +71,8 @@ void FireRate::onSetup() {
     setMode = shot->SetModeOfFire;
     if (mode == 2 || mode == 3)
         rateOfFireGm->transform().setLocalRotation(sl::Quat::euler(0, 0, pos1));
-    fireModeText->text = label("fire auto");
+    // The firing controller may take its starting mode after this setup: name that mode.
+    fireModeText->text = label(modeKey(shot->SetModeOfFire));
 }
 
 void FireRate::onFrame() {
@@ -121,6 +128,11 @@ void FireRate::SetMode() {
         }
     }
     if (Constant::instance) Constant::instance->wuchu();
+}
+
+void FireRate::showMode(bool stockFolded) {
+    if (fireModeText)
+        fireModeText->text = label(stockFolded ? "fire folded" : modeKey(shot->modeOfFire));
 }
 
 void FireRate::turnLever(float degrees) {

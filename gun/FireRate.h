@@ -47,6 +47,9 @@ class FireRate : public sl::Component {
     void describe(sl::Fields& f) override;
 
     void SetModeClick();
+    // Names the firing controller's current mode on the button, or the lock of a folded stock
+    // while `stockFolded` holds.
+    void showMode(bool stockFolded = false);
 
   private:
     void SetMode();

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gun/FireRate.h"
 #include "gun/Lookup.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
@@ -123,11 +124,13 @@ void KunMove::stepSpriteStock() {
             Repertir::horizontalLimit = mhorizontalLimit * 0.25f;
             lastModeOfFire = shot->modeOfFire;
             shot->modeOfFire = 1;
+            if (FireRate::instance) FireRate::instance->showMode(true);
         }
     } else {
         Repertir::horizontalLimit = mhorizontalLimit;
         s.kunAnimator->setBool("kundak", false);
         shot->modeOfFire = lastModeOfFire;
+        if (rotation.affectFireing && FireRate::instance) FireRate::instance->showMode();
     }
     s.onOffValue = !s.onOffValue;
 }

@@ -4,6 +4,8 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "flow/LoadingScreen.h"
@@ -134,6 +136,18 @@ void SetUpButtonsCS::wire() {
     trigger->pointerUp.addListener(*this, [this] {
         if (shot) shot->canFire = false;
     });
+}
+
+void SetUpButtonsCS::onFrame() {
+    // Developer mode keeps Escape for the builder's own shortcut.
+    if (!sl::Input::keyDown(sl::Key::Escape) || sl::Application::isEditor()) return;
+    if (menuScript && menuScript->isOn) {
+        menuScript->ShowHideMenu();
+    } else if (!leaving && buttonBack->interactable &&
+               buttonBack->gameObject().activeInHierarchy()) {
+        leaving = true;  // a second press while the load runs would start another
+        buttonBack->onClick.invoke();
+    }
 }
 
 void SetUpButtonsCS::Back() {

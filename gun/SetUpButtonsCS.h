@@ -20,6 +20,8 @@ class Shot;
 class SetUpButtonsCS : public sl::Component {
   public:
     void onSetup() override;
+    // Escape is the phone's back key: it closes the options menu when open, else it presses Back.
+    void onFrame() override;
     void describe(sl::Fields& f) override;
 
     void Back();
@@ -28,6 +30,7 @@ class SetUpButtonsCS : public sl::Component {
     bool findControls();
     void wire();
 
+    bool leaving = false;
     sl::Button* buttonFire = nullptr;
     sl::Button* buttonReload = nullptr;
     sl::Button* buttonRateFire = nullptr;

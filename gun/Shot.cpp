@@ -1,6 +1,7 @@
 #include "gun/Shot.h"
 
 #include <cmath>
+#include <functional>
 
 #include "bridges/AdsManager.h"
 #include "engine/anim/ClipPlayer.h"
@@ -206,6 +207,9 @@ void Shot::onSetup() {
     readyToFire = true;
     sl::Input::setMultiTouch(true);
     modeOfFire = SetModeOfFire;
+    variationState = static_cast<std::uint32_t>(sl::Engine::current().options().seed ^
+                                                std::hash<std::string>{}(sceneName)) |
+                     1u;
     smokeNormalPosition = &flashParticle->transform();
     if (!isShotgun && !isRevolver && GameObject::find("mag"))
         reload = partsGm->getComponent("Reload");
@@ -303,7 +307,9 @@ void Shot::Shoot() {
         flashParticle->play();
         sound = fireSound;
     }
-    sound->playOneShot(1.0f);
+    // Each report a little different: level within 4 %, pitch within 3 %.
+    const float level = 1.0f - 0.04f * nextVariation();
+    sound->playOneShot(level, 1.0f + 0.03f * (2.0f * nextVariation() - 1.0f));
     if (smoke) smokeParticle->play();
     if (isAr15 && ar15.coverAnimator && !ar15.coverAnimator->getBool("cover open"))
         ar15.coverAnimator->setBool("cover open", true);
@@ -346,6 +352,13 @@ void Shot::applySlowMotion(float factor) {
     anim->setSpeed(sceneName + " fire", 1 / factor);
     ejectShell->playbackSpeed = 1 / factor;
     if (slider) slider->applySlowMotion(factor);
+}
+
+float Shot::nextVariation() {
+    variationState ^= variationState << 13;
+    variationState ^= variationState >> 17;
+    variationState ^= variationState << 5;
+    return static_cast<float>(variationState >> 8) / 16777216.0f;
 }
 
 void Shot::spendRound() {

@@ -3,6 +3,7 @@
 // state and the firing options, turns a held trigger into shots at the gun's cadence, plays
 // what a shot looks and sounds like, counts rounds, handles the empty gun and applies the
 // slow-motion factor. Most other gun components read and write its public fields directly.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,11 @@ class Shot : public sl::Component {
     void storeOption(const char* key, sl::Toggle* toggle, bool& option);
     bool inputBlocked() const;
 
+    // A number in [0, 1) from the shot's own seeded stream, so that automatic fire does not
+    // repeat one sample exactly and a seed still replays a run exactly.
+    float nextVariation();
+
+    std::uint32_t variationState = 1;
     float counter = -0.7f;  // cadence timer: seconds since the last shot
     float kEraseAccelerationThreshold = 1.0f;
     bool PlayEmptyOnce = true;

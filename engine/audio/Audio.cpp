@@ -25,8 +25,8 @@ void Audio::setOutput(AudioOutput* output) {
 }
 
 void Audio::play(const std::string& source, const std::string& clip, float volume, float pitch,
-                 double delay) {
-    SoundPlay p{Time::frame(), Time::realTime(), source, clip, volume, pitch};
+                 double delay, const std::string& voice) {
+    SoundPlay p{Time::frame(), Time::realTime(), source, clip, volume, pitch, voice};
     if (delay > 0)
         pending_.push_back({Time::realTime() + delay, p});
     else
@@ -37,7 +37,7 @@ void Audio::start(const SoundPlay& p) {
     ++counts_[p.clip];
     if (recent_.size() == kRecentPlays) recent_.pop_front();
     recent_.push_back(p);
-    if (output_) output_->play(p.clip, p.volume, p.pitch);
+    if (output_) output_->play(voicedClip(p.clip, p.voice), p.volume, p.pitch);
 }
 
 void Audio::update() {

@@ -19,6 +19,7 @@ struct SoundPlay {
     std::string clip;
     float volume;
     float pitch;
+    std::string voice;  // the clip's voice, if any: what sounded is voicedClip(clip, voice)
 };
 
 class AudioOutput {
@@ -36,7 +37,7 @@ class Audio {
     void setOutput(AudioOutput* output);
     // Starts `clip` now, or after `delay` seconds of real time.
     void play(const std::string& source, const std::string& clip, float volume, float pitch,
-              double delay = 0);
+              double delay = 0, const std::string& voice = {});
     void update();  // starts the delayed plays that are due
     // Length of a clip at pitch 1, seconds; 0 for an unknown clip.
     static float clipLength(const std::string& clip);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/runtime/Engine.h"
@@ -13,6 +14,7 @@ SL_COMPONENT(SoundSource);
 
 void SoundSource::describe(Fields& f) {
     f.field("clip", clip);
+    f.field("voice", voice);
     f.field("volume", volume);
     f.field("pitch", pitch);
     f.field("playOnCreate", playOnCreate);
@@ -26,20 +28,22 @@ void SoundSource::onCreate() {
 
 void SoundSource::play() {
     if (clip.empty()) return;
-    Engine::current().audio().play(gameObject().path(), clip, volume, pitch);
-    playingUntil_ = Time::realTime() + Audio::clipLength(clip) / std::max(0.01f, std::fabs(pitch));
+    Engine::current().audio().play(gameObject().path(), clip, volume, pitch, 0, voice);
+    playingUntil_ = Time::realTime() +
+                    Audio::clipLength(voicedClip(clip, voice)) / std::max(0.01f, std::fabs(pitch));
 }
 
-void SoundSource::playOneShot(float volumeScale) {
+void SoundSource::playOneShot(float volumeScale, float pitchScale) {
     if (clip.empty()) return;
-    Engine::current().audio().play(gameObject().path(), clip, volume * volumeScale, pitch);
+    Engine::current().audio().play(gameObject().path(), clip, volume * volumeScale,
+                                   pitch * pitchScale, 0, voice);
 }
 
 void SoundSource::playDelayed(float seconds) {
     if (clip.empty()) return;
-    Engine::current().audio().play(gameObject().path(), clip, volume, pitch, seconds);
-    playingUntil_ =
-        Time::realTime() + seconds + Audio::clipLength(clip) / std::max(0.01f, std::fabs(pitch));
+    Engine::current().audio().play(gameObject().path(), clip, volume, pitch, seconds, voice);
+    playingUntil_ = Time::realTime() + seconds +
+                    Audio::clipLength(voicedClip(clip, voice)) / std::max(0.01f, std::fabs(pitch));
 }
 
 void SoundSource::stop() {

@@ -13,12 +13,16 @@ class SoundSource : public Component {
     void onCreate() override;
 
     void play();
-    void playOneShot(float volumeScale);
+    // `pitchScale` multiplies the source's pitch for this play only.
+    void playOneShot(float volumeScale, float pitchScale = 1);
     void playDelayed(float seconds);
     void stop();
     bool isPlaying() const;
 
     std::string clip;
+    // The clip's voice for this source ("ak47" makes "fire" sound as "fire/ak47"); none plays
+    // the plain clip. Plays are recorded under the plain clip name.
+    std::string voice;
     float volume = 1;
     float pitch = 1;
     bool playOnCreate = false;

@@ -25,8 +25,12 @@ struct ClipData {
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 192000;
 
-// The names of every clip synthesizeClip knows.
-const std::vector<std::string_view>& synthesizedClipNames();
+// The names of every clip synthesizeClip knows: plain clips ("fire") and the voices of a clip
+// for one gun or one kind of action ("fire/ak47", "rep pull/bolt").
+const std::vector<std::string>& synthesizedClipNames();
+
+// The name of `clip` in `voice`; the plain clip for no voice.
+std::string voicedClip(std::string_view clip, std::string_view voice);
 
 // The clip of that name (case-sensitive), or nothing for an unknown name. A sample rate outside
 // kMinSampleRate..kMaxSampleRate is refused with an error line.

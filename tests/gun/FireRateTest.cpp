@@ -13,6 +13,7 @@
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
 #include "tests/gun/GunControlsFixture.h"
+#include "tests/gun/GunScene.h"
 
 using namespace controls_test;
 
@@ -61,7 +62,7 @@ TEST_P(FireRateCycle, EachTapStepsTheLever) {
     component(scene, "fx parts", "Shot")["SetModeOfFire"] = lever.ownMode;
     load(play, scene);
     EXPECT_FLOAT_EQ(leverAngle(play), -90);
-    EXPECT_EQ(fireModeLabel(play), "Auto");
+    EXPECT_EQ(fireModeLabel(play), lever.ownMode == 3 ? "Auto" : "Semi") << "the starting mode";
     auto& shot = play.component<Shot>("fx parts");
     for (std::size_t i = 0; i < lever.steps.size(); ++i) {
         const Step& step = lever.steps[i];
@@ -82,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
               3,
               3,
               {{2, -45, 1.8f, "Semi"},
-               {1, 0, 0.9f, "Locked"},
+               {1, 0, 0.9f, "Safe"},
                {3, -90, 1.8f, "Auto"},
                {2, -45, 1.8f, "Semi"}}},
         Lever{"TwoPositionsOwnModeSemi",
               2,
               2,
-              {{1, -45, 0.9f, "Locked"}, {2, -90, 1.8f, "Semi"}, {1, -45, 0.9f, "Locked"}}},
-        Lever{"TwoPositionsOwnModeAuto", 2, 3, {{1, -45, 0.9f, "Locked"}, {3, -90, 1.8f, "Auto"}}}),
+              {{1, -45, 0.9f, "Safe"}, {2, -90, 1.8f, "Semi"}, {1, -45, 0.9f, "Safe"}}},
+        Lever{"TwoPositionsOwnModeAuto", 2, 3, {{1, -45, 0.9f, "Safe"}, {3, -90, 1.8f, "Auto"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FireRateTest, TheTurnLocksTheLeverAndTheButtonFor0_2s) {
@@ -134,7 +135,7 @@ TEST(FireRateTest, ChineseLabelsFollowTheStoredLanguage) {
     EXPECT_EQ(fireModeLabel(play), "半自动");
     play.advance(0.25);
     play.tap(kLever);
-    EXPECT_EQ(fireModeLabel(play), "锁定");
+    EXPECT_EQ(fireModeLabel(play), "保险");
 }
 
 TEST(FireRateTest, AnyOtherPositionCountLeavesTheGunAlone) {
@@ -147,5 +148,35 @@ TEST(FireRateTest, AnyOtherPositionCountLeavesTheGunAlone) {
     EXPECT_EQ(play.component<Shot>("fx parts").modeOfFire, 3);
     EXPECT_FLOAT_EQ(Repertir::horizontalLimit, 1.8f);
 }
+
+struct StartLabel {
+    const char* gun;
+    int mode;
+    const char* label;
+};
+
+void PrintTo(const StartLabel& c, std::ostream* os) {
+    *os << c.gun;
+}
+
+class StartingLabel : public ::testing::TestWithParam<StartLabel> {};
+
+TEST_P(StartingLabel, NamesTheModeTheGunStartsIn) {
+    const StartLabel c = GetParam();
+    gun_test::GunScene g(c.gun, {}, [](sl::test::Play& play) {
+        play.engine().preferences().setString("lang", "en");
+    });
+    g.p().frames(1);
+    EXPECT_EQ(g.shot().modeOfFire, c.mode);
+    EXPECT_EQ(g.p().component<sl::Text>("Controls/Fire Mode Button/Label").text, c.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, StartingLabel,
+                         ::testing::Values(StartLabel{"ak47", 3, "Auto"},
+                                           StartLabel{"bush", 3, "Auto"},
+                                           StartLabel{"master", 3, "Auto"},
+                                           StartLabel{"dragunov", 2, "Semi"},
+                                           StartLabel{"glock", 3, "Auto"}),
+                         [](const auto& info) { return std::string(info.param.gun); });
 
 }  // namespace

@@ -76,8 +76,11 @@ TEST_F(SpriteStock, FoldedStockLocksTheGunAndShortensTheRack) {
     EXPECT_TRUE(folded());
     EXPECT_EQ(gun.shot().modeOfFire, 1);
     EXPECT_FLOAT_EQ(Repertir::horizontalLimit, 1.8f * 0.25f);
+    EXPECT_EQ(play.component<sl::Text>("Controls/Fire Mode Button/Label").text, "折叠锁定")
+        << "the label shows the lock";
     play.tap(stock);  // no tap lock on a sprite stock
     play.frames(2);
+    EXPECT_EQ(play.component<sl::Text>("Controls/Fire Mode Button/Label").text, "全自动");
     EXPECT_FALSE(kundak());
     EXPECT_FALSE(folded());
     EXPECT_EQ(gun.shot().modeOfFire, 3);

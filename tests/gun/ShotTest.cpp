@@ -292,7 +292,7 @@ TEST(Shot, SlowMotionStretchesTheIntervalAndLowersTheShot) {
     const auto& plays = g.p().audio().plays();
     for (auto& p : plays) {
         if (p.clip != "fire") continue;
-        EXPECT_FLOAT_EQ(p.pitch, 0.4f);
+        EXPECT_NEAR(p.pitch, 0.4f, 0.4f * 0.03f) << "the factor, within each shot's variation";
     }
     EXPECT_FLOAT_EQ(g.p().component<sl::ParticleEmitter>("smoke").playbackSpeed, 0.8f);
     EXPECT_FLOAT_EQ(g.p().component<sl::ParticleEmitter>(g.tagged("eject shell")).playbackSpeed,

@@ -21,14 +21,48 @@ struct Range {
 
 // What a listener expects of each clip's length. Every synthesized name needs a row.
 const std::map<std::string, Range, std::less<>> kExpected = {
-    {"fire", {0.25f, 0.5f}},         {"fire silence", {0.15f, 0.4f}},
-    {"no ammo", {0.03f, 0.2f}},      {"rep pull", {0.15f, 0.5f}},
-    {"rep release", {0.1f, 0.5f}},   {"shell 1", {0.1f, 0.5f}},
-    {"magazine out", {0.15f, 0.6f}}, {"magazine in", {0.15f, 0.6f}},
-    {"lever", {0.03f, 0.2f}},        {"stock open", {0.15f, 0.6f}},
-    {"stock close", {0.15f, 0.6f}},  {"light switch", {0.03f, 0.2f}},
-    {"button", {0.03f, 0.2f}},       {"pump", {0.3f, 0.8f}},
+    {"fire", {0.25f, 0.5f}},
+    {"fire silence", {0.15f, 0.4f}},
+    {"no ammo", {0.03f, 0.2f}},
+    {"rep pull", {0.15f, 0.5f}},
+    {"rep release", {0.1f, 0.5f}},
+    {"shell 1", {0.1f, 0.5f}},
+    {"magazine out", {0.15f, 0.6f}},
+    {"magazine in", {0.15f, 0.6f}},
+    {"lever", {0.03f, 0.2f}},
+    {"stock open", {0.15f, 0.6f}},
+    {"stock close", {0.15f, 0.6f}},
+    {"light switch", {0.03f, 0.2f}},
+    {"button", {0.03f, 0.2f}},
+    {"pump", {0.3f, 0.8f}},
+    {"fire/ak47", {0.4f, 0.8f}},
+    {"fire silence/ak47", {0.2f, 0.45f}},
+    {"fire/dragunov", {0.4f, 0.8f}},
+    {"fire silence/dragunov", {0.2f, 0.45f}},
+    {"fire/bush", {0.3f, 0.7f}},
+    {"fire silence/bush", {0.2f, 0.4f}},
+    {"fire/master", {0.2f, 0.4f}},
+    {"fire silence/master", {0.15f, 0.3f}},
+    {"fire/glock", {0.2f, 0.45f}},
+    {"fire silence/glock", {0.15f, 0.3f}},
+    {"fire/sar", {0.2f, 0.5f}},
+    {"fire silence/sar", {0.15f, 0.3f}},
+    {"fire/p3", {0.2f, 0.4f}},
+    {"fire silence/p3", {0.15f, 0.3f}},
+    {"fire/shotgun", {0.5f, 1.0f}},
+    {"fire silence/shotgun", {0.3f, 0.5f}},
+    {"fire/colt", {0.4f, 0.8f}},
+    {"fire silence/colt", {0.2f, 0.45f}},
+    {"rep pull/bolt", {0.3f, 0.6f}},
+    {"rep release/bolt", {0.3f, 0.6f}},
+    {"rep pull/carbine", {0.25f, 0.5f}},
+    {"rep release/carbine", {0.25f, 0.5f}},
+    {"rep pull/revolver", {0.1f, 0.3f}},
+    {"rep release/revolver", {0.1f, 0.3f}},
 };
+
+const char* const kGuns[] = {"ak47", "dragunov", "bush",    "master", "glock",
+                             "sar",  "p3",       "shotgun", "colt"};
 
 float peak(const std::vector<float>& s, std::size_t from = 0) {
     float p = 0;
@@ -81,7 +115,8 @@ TEST(Synth, ClipsAreTheSameEveryTime) {
 }
 
 TEST(Synth, UnknownNamesGiveNoClip) {
-    for (std::string_view name : {"Fire", "fire ", "", "sounds/fire", "shell", "FIRE SILENCE"}) {
+    for (std::string_view name :
+         {"Fire", "fire ", "", "sounds/fire", "shell", "FIRE SILENCE", "fire/", "fire/m16"}) {
         SCOPED_TRACE(std::string(name));
         EXPECT_FALSE(synthesizeClip(name).has_value());
     }
@@ -218,19 +253,68 @@ double centroid(const ClipData& clip) {
 }
 
 TEST(Synth, SuppressedShotIsSofterAndDuller) {
-    ClipData open = make("fire"), suppressed = make("fire silence");
-    EXPECT_LT(rms(suppressed.samples), 0.85 * rms(open.samples));
-    EXPECT_LT(peak(suppressed.samples), peak(open.samples));
-    EXPECT_LT(centroid(suppressed), 0.7 * centroid(open));
-    EXPECT_LT(suppressed.duration(), open.duration());
+    std::vector<std::string> voices = {""};
+    voices.insert(voices.end(), std::begin(kGuns), std::end(kGuns));
+    for (const std::string& gun : voices) {
+        SCOPED_TRACE(gun);
+        ClipData open = make(voicedClip("fire", gun));
+        ClipData suppressed = make(voicedClip("fire silence", gun));
+        EXPECT_LT(rms(suppressed.samples), 0.85 * rms(open.samples));
+        EXPECT_LT(peak(suppressed.samples), peak(open.samples));
+        EXPECT_LT(centroid(suppressed), 0.7 * centroid(open));
+        EXPECT_LT(suppressed.duration(), open.duration());
+    }
 }
 
-TEST(Synth, GunshotIsTheLoudestClip) {
-    double fire = rms(make("fire").samples);
+bool isOpenShot(std::string_view name) {
+    return name == "fire" || name.starts_with("fire/");
+}
+
+TEST(Synth, GunshotsAreTheLoudestClips) {
+    double quietestShot = 1;
+    for (std::string_view name : synthesizedClipNames())
+        if (isOpenShot(name)) quietestShot = std::min(quietestShot, rms(make(name).samples));
     for (std::string_view name : synthesizedClipNames()) {
-        if (name == "fire") continue;
+        if (isOpenShot(name)) continue;
         SCOPED_TRACE(std::string(name));
-        EXPECT_LT(rms(make(name).samples), fire);
+        EXPECT_LT(rms(make(name).samples), quietestShot);
+    }
+}
+
+// What tells the nine reports apart, per gun: the length of the tail (time for the level to
+// fall 30 dB below its loudest 10 ms) and the brightness (energy-weighted mean frequency). The
+// shotgun and the long rifle ring longest and the shotgun is the deepest; the submachine gun
+// is the shortest; the small pistol and the revolver's crack are the brightest.
+struct ShotFigures {
+    const char* gun;
+    double minTail, maxTail;          // seconds
+    double minCentroid, maxCentroid;  // Hz
+};
+
+double tailSeconds(const ClipData& clip) {
+    std::vector<double> levels = envelope(clip);
+    std::size_t top = std::max_element(levels.begin(), levels.end()) - levels.begin();
+    std::size_t i = top;
+    while (i + 1 < levels.size() && levels[i] > -30) ++i;
+    return 0.01 * static_cast<double>(i - top);
+}
+
+TEST(Synth, EachGunHasItsOwnReport) {
+    const ShotFigures figures[] = {
+        {"ak47", 0.25, 0.4, 450, 700},    {"dragunov", 0.38, 0.55, 700, 1050},
+        {"bush", 0.17, 0.28, 520, 800},   {"master", 0.05, 0.11, 1000, 1500},
+        {"glock", 0.12, 0.2, 400, 600},   {"sar", 0.2, 0.32, 400, 600},
+        {"p3", 0.18, 0.3, 1750, 2600},    {"shotgun", 0.4, 0.6, 240, 380},
+        {"colt", 0.28, 0.44, 1400, 2100},
+    };
+    for (const ShotFigures& f : figures) {
+        SCOPED_TRACE(f.gun);
+        ClipData clip = make(voicedClip("fire", f.gun));
+        double tail = tailSeconds(clip), bright = centroid(clip);
+        EXPECT_GE(tail, f.minTail);
+        EXPECT_LE(tail, f.maxTail);
+        EXPECT_GE(bright, f.minCentroid);
+        EXPECT_LE(bright, f.maxCentroid);
     }
 }
 

@@ -1,0 +1,36 @@
+#include "gun/RoundCounter.h"
+
+#include "engine/content/Registry.h"
+#include "engine/ui/Widgets.h"
+#include "gun/Lookup.h"
+#include "gun/Shot.h"
+#include "menus/LocalizationManager.h"
+
+SL_COMPONENT(RoundCounter);
+
+void RoundCounter::onSetup() {
+    label = require(gameObject().getComponent<sl::Text>(), "a Text on its own object");
+    shot = require(componentOn<Shot>(partsRoot()), "the parts root with a Shot");
+}
+
+void RoundCounter::onAfterFrame() {
+    if (!label || !shot) return;
+    label->text = textFor(*shot);
+}
+
+std::string RoundCounter::textFor(const Shot& shot) {
+    std::string text;
+    if (shot.ammo) {
+        text = "\u221e";
+    } else if (shot.isRevolver || shot.isShotgun) {
+        // The tube and the cylinder hold every round there is, the chambered shell included.
+        text = std::to_string(shot.countt) + " / " + std::to_string(shot.Count);
+    } else {
+        // The count includes the chambered round; a ready gun has one in the chamber.
+        const bool chambered = shot.readyToFire && shot.countt > 0;
+        text = shot.magOut ? "-" : std::to_string(shot.countt - (chambered ? 1 : 0));
+        if (chambered) text += LocalizationManager::GetInstance().text("counter chambered");
+    }
+    if (shot.modeOfFire == 1) text += "  " + LocalizationManager::GetInstance().text("fire locked");
+    return text;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The round counter beside the fire button: the rounds in the magazine with a mark for the
+// chambered one, the shotgun's tube, the revolver's live chambers, "∞" with unlimited
+// ammunition, and the safe mark while the gun is locked (by the lever or a folded stock).
+// It reads the firing controller each frame and writes nothing to the gun.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace sl {
+class Text;
+}
+
+class Shot;
+
+class RoundCounter : public sl::Component {
+  public:
+    void onSetup() override;
+    void onAfterFrame() override;
+
+    // What the counter shows for the firing controller's state.
+    static std::string textFor(const Shot& shot);
+
+  private:
+    Shot* shot = nullptr;
+    sl::Text* label = nullptr;
+};
