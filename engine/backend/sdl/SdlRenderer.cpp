@@ -49,7 +49,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), svgs_(renderer), texts_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
-    if (softCircle_) SDL_DestroyTexture(softCircle_);
+    if (softCircle_.texture) SDL_DestroyTexture(softCircle_.texture);
+    for (auto& [level, r] : fadedCircles_) SDL_DestroyTexture(r.texture);
 }
 
 void SdlRenderer::shake(double seconds) {
@@ -136,10 +137,14 @@ void SdlRenderer::setClip(const Rect* screen) {
 }
 
 void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
+    // Translucent pictures are drawn from copies with their fade baked in (see SvgTextures).
+    Uint8 alpha = byte(c.color.a);
+    if (SvgTextures::fadeLevel(alpha) == 0) return;
+    Color opaque = c.color;
+    opaque.a = 1;
     if (c.texture.empty()) {
-        if (SDL_Texture* dot = softCircle())
-            drawTexture({dot, kDotSide, kDotSide, {kDotSide, kDotSide}}, c.corners, c.uv0, c.uv1,
-                        c.color);
+        if (const Raster* dot = softCircle(alpha))
+            drawTexture(*dot, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
         return;
     }
     // Rasterized at the size the texture's part is drawn, in target pixels per texture pixel.
@@ -148,8 +153,8 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     if (!(texels.x > 0) || !(texels.y > 0)) return;
     Vec2 ppt{distance(c.corners[0], c.corners[1]) * kx_ / texels.x,
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
-    if (const Raster* raster = svgs_.get(resources, c.texture, ppt))
-        drawTexture(*raster, c.corners, c.uv0, c.uv1, c.color);
+    if (const Raster* raster = svgs_.get(resources, c.texture, ppt, alpha))
+        drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
 }
 
 void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1,
@@ -261,11 +266,23 @@ void SdlRenderer::drawPolygon(const Vec2* points, int count, Color color) {
                        indices_.data(), static_cast<int>(indices_.size()));
 }
 
-SDL_Texture* SdlRenderer::softCircle() {
-    if (softCircle_) return softCircle_;
+const Raster* SdlRenderer::softCircle(Uint8 alpha) {
+    if (!softCircle_.texture && !makeSoftCircle()) return nullptr;
+    if (alpha == 255) return &softCircle_;
+    Uint8 level = SvgTextures::fadeLevel(alpha);
+    if (auto it = fadedCircles_.find(level); it != fadedCircles_.end()) return &it->second;
+    SDL_Texture* texture = SvgTextures::fadedCopy(renderer_, softCircle_, level);
+    if (!texture) return &softCircle_;
+    Raster& r = fadedCircles_[level] = softCircle_;
+    r.texture = texture;
+    r.fade = level;
+    return &r;
+}
+
+bool SdlRenderer::makeSoftCircle() {
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, kDotSide, kDotSide, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
+    if (!s) return false;
     auto* px = static_cast<Uint32*>(s->pixels);
     for (int y = 0; y < kDotSide; ++y)
         for (int x = 0; x < kDotSide; ++x) {
@@ -274,10 +291,12 @@ SDL_Texture* SdlRenderer::softCircle() {
             Uint32 a = byte(d * d * (3 - 2 * d));  // smooth edge, densest at the centre
             px[y * (s->pitch / 4) + x] = (a << 24) | 0xFFFFFF;
         }
-    softCircle_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
-    if (softCircle_) SDL_SetTextureBlendMode(softCircle_, SDL_BLENDMODE_BLEND);
-    return softCircle_;
+    if (!texture) return false;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    softCircle_ = {texture, kDotSide, kDotSide, {kDotSide, kDotSide}};
+    return true;
 }
 
 void SdlRenderer::drawText(const DrawCommand& c) {

@@ -5,6 +5,7 @@
 // scene or a widget looks. The same code draws into a window and offscreen; it never presents.
 #include <SDL.h>
 
+#include <map>
 #include <random>
 #include <vector>
 
@@ -48,13 +49,16 @@ class SdlRenderer {
     void drawPolygon(const Vec2* points, int count, Color color);
     void setClip(const Rect* screen);
     SDL_FPoint toTarget(Vec2 screen) const;
-    SDL_Texture* softCircle();
+    // The soft dot of particles, faded to SvgTextures::fadeLevel(alpha) where it can be.
+    const Raster* softCircle(Uint8 alpha);
+    bool makeSoftCircle();
 
     SDL_Renderer* renderer_;
     SvgTextures svgs_;
     TextTextures texts_;
-    SDL_Texture* softCircle_ = nullptr;
-    DrawList list_;  // the engine's frame, kept to reuse its storage
+    Raster softCircle_;
+    std::map<Uint8, Raster> fadedCircles_;  // by fade level
+    DrawList list_;                         // the engine's frame, kept to reuse its storage
 
     // Screen pixels to target pixels, with the shake's offset, for the frame being drawn.
     float kx_ = 1, ky_ = 1, screenHeight_ = 1;

@@ -16,6 +16,7 @@ constexpr long kKeepFrames = 300;         // about five seconds at 60 fps
 constexpr long kSettleFrames = 3;         // a size held this long gets a raster of its own
 constexpr int kMaxRasterSide = 4096;      // a sprite zoomed far in stops gaining detail here
 constexpr float kStandInOctaves = 0.25f;  // how far off in size a stand-in raster may be
+constexpr int kFadeLevels = 32;           // a step of 8 in 255: a fading puff shows no steps
 
 // The bounds of the pixels that are not wholly transparent; empty when the surface has no
 // alpha channel of 32-bit pixels to read.
@@ -50,7 +51,43 @@ float mismatch(const Raster& r, int width, int height) {
 
 SvgTextures::~SvgTextures() {
     for (auto& [path, s] : sources_)
-        for (Entry& e : s.rasters) SDL_DestroyTexture(e.raster.texture);
+        for (Entry& e : s.rasters) destroy(e);
+}
+
+void SvgTextures::destroy(Entry& e) {
+    SDL_DestroyTexture(e.raster.texture);
+    for (auto& [level, r] : e.faded) SDL_DestroyTexture(r.texture);
+}
+
+Uint8 SvgTextures::fadeLevel(Uint8 alpha) {
+    int level = (alpha * kFadeLevels + 127) / 255;
+    return static_cast<Uint8>((level * 255 + kFadeLevels / 2) / kFadeLevels);
+}
+
+SDL_Texture* SvgTextures::fadedCopy(SDL_Renderer* renderer, const Raster& raster, Uint8 alpha) {
+    SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, raster.width, raster.height);
+    if (!out) return nullptr;
+    // Copied unblended, so the modulated alpha is what the copy keeps; the clip and viewport
+    // of the frame's own target come back with it.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(raster.texture, &blend);
+    bool drawn = SDL_SetRenderTarget(renderer, out) == 0;
+    if (drawn) {
+        SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(raster.texture, alpha);
+        drawn = SDL_RenderCopy(renderer, raster.texture, nullptr, nullptr) == 0;
+        SDL_SetTextureAlphaMod(raster.texture, 255);
+        SDL_SetTextureBlendMode(raster.texture, blend);
+    }
+    SDL_SetRenderTarget(renderer, target);
+    if (!drawn) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    return out;
 }
 
 std::string SvgTextures::resized(const std::string& svg, int width, int height, Vec2 natural) {
@@ -86,7 +123,7 @@ SvgTextures::Source& SvgTextures::source(Resources& resources, std::string_view 
     return s;
 }
 
-const Raster* SvgTextures::make(std::string_view path, Source& s, int width, int height) {
+SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int width, int height) {
     std::string svg = resized(s.svg, width, height, s.natural);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
@@ -102,11 +139,24 @@ const Raster* SvgTextures::make(std::string_view path, Source& s, int width, int
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++made_;
-    s.rasters.push_back({{texture, width, height, s.natural, used}, frame_});
-    return &s.rasters.back().raster;
+    s.rasters.push_back({{texture, width, height, s.natural, used}, {}, frame_});
+    return &s.rasters.back();
 }
 
-const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel) {
+const Raster* SvgTextures::fadedOf(Entry& e, Uint8 alpha) {
+    if (alpha == 255) return &e.raster;
+    Uint8 level = fadeLevel(alpha);
+    if (auto it = e.faded.find(level); it != e.faded.end()) return &it->second;
+    SDL_Texture* texture = fadedCopy(renderer_, e.raster, level);
+    if (!texture) return &e.raster;
+    Raster& r = e.faded[level] = e.raster;
+    r.texture = texture;
+    r.fade = level;
+    return &r;
+}
+
+const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
+                               Uint8 alpha) {
     Source& s = source(resources, path);
     if (s.svg.empty() || !(pixelsPerTexel.x > 0) || !(pixelsPerTexel.y > 0)) return nullptr;
     int width = side(s.natural.x, pixelsPerTexel.x), height = side(s.natural.y, pixelsPerTexel.y);
@@ -115,7 +165,7 @@ const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2
     for (Entry& e : s.rasters) {
         if (e.raster.width == width && e.raster.height == height) {
             e.lastUsed = frame_;
-            return &e.raster;
+            return fadedOf(e, alpha);
         }
         if (!nearest ||
             mismatch(e.raster, width, height) < mismatch(nearest->raster, width, height))
@@ -127,17 +177,18 @@ const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2
     bool settled = frame_ - streak.first >= kSettleFrames;
     if (!settled && nearest && mismatch(nearest->raster, width, height) <= kStandInOctaves) {
         nearest->lastUsed = frame_;
-        return &nearest->raster;
+        return fadedOf(*nearest, alpha);
     }
-    return make(path, s, width, height);
+    Entry* e = make(path, s, width, height);
+    return e ? fadedOf(*e, alpha) : nullptr;
 }
 
 void SvgTextures::endFrame() {
     ++frame_;
     for (auto& [path, s] : sources_) {
-        std::erase_if(s.rasters, [this](const Entry& e) {
+        std::erase_if(s.rasters, [this](Entry& e) {
             if (e.lastUsed >= frame_ - kKeepFrames) return false;
-            SDL_DestroyTexture(e.raster.texture);
+            destroy(e);
             return true;
         });
         std::erase_if(s.wanted, [this](const auto& w) { return w.second.last < frame_ - 1; });

@@ -3,7 +3,9 @@
 // a sprite is sharp and the software renderer copies it without scaling. While a drawn size
 // keeps changing (a zoom, a pulse), the nearest raster within a quarter octave stands in, so a
 // raster is made only every few steps; a size held for a few frames gets its own. Rasters that
-// have not been drawn for a while are dropped.
+// have not been drawn for a while are dropped. A raster drawn translucent is drawn from a copy
+// with its fade baked in, at one of a few levels: the software renderer blends such a copy
+// several times faster than it modulates every pixel.
 #include <SDL.h>
 
 #include <list>
@@ -25,6 +27,7 @@ struct Raster {
     // The part that is not wholly transparent, raster pixels from the top left; empty when
     // not known (the whole raster).
     SDL_Rect used{0, 0, 0, 0};
+    Uint8 fade = 255;  // the alpha baked into its pixels, for a copy drawn translucent
 };
 
 class SvgTextures {
@@ -37,7 +40,10 @@ class SvgTextures {
     // The texture at `path` (below content/sprites, without extension) for a drawing of
     // `pixelsPerTexel` target pixels per texture pixel across and up; null when the file cannot
     // be read or drawn (said once per path).
-    const Raster* get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel);
+    // `alpha` below 255 gives the copy faded to fadeLevel(alpha), or the raster itself (fade
+    // 255) when no copy can be made.
+    const Raster* get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
+                      Uint8 alpha = 255);
     // The texture's own size in texture pixels; zero when it cannot be read (said once).
     Vec2 natural(Resources& resources, std::string_view path) {
         return source(resources, path).natural;
@@ -50,10 +56,16 @@ class SvgTextures {
     // The SVG text with its root element sized to `width` x `height` pixels, its drawing
     // stretched to fill them (its viewBox, or `natural` when it has none, gives its coordinates).
     static std::string resized(const std::string& svg, int width, int height, Vec2 natural);
+    // The nearest of the levels a fade is drawn at; 0 shows nothing.
+    static Uint8 fadeLevel(Uint8 alpha);
+    // A copy of `raster` with its alpha scaled by `alpha`; null when the renderer cannot draw
+    // into a texture. The caller owns it.
+    static SDL_Texture* fadedCopy(SDL_Renderer* renderer, const Raster& raster, Uint8 alpha);
 
   private:
     struct Entry {
         Raster raster;
+        std::map<Uint8, Raster> faded;  // by fade level, made when first drawn so
         long lastUsed = 0;
     };
     struct Streak {
@@ -66,7 +78,9 @@ class SvgTextures {
         std::map<std::pair<int, int>, Streak> wanted;  // sizes asked for lately
     };
     Source& source(Resources& resources, std::string_view path);
-    const Raster* make(std::string_view path, Source& s, int width, int height);
+    Entry* make(std::string_view path, Source& s, int width, int height);
+    const Raster* fadedOf(Entry& e, Uint8 alpha);
+    static void destroy(Entry& e);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Source, std::less<>> sources_;
