@@ -49,6 +49,13 @@ void DrawList::sprite(const Sprite* sprite, const Quad& corners, Color color, fl
          {(r.x + r.width * crop) / n.x, (r.y + r.height) / n.y}, color);
 }
 
+void DrawList::prepare(const Sprite* s, const Quad& corners, Color color) {
+    if (!s) return;
+    std::size_t before = commands.size();
+    sprite(s, corners, color);
+    if (commands.size() > before) commands.back().kind = DrawCommand::Kind::Prepare;
+}
+
 void DrawList::polygon(std::span<const Vec2> shape, Color color) {
     if (shape.size() < 3) return;
     DrawCommand c;

@@ -26,10 +26,12 @@ Quad partOf(const Quad& q, float u0, float v0, float u1, float v1);
 enum class TextAlign { Left, Center, Right };
 
 struct DrawCommand {
-    enum class Kind { Quad, Polygon, Text, PushClip, PopClip };
+    // Prepare: a Quad that is not drawn; the backend readies its texture at that size, so a
+    // picture that shows only now and then (a shot's flash) costs nothing the frame it shows.
+    enum class Kind { Quad, Polygon, Text, PushClip, PopClip, Prepare };
     Kind kind = Kind::Quad;
     Color color;
-    Quad corners{};            // Quad, Text: where it goes
+    Quad corners{};            // Quad, Prepare, Text: where it goes
     std::string_view texture;  // Quad: a path below content/sprites; empty: the soft round dot
     Vec2 uv0, uv1{1, 1};       // Quad: the part of the texture, 0..1 from its lower left
     int first = 0, count = 0;  // Polygon: its points, DrawList::points[first, first + count)
@@ -46,6 +48,8 @@ class DrawList {
     // A sprite stretched over `corners`, or a flat colour for a null sprite; `crop` keeps the
     // left part of the sprite, as a slider's fill does.
     void sprite(const Sprite* sprite, const Quad& corners, Color color, float crop = 1);
+    // Readies what sprite() would draw, without drawing it.
+    void prepare(const Sprite* sprite, const Quad& corners, Color color);
     // A convex polygon.
     void polygon(std::span<const Vec2> points, Color color);
     void text(std::string_view text, const Quad& corners, float fontSize, TextAlign align,

@@ -147,20 +147,25 @@ void ParticleEmitter::draw(const Camera& camera, DrawList& list) const {
     // Particles turn with their emitter and mirror with it, as a flipped gun's flash does.
     float turn = t.eulerAngles().z;
     float mirror = t.lossyScale().x < 0 ? -1.0f : 1.0f;
+    // Where a particle of `sprite` shows, `size` across and turned by `degrees`.
+    auto quadOf = [&](const Sprite* sprite, Vec3 at, float size, float degrees) {
+        Vec2 half{size / 2, size / 2};
+        if (sprite && sprite->rect.width > 0) half.y *= sprite->rect.height / sprite->rect.width;
+        float a = (turn + degrees) * std::numbers::pi_v<float> / 180;
+        Vec2 ax{std::cos(a) * half.x * mirror, std::sin(a) * half.x * mirror};
+        Vec2 ay{-std::sin(a) * half.y, std::cos(a) * half.y};
+        Vec2 c = at.xy();
+        Quad world{c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+        Quad q;
+        for (int i = 0; i < 4; ++i)
+            q[i] = camera.worldToScreen({world[i].x, world[i].y, at.z}).xy();
+        return q;
+    };
     for (const Particle& p : particles_) {
         const ParticleBurst* b = p.burst;
         if (!b || p.size <= 0) continue;
         const Sprite* sprite = b->sprite.empty() ? nullptr : Resources::sprite(b->sprite);
-        Vec2 half{p.size / 2, p.size / 2};
-        if (sprite && sprite->rect.width > 0) half.y *= sprite->rect.height / sprite->rect.width;
-        float a = (turn + p.rotation) * std::numbers::pi_v<float> / 180;
-        Vec2 ax{std::cos(a) * half.x * mirror, std::sin(a) * half.x * mirror};
-        Vec2 ay{-std::sin(a) * half.y, std::cos(a) * half.y};
-        Vec2 c = p.position.xy();
-        Quad world{c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-        Quad q;
-        for (int i = 0; i < 4; ++i)
-            q[i] = camera.worldToScreen({world[i].x, world[i].y, p.position.z}).xy();
+        Quad q = quadOf(sprite, p.position, p.size, p.rotation);
         // Full strength for the first part of its life, then fading out.
         Color color = b->color;
         color.a *= clamp01((1 - p.age / p.lifetime) / 0.6f);
@@ -169,6 +174,13 @@ void ParticleEmitter::draw(const Camera& camera, DrawList& list) const {
             list.sprite(sprite, q, color);
         else
             list.quad({}, q, {0, 0}, {1, 1}, color);
+    }
+    // Each burst's sprite stays ready at the size it is emitted at, so the frame of a burst
+    // does not wait for it to be rasterized.
+    for (const ParticleBurst& b : bursts) {
+        if (b.sprite.empty()) continue;
+        const Sprite* sprite = Resources::sprite(b.sprite);
+        list.prepare(sprite, quadOf(sprite, t.position(), (b.size.x + b.size.y) / 2, 0), b.color);
     }
 }
 

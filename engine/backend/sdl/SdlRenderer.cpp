@@ -102,7 +102,7 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
                 break;
         }
         if (clippedAway_) continue;
-        if (c.kind == DrawCommand::Kind::Quad)
+        if (c.kind == DrawCommand::Kind::Quad || c.kind == DrawCommand::Kind::Prepare)
             drawQuad(c, resources);
         else if (c.kind == DrawCommand::Kind::Polygon)
             drawPolygon(list.points.data() + c.first, c.count, c.color);
@@ -143,7 +143,8 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     Color opaque = c.color;
     opaque.a = 1;
     if (c.texture.empty()) {
-        if (const Raster* dot = softCircle(alpha))
+        const Raster* dot = softCircle(alpha);
+        if (dot && c.kind == DrawCommand::Kind::Quad)
             drawTexture(*dot, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
         return;
     }
@@ -153,7 +154,8 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     if (!(texels.x > 0) || !(texels.y > 0)) return;
     Vec2 ppt{distance(c.corners[0], c.corners[1]) * kx_ / texels.x,
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
-    if (const Raster* raster = svgs_.get(resources, c.texture, ppt, alpha))
+    const Raster* raster = svgs_.get(resources, c.texture, ppt, alpha);
+    if (raster && c.kind == DrawCommand::Kind::Quad)
         drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
 }
 

@@ -75,6 +75,11 @@ std::vector<std::string> lines(const DrawList& list) {
             case DrawCommand::Kind::PopClip:
                 out.push_back("unclip");
                 break;
+            case DrawCommand::Kind::Prepare:
+                out.push_back("prepare " + std::string(c.texture) + " uv " + fraction(c.uv0.x) +
+                              "," + fraction(c.uv0.y) + " " + fraction(c.uv1.x) + "," +
+                              fraction(c.uv1.y) + at + hex(c.color));
+                break;
         }
     }
     return out;
@@ -189,7 +194,16 @@ TEST(DrawList, FixturesDrawTheseCommands) {
               {"count": 1, "speed": 0, "lifetime": 1, "size": 1, "sprite": "ui/slider_knob"}]}]})"},
          [](Play& p) { p.component<ParticleEmitter>("fx").play(); },
          {kDefaultBackground, "quad dot uv 0,0 1,1 at 338,198 374,234 #ffff00ff",
-          "quad ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffffff"}},
+          "quad ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffffff",
+          "prepare ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffffff"}},
+        {"an idle emitter readies its bursts' sprites at their middle size",
+         {kCamera, R"({"name": "fx", "position": [1, 1], "components": [
+            {"type": "ParticleEmitter", "bursts": [
+              {"count": 1, "size": 1, "color": [1, 1, 0]},
+              {"count": 1, "size": [0.5, 1.5], "sprite": "ui/slider_knob",
+               "color": [1, 1, 1, 0.5]}]}]})"},
+         nullptr,
+         {kDefaultBackground, "prepare ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffff80"}},
         {"a particle fades out in the last part of its life",
          {kCamera, R"({"name": "fx", "position": [1, 1], "components": [
             {"type": "ParticleEmitter", "bursts": [
