@@ -144,7 +144,9 @@ class Burst {
     }
 
   private:
-    static constexpr int kSettleFrames = 90;  // the gun's start delay passes
+    // The gun's start delay passes, and the intro's zoom ends with its last rasters made (the
+    // dragunov's settles at 91 frames): what is timed is firing, not the intro.
+    static constexpr int kSettleFrames = 120;
     // Each burst starts from a data folder of its own, so every run of a gun plays alike.
     static sl::EngineOptions freshOptions() {
         std::error_code ec;
