@@ -4,6 +4,7 @@
 
 #include "app/Runs.h"
 #include "app/Screenshots.h"
+#include "app/StandIns.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/content/BuildList.h"
 #include "engine/core/Log.h"
@@ -99,6 +100,7 @@ int runHeadless(const Options& o) {
     sl::Engine engine(engineOptions(o));
     std::string scene = firstScene(o, engine);
     if (scene.empty()) return 2;
+    StandIns phone(o, engine, false);
     int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);

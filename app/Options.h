@@ -18,4 +18,15 @@ struct Options {
     std::string screenshotDir;  // where a script's relative screenshot names land
     int width = 1280, height = 720;
     bool fullscreen = false;
+
+    // The phone's side of the run: which host activity and ad network are attached, and what
+    // they answer.
+    std::string host;        // "recording", "simulated" or "none"; empty: by the kind of run
+    std::string ads = "on";  // "on", "off" or "fail" (every load fails)
+    std::string channel = "overseas";
+    std::string reward = "on";  // the host's answer to "getReward"
+    int age = 8;
+    double videoSeconds = 3;
+    double adLoadSeconds = 1;
+    bool testMode = false;  // the publisher's test mode: the game calls no host
 };

@@ -8,6 +8,7 @@
 
 #include "app/Runs.h"
 #include "app/Screenshots.h"
+#include "app/StandIns.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 #include "engine/backend/headless/Script.h"
@@ -33,6 +34,8 @@ bool displayNamed(std::string& why) {
 int playDemo(const Options& o, const std::string& why) {
     Options demo = o;
     demo.headless = true;
+    // The host a player would see, so the screenshots show its videos and questions too.
+    if (demo.host.empty()) demo.host = "simulated";
     if (demo.script.empty()) {
         demo.script = (std::filesystem::path(o.contentDir) / kDemoScript).string();
     }
@@ -65,9 +68,9 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     sl::SdlAudio speakers(mixer);
     engine.audio().setOutput(&speakers);
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen.
-    sl::SimulatedHost host;
-    host.onVibrate = [&](int ms) { window->renderer().shake(std::max(ms, 80) / 1000.0); };
-    engine.setHost(&host);
+    StandIns phone(o, engine, true);
+    if (sl::SimulatedHost* host = phone.simulatedHost())
+        host->onVibrate = [&](int ms) { window->renderer().shake(std::max(ms, 80) / 1000.0); };
 
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
@@ -78,19 +81,14 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status = 1;
     }
-    auto frame = [&] {
-        host.update();
-        engine.step();
-    };
     if (o.frames)
-        for (int i = 0; i < *o.frames && !engine.quitRequested(); ++i) frame();
+        engine.runFrames(*o.frames);
     else
-        while (!engine.quitRequested()) frame();
+        while (!engine.quitRequested()) engine.step();
     if (std::string error; !o.screenshot.empty() && !shots.write(engine, o.screenshot, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status = 1;
     }
-    engine.setHost(nullptr);
     engine.audio().setOutput(nullptr);
     engine.setBackend(nullptr);
     return status;

@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Runs.h"
+#include "app/StandIns.h"
 #include "engine/content/ContentFolder.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     cli.add_option("--width", o.width, "Window or offscreen width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window or offscreen height")->check(CLI::Range(64, 8192));
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    addStandInOptions(cli, o);
 
     auto* check = cli.add_subcommand("check",
                                      "Load every scene of the build list headless, run a "

@@ -2,6 +2,8 @@
 // graphics card pays per frame.
 // - Still frames of every scene of the build list, after a second of play, so sprites are
 //   rasterized and labels rendered as in a running game. Goal: under 4 ms a frame.
+// - A gun under the desktop stand-ins' screens: the host's rewarded video with a toast, its
+//   quit question, and the ad network's interstitial card. Goal: that of still frames.
 // - Firing frames of every gun with smoke on (the default): the trigger held in automatic
 //   mode for a second, each frame drawn once as in play, and the frame of that burst that
 //   took longest to draw. Goal: under 2 ms a frame.
@@ -16,11 +18,14 @@
 #include <iterator>
 
 #include "bench/support/Goals.h"
+#include "bridges/AdsManager.h"
 #include "engine/backend/headless/Player.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/content/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SimulatedAds.h"
+#include "engine/platform/SimulatedHost.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/DrawFrame.h"
 #include "engine/runtime/Engine.h"
@@ -63,6 +68,36 @@ void BM_DrawFrame(benchmark::State& state, const std::string& scene) {
     }
     screen.draw(engine);
     for (auto _ : state) screen.draw(engine);
+}
+
+void BM_OverlayFrame(benchmark::State& state, const std::string& screen) {
+    sl::SimulatedHost host;
+    sl::SimulatedAds ads;
+    sl::Engine engine(options());
+    engine.setHost(&host);
+    engine.setAds(&ads);
+    engine.world().loadScene("ak47");
+    engine.runFrames(90);  // the ads are loaded after a second
+    if (screen == "video") {
+        host.call("openVideo", {});
+        host.call("makeToast", {std::string("Item Successfully Unlocked")});
+    } else if (screen == "question") {
+        host.call("alert", {std::string("Are you sure you want to quit?")});
+    } else if (AdsManager::instance) {
+        AdsManager::instance->ShowInterstitial();
+    }
+    engine.runFrames(2);
+    sl::Offscreen shown(kWidth, kHeight);
+    if (!shown.ok() || !(screen == "video"      ? host.showing("toast")
+                         : screen == "question" ? host.showing("question")
+                                                : ads.showing())) {
+        state.SkipWithError(("no " + screen + " screen shows").c_str());
+    } else {
+        shown.draw(engine);
+        for (auto _ : state) shown.draw(engine);
+    }
+    engine.setHost(nullptr);
+    engine.setAds(nullptr);
 }
 
 void BM_BuildDrawList(benchmark::State& state, const std::string& scene) {
@@ -164,6 +199,10 @@ int main(int argc, char** argv) {
     for (const std::string& scene : list.scenes())
         benchmark::RegisterBenchmark(("BM_DrawFrame/" + scene).c_str(), BM_DrawFrame, scene)
             ->Unit(benchmark::kNanosecond);
+    for (const char* screen : {"video", "question", "interstitial"})
+        benchmark::RegisterBenchmark((std::string("BM_OverlayFrame/ak47/") + screen).c_str(),
+                                     BM_OverlayFrame, std::string(screen))
+            ->Unit(benchmark::kNanosecond);
     for (const std::string& scene : list.scenes())
         benchmark::RegisterBenchmark(("BM_BuildDrawList/" + scene).c_str(), BM_BuildDrawList, scene)
             ->Unit(benchmark::kNanosecond);
@@ -179,7 +218,8 @@ int main(int argc, char** argv) {
     double still = 0, firing = 0;
     for (const auto& [name, ns] : results.times()) {
         if (name.starts_with("BM_FiringFrame")) firing = std::max(firing, ns);
-        if (name.starts_with("BM_DrawFrame")) still = std::max(still, ns);
+        if (name.starts_with("BM_DrawFrame") || name.starts_with("BM_OverlayFrame"))
+            still = std::max(still, ns);
     }
     if (still > 0) bench::printUnder("slowest still frame", still * 1e-6, kStillGoalMs, "ms");
     if (firing > 0) bench::printUnder("slowest firing frame", firing * 1e-6, kFiringGoalMs, "ms");

@@ -1,11 +1,17 @@
 #include "bridges/AdsManager.h"
 
+#include "bridges/AndroidPlugins.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
+#include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
+#include "gun/Shot.h"
 
 SL_COMPONENT(AdsManager);
 
@@ -14,31 +20,66 @@ AdsManager* AdsManager::instance = nullptr;
 AdsManager::~AdsManager() = default;
 
 void AdsManager::describe(sl::Fields& f) {
+    f.field("rewardedId", rewardedId);
     f.field("adCoreInterstitialId", adCoreInterstitialId);
+    f.field("adCounterAdCore", adCounterAdCore);
+    f.field("onBuildFinishCounter", onBuildFinishCounter);
     f.op("ShowInterstitial", [this] { ShowInterstitial(); });
+    f.op("ShowOnBuildFinish", [this] { ShowOnBuildFinish(); });
+    f.op("ShowAdCoreSecondStart", [this] { ShowAdCoreSecondStart(); });
+    f.op("ShowVideoAds", [] { ShowVideoAds(); });
 }
 
 void AdsManager::onCreate() {
     if (instance && instance != this) {
-        sl::Engine::current().world().destroy(gameObject());
+        sl::World::current().destroy(gameObject());
         return;
     }
     instance = this;
-    sl::Engine::current().world().keepAcrossLoads(gameObject());
+    sceneListener_ =
+        sl::World::current().addSceneLoadedListener([this](sl::Scene& s) { sceneLoaded(s); });
+    // Only a whole tree is kept: the manager leaves the scene's bridge objects first.
+    transform().setParent(nullptr);
+    sl::World::current().keepAcrossLoads(gameObject());
 }
 
 void AdsManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    sl::World::current().removeSceneLoadedListener(sceneListener_);
 }
 
 void AdsManager::onSetup() {
-    if (instance == this) createInterstitial();
+    if (instance != this || inilized_) return;
+    inilized_ = true;
+    createRewardedVideo();
+    startTask(loadVideo());
+    createInterstitial();
 }
 
 void AdsManager::onFrame() {
     if (!renewInterstitial) return;
     renewInterstitial = false;
     createInterstitial();
+}
+
+void AdsManager::createRewardedVideo() {
+    sl::AdsSdk* sdk = sl::Engine::current().ads();
+    if (!sdk) return;
+    rewardedVideo = sdk->createRewardedVideo(rewardedId);
+    if (!rewardedVideo) return;
+    rewardedVideo->setCloseButton(true);
+    rewardedVideo->onVideoEnded = [this] { rewardVideo(); };
+    rewardedVideo->onClosed = [this] { startTask(loadVideo()); };
+    rewardedVideo->setOrientation("landscape");
+}
+
+// Load errors are not reported: the video is asked again every 10 s until it is loaded.
+sl::FrameTask AdsManager::loadVideo() {
+    while (rewardedVideo && !rewardedVideo->isLoaded()) {
+        rewardedVideo->load();
+        co_await sl::seconds(10);
+    }
 }
 
 void AdsManager::createInterstitial() {
@@ -52,7 +93,72 @@ void AdsManager::createInterstitial() {
     interstitial->setOrientation("landscape");
 }
 
+void AdsManager::rewardVideo() {
+    if (callBack) {
+        callBack(true);
+        if (Shot::instance && Shot::instance->fireSound) Shot::instance->fireSound->play();
+        if (AndroidPlugins::instance)
+            AndroidPlugins::instance->makeToast("Item Successfully Unlocked");
+    }
+    if (callBackMainActivity) callBackMainActivity(true);
+}
+
+// The callbacks belong to the scene that asked: a video that ends after its scene was left
+// must not call into objects that are gone.
+void AdsManager::sceneLoaded(sl::Scene& scene) {
+    callBack = nullptr;
+    callBackMainActivity = nullptr;
+    if (scene.buildIndex() != 0) return;
+    int c = adCounterAdCore;
+    adCounterAdCore += 1;
+    if (c == 1) {
+        ShowInterstitial();
+        adCounterAdCore = -1;
+        onBuildFinishCounter = -1;
+    }
+}
+
 void AdsManager::ShowInterstitial() {
     if (sl::Application::isEditor() || !interstitial || !interstitial->isLoaded()) return;
     interstitial->show();
+}
+
+void AdsManager::ShowOnBuildFinish() {
+    int c = onBuildFinishCounter;
+    if (c == 3) {
+        ShowInterstitial();
+        adCounterAdCore = -1;
+        if (Shot::instance) Shot::instance->counterAd = -1;
+        c = -1;
+    }
+    onBuildFinishCounter = c + 1;
+}
+
+void AdsManager::ShowAdCoreSecondStart() {
+    if (adCounterAdCore != 2) return;
+    ShowInterstitial();
+    adCounterAdCore = -1;
+    onBuildFinishCounter = -1;
+}
+
+bool AdsManager::CheckIfAdIsLoaded() const {
+    return rewardedVideo && rewardedVideo->isLoaded();
+}
+
+void AdsManager::ShowVideoAds(OnResult result) {
+    if (!instance || !instance->CheckIfAdIsLoaded()) {
+        if (result) result(false);
+        return;
+    }
+    instance->callBack = std::move(result);
+    instance->rewardedVideo->show();
+}
+
+void AdsManager::ShowVideoAdsMainActivity(const std::string&, OnResult result) {
+    if (!instance || !instance->CheckIfAdIsLoaded()) {
+        if (result) result(false);
+        return;
+    }
+    instance->callBackMainActivity = std::move(result);
+    instance->rewardedVideo->show();
 }

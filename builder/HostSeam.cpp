@@ -1,11 +1,15 @@
 #include "builder/HostSeam.h"
 
+#include "bridges/AdsManager.h"
+#include "bridges/Constant.h"
 #include "menus/HostBridge.h"
 #include "menus/RewardController.h"
 
 namespace builderHost {
 
-void wuchu() {}
+void wuchu() {
+    if (Constant::instance) Constant::instance->wuchu();
+}
 
 void openVideo(std::function<void()> rewarded) {
     bridge::openVideo(std::move(rewarded));
@@ -15,6 +19,8 @@ void ChangeThePanelState(int state) {
     RewardController::Report(state);
 }
 
-void ShowOnBuildFinish() {}
+void ShowOnBuildFinish() {
+    if (AdsManager::instance) AdsManager::instance->ShowOnBuildFinish();
+}
 
 }  // namespace builderHost

@@ -1,8 +1,8 @@
 #pragma once
 // The builder's calls to the publisher layer, in one place: the rewarded video and the
-// play-state report go to the menus' host bridge and reward controller; the host's tap notice
-// ("wuchu") and the build-finished advertisement wait for the channel bridge and the
-// advertising manager to offer them, and do nothing until then.
+// play-state report go to the menus' host bridge and reward controller, the host's tap notice
+// ("wuchu") to the channel bridge, the build-finished advertisement to the advertising
+// manager.
 #include <functional>
 
 namespace builderHost {

@@ -1,5 +1,6 @@
 #include "gun/CameraZoom.h"
 
+#include "bridges/Constant.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -56,7 +57,7 @@ void CameraZoom::setLabel(const char* key) {
 
 void CameraZoom::mZoom() {
     startTask(zoom());
-    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+    if (Constant::instance) Constant::instance->wuchu();
 }
 
 void CameraZoom::block() {

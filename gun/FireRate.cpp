@@ -1,5 +1,6 @@
 #include "gun/FireRate.h"
 
+#include "bridges/Constant.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
@@ -126,7 +127,7 @@ void FireRate::SetMode() {
             fireModeText->text = label("fire auto");
         }
     }
-    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+    if (Constant::instance) Constant::instance->wuchu();
 }
 
 void FireRate::showMode(bool stockFolded) {

@@ -1,5 +1,6 @@
 #include "gun/Reload.h"
 
+#include "bridges/Constant.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/audio/SoundSource.h"
@@ -107,7 +108,7 @@ void Reload::onFrame() {
 void Reload::magazineClick() {
     if (isReloading) return;
     startTask(FinalReloadCor());
-    // The host's tap notice (Constant.wuchu) goes here once the channel bridge exists.
+    if (Constant::instance) Constant::instance->wuchu();
 }
 
 void Reload::FinalReload() {

@@ -1,5 +1,6 @@
 #include "gun/SetUpButtonsCS.h"
 
+#include "bridges/Constant.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
@@ -71,9 +72,18 @@ void SetUpButtonsCS::onSetup() {
     wire();
 }
 
+namespace {
+// The host's tap notice.
+void wuchu() {
+    if (Constant::instance) Constant::instance->wuchu();
+}
+// An option changed in the menu; a change made while it is closed (at setup) is no tap.
+void optionTapped() {
+    if (MenuScript::instance && MenuScript::instance->isOn) wuchu();
+}
+}  // namespace
+
 void SetUpButtonsCS::wire() {
-    // The host's tap notice (Constant.wuchu) is sent where the listeners below say so, once
-    // the channel bridge exists.
     if (reload) {
         buttonReload->onClick.addListener(*this, [this] { reload->magazineClick(); });
     } else if (!(shot && shot->isRevolver)) {
@@ -82,14 +92,23 @@ void SetUpButtonsCS::wire() {
     }
     if (cameraZoom) buttonZoom->onClick.addListener(*this, [this] { cameraZoom->mZoom(); });
     if (shot) {
-        // The option setters read the controls themselves; a change sends the host notice only
-        // while the menu is open.
-        buttonAmmo->onValueChanged.addListener(*this, [this](bool) { shot->SetOptionAmmo(); });
-        buttonSlowMotion->onValueChanged.addListener(*this, [this](float) { shot->SetTime(); });
-        buttonSmokeEffect->onValueChanged.addListener(*this,
-                                                      [this](bool) { shot->SetOptionSmoke(); });
-        buttonVibration->onValueChanged.addListener(*this,
-                                                    [this](bool) { shot->SetOptionVibrate(); });
+        // The option setters read the controls themselves.
+        buttonAmmo->onValueChanged.addListener(*this, [this](bool) {
+            shot->SetOptionAmmo();
+            optionTapped();
+        });
+        buttonSlowMotion->onValueChanged.addListener(*this, [this](float) {
+            shot->SetTime();
+            optionTapped();
+        });
+        buttonSmokeEffect->onValueChanged.addListener(*this, [this](bool) {
+            shot->SetOptionSmoke();
+            optionTapped();
+        });
+        buttonVibration->onValueChanged.addListener(*this, [this](bool) {
+            shot->SetOptionVibrate();
+            optionTapped();
+        });
     }
     if (sl::GameObject::find("rate_of_fire")) {
         buttonRateFire->onClick.addListener(*this, [this] {
@@ -112,6 +131,7 @@ void SetUpButtonsCS::wire() {
     if (!require(trigger, "an EventTrigger on \"Fire Button\" or above it")) return;
     trigger->pointerDown.addListener(*this, [this] {
         if (shot) shot->canFire = true;
+        wuchu();
     });
     trigger->pointerUp.addListener(*this, [this] {
         if (shot) shot->canFire = false;

@@ -79,6 +79,8 @@ class Shot : public sl::Component {
     int hammerPos = 0;    // revolver hammer: 1 cocked, 0 down
     int curPosCount = 0;  // revolver chamber under the hammer
 
+    sl::SoundSource* fireSound = nullptr;  // found at setup; a rewarded video's reward plays it too
+
     static Shot* instance;
     static sl::Slider* sliderUI;  // "Slider UI": the slow-motion factor
 
@@ -153,7 +155,6 @@ class Shot : public sl::Component {
     sl::ClipPlayer* anim = nullptr;
     sl::GameObject* bullet = nullptr;
     sl::Component* zrnoMesh = nullptr;  // the bullet head's renderer (sprite or mesh)
-    sl::SoundSource* fireSound = nullptr;
     sl::SoundSource* fireSoundSuppressed = nullptr;
     sl::SoundSource* notLoadedSound = nullptr;
     sl::ParticleEmitter* smokeParticle = nullptr;

@@ -1,43 +1,45 @@
 #include "menus/HostBridge.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/HostActivity.h"
-#include "engine/runtime/Engine.h"
+#include "bridges/Constant.h"
 
 namespace bridge {
 namespace {
-sl::HostValue call(const char* method, std::vector<sl::HostValue> args = {}) {
-    sl::HostActivity* host = sl::Engine::current().host();
-    return host ? host->call(method, args) : sl::HostValue{};
+Constant* constant() {
+    return Constant::instance;
 }
 }  // namespace
 
-void openVideo(std::function<void()> f) {
-    sl::Log::info("openVideo");
-    f();
+void openVideo(std::function<void()> call) {
+    if (Constant* c = constant())
+        c->openVideo(std::move(call));
+    else
+        call();
 }
 void changeState(int num) {
-    call("changeState", {num});
+    if (Constant* c = constant()) c->changeState(num);
 }
 void showTip(const std::string& s) {
-    call("showTip", {s});
+    if (Constant* c = constant()) c->showTip(s);
 }
 std::string getChannel() {
-    return sl::HostActivity::asString(call("getChannel"), "none");
+    Constant* c = constant();
+    return c ? c->getChannel() : "none";
 }
 bool getReward() {
-    return sl::HostActivity::asBool(call("getReward"), false);
+    Constant* c = constant();
+    return c && c->getReward();
 }
 int getAge() {
-    return sl::HostActivity::asInt(call("getAge"), 18);
+    Constant* c = constant();
+    return c ? c->getAge() : 18;
 }
 void clickYS() {
-    call("clickYS");
+    if (Constant* c = constant()) c->clickYS();
 }
 void exit() {
-    call("exit");
+    if (Constant* c = constant()) c->exit();
 }
 void moreGame() {
-    call("moreGame");
+    if (Constant* c = constant()) c->moreGame();
 }
 }  // namespace bridge

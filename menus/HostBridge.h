@@ -1,5 +1,7 @@
 #pragma once
-// Calls to the host's channel services, one place until the channel bridge takes them.
+// The channel bridge as the menus reach it: the scene's `Constant`. Without one (a fixture, a
+// scene opened on its own) the menus get the answers of its test mode: no host calls, channel
+// "none", no reward panels, age 18, and a video rewarded at once.
 #include <functional>
 #include <string>
 

@@ -15,13 +15,13 @@ int index(Key k) {
 }  // namespace
 
 bool Input::pointerDown() {
-    return snap().down;
+    return snap().down && !snap().pointerTaken;
 }
 bool Input::pointerUp() {
-    return snap().up;
+    return snap().up && !snap().pointerTaken;
 }
 bool Input::pointerHeld() {
-    return snap().held;
+    return snap().held && !snap().pointerTaken;
 }
 Vec2 Input::pointerPosition() {
     return snap().position;
@@ -33,7 +33,8 @@ void Input::setMultiTouch(bool enabled) {
     snap().multiTouchEnabled = enabled;
 }
 const std::vector<Touch>& Input::touches() {
-    return snap().touchList;
+    static const std::vector<Touch> none;
+    return snap().pointerTaken ? none : snap().touchList;
 }
 Vec3 Input::acceleration() {
     return snap().accel;
@@ -56,6 +57,7 @@ int Screen::height() {
 
 void Input::beginFrame() {
     down = up = false;
+    pointerTaken = false;
     std::fill(std::begin(keysDown), std::end(keysDown), false);
     std::fill(std::begin(keysUp), std::end(keysUp), false);
     std::erase_if(touchList, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });

@@ -89,6 +89,9 @@ class Input {
     std::vector<Touch> touchList;
     Vec3 accel{0, 0, -1};
     bool keysHeld[3] = {}, keysDown[3] = {}, keysUp[3] = {};
+    // Set after the UI's dispatch while a modal canvas shows: for the rest of the frame the
+    // pointer and touches read as idle.
+    bool pointerTaken = false;
 
   private:
     std::deque<InputEvent> queue_;

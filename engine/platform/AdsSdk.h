@@ -25,6 +25,8 @@ class AdsSdk {
     virtual ~AdsSdk() = default;
     virtual std::unique_ptr<Ad> createInterstitial(const std::string& placementId) = 0;
     virtual std::unique_ptr<Ad> createRewardedVideo(const std::string& placementId) = 0;
+    // Once a frame, before messages are delivered: loads finish and events are raised here.
+    virtual void update() {}
 };
 
 }  // namespace sl

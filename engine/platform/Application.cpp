@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/HostActivity.h"
 #include "engine/runtime/Engine.h"
 
 extern char** environ;
@@ -31,6 +32,9 @@ bool Application::isEditor() {
 bool Application::hostAttached() {
     return Engine::current().host() != nullptr;
 }
+bool Application::testMode() {
+    return app().testModeOn;
+}
 const std::filesystem::path& Application::persistentDataPath() {
     return app().dataFolder_;
 }
@@ -38,6 +42,10 @@ const std::filesystem::path& Application::persistentDataPath() {
 void Application::openURL(const std::string& url) {
     Application& a = app();
     if (!isWebLink(url)) {
+        if (HostActivity* host = Engine::current().host(); host && host->offerLink(url)) {
+            Log::info("not opened on the desktop: " + url);
+            return;
+        }
         Log::error("refused to open \"" + url + "\": only http and https links are opened");
         return;
     }

@@ -13,15 +13,20 @@ class Application {
 
     static void quit();
     // Opens an http or https link in the desktop's browser when the program allows it
-    // (windowed play); every request is recorded and logged. Other schemes are refused.
+    // (windowed play); every request is recorded and logged. Other schemes are offered to the
+    // attached host (a phone's store link), else refused.
     static void openURL(const std::string& url);
     // Developer mode: the game's "inside the editor".
     static bool isEditor();
     // Whether a host activity (the phone's native side) is attached.
     static bool hostAttached();
+    // The publisher's test mode (--test-mode): the game's host bridges call nothing and give
+    // fixed answers.
+    static bool testMode();
     static const std::filesystem::path& persistentDataPath();
 
     bool launchBrowser = false;
+    bool testModeOn = false;
     std::vector<std::string> openedUrls;
 
   private:

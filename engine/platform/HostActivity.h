@@ -17,6 +17,11 @@ class HostActivity {
   public:
     virtual ~HostActivity() = default;
     virtual HostValue call(std::string_view method, const std::vector<HostValue>& args) = 0;
+    // Once a frame, before messages are delivered: timed answers are sent from here.
+    virtual void update() {}
+    // A link of the phone's own (a store page) that the desktop does not open: true when the
+    // host took it (a stand-in shows what a phone would open).
+    virtual bool offerLink(const std::string& /*url*/) { return false; }
 
     // Typed reads of a result; a result of another type reads as the fallback.
     static bool asBool(const HostValue& v, bool fallback = false);
@@ -36,6 +41,8 @@ class RecordingHost : public HostActivity {
     };
     static constexpr std::size_t kRecentCalls = 256;
     HostValue call(std::string_view method, const std::vector<HostValue>& args) override;
+    // Takes a phone's link, as a phone would: the desktop logs it instead of refusing it.
+    bool offerLink(const std::string&) override { return true; }
 
     std::map<std::string, HostValue, std::less<>> results;
     std::deque<Call> calls;

@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HostActivity.h"
 #include "engine/runtime/Backend.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Preferences.h"
@@ -117,7 +119,11 @@ void Engine::step() {
     loadStep();
     // 3. UI pointer dispatch; widget listeners run here.
     dispatchPointer(*this, pointer_);
-    // 4. Messages queued since the last frame.
+    takePointerForModals(*this);
+    // 4. The platform stand-ins' timed answers and events, then the messages queued since the
+    // last frame.
+    if (host_) host_->update();
+    if (ads_) ads_->update();
     world_->messages().deliver();
     // 5. Physics steps due at the fixed rate.
     for (int i = physicsStepsDue(); i > 0; --i) world_->physicsStep();

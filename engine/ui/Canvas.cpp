@@ -60,6 +60,7 @@ void Canvas::describe(Fields& f) {
     f.field("referenceHeight", referenceHeight);
     f.field("match", match);
     f.field("sortOrder", sortOrder);
+    f.field("modal", modal);
 }
 
 void Canvas::onEnable() {

@@ -31,6 +31,9 @@ class Canvas : public Component {
     float referenceWidth = 1920, referenceHeight = 1080;
     float match = 0.5f;
     int sortOrder = 0;  // canvases with a larger order are drawn and hit first
+    // While any child is active, the pointer is this canvas's alone: canvases below it and
+    // the scene's components see none (a dialog's dimmed screen).
+    bool modal = false;
 };
 
 }  // namespace sl

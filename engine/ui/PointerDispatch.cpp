@@ -1,5 +1,6 @@
 #include "engine/ui/PointerDispatch.h"
 
+#include "engine/core/LiveList.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +40,21 @@ GameObject* handlerOf(GameObject* hit) {
          at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
         if (at->getComponent<Selectable>() || at->getComponent<EventTrigger>()) return at;
     return nullptr;
+}
+
+bool showsModal(const Canvas& c) {
+    if (!c.modal) return false;
+    for (const Transform* child : c.gameObject().transform().children())
+        if (child->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+// The canvases the pointer can reach, from the first drawn: none below a modal one that shows.
+std::vector<Canvas*> reachable(Engine& engine) {
+    std::vector<Canvas*> all = Canvas::topLevel(&engine.world().keptScene());
+    for (std::size_t i = all.size(); i-- > 0;)
+        if (showsModal(*all[i])) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
+    return all;
 }
 
 bool usable(const Selectable* s) {
@@ -89,7 +105,7 @@ void endDrag(PointerState& state) {
 
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : Canvas::topLevel(&engine.world().keptScene())) {
+    for (Canvas* c : reachable(engine)) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -136,6 +152,13 @@ void dispatchPointer(Engine& engine, PointerState& state) {
             if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
+}
+
+void takePointerForModals(Engine& engine) {
+    Input& in = engine.input();
+    if (!in.down && !in.up && !in.held && in.touchList.empty()) return;
+    for (Canvas* c : LiveList<Canvas>::all())
+        if (c->isLive() && showsModal(*c)) in.pointerTaken = true;
 }
 
 }  // namespace sl

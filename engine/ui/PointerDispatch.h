@@ -13,6 +13,8 @@ struct PointerState;
 // is still interactable, a slider follows the pointer while pressed, and a press that moves
 // past the drag threshold drags the scroll view under it instead.
 void dispatchPointer(Engine& engine, PointerState& state);
+// Run after dispatchPointer: while a modal canvas shows, the rest of the frame sees no pointer.
+void takePointerForModals(Engine& engine);
 // The topmost UI object under a screen point that catches the pointer, or null.
 GameObject* uiObjectAt(Engine& engine, float x, float y);
 

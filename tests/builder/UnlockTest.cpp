@@ -1,6 +1,7 @@
 // A locked variant unlocked by a rewarded video, and the play states build mode reports.
 #include <gtest/gtest.h>
 
+#include "engine/core/Messages.h"
 #include "tests/builder/BuilderPlay.h"
 
 namespace sl::test {
@@ -18,6 +19,10 @@ TEST(Unlock, AVideoUnlocksTheCentredTileWithoutEquippingItAndASecondTapEquips) {
     EXPECT_TRUE(play.shown("pivot/recoil/movable part/scope"));  // previewed, locked or not
 
     play.tap(BuilderPlay::tile("Optic List", "Scope"));  // asks for the video
+    EXPECT_EQ(play.host().count("openVideo"), 1);
+    // The host plays it and answers, delivered in the next frame.
+    Messages::send("RewardNode", "RewardSuccess");
+    play.frames(1);
     EXPECT_TRUE(play.log().contains("解锁装备：" + kScopeId));
     EXPECT_EQ(DataManager::GetInt("locked_" + kScopeId, 0), 1);
     EXPECT_EQ(DataManager::GetInt("sarOptic List", 0), 0);  // not equipped by the unlock

@@ -33,7 +33,7 @@ TEST(GunSelection, AVideoGunIsUnlockedByAVideoAndOpenedByTheNextTap) {
     EXPECT_TRUE(locked(play, "Sar Button"));
     EXPECT_TRUE(shown(play, "Canvas", "Guns/Sar Button/Lock"));
     play.tap(kGuns + "Sar Button");
-    play.frames(1);
+    watchVideo(play);
     EXPECT_EQ(SceneManager::activeSceneName(), "Main") << "unlocking does not open the gun";
     EXPECT_FALSE(locked(play, "Sar Button"));
     EXPECT_FALSE(shown(play, "Canvas", "Guns/Sar Button/Lock"));
@@ -116,6 +116,7 @@ TEST(GunSelection, FreeGunsOpenAtOnceWithTheOverlay) {
 
 TEST(InfoPanel, ShowHideAndBackReportTheirStates) {
     sl::test::Play play;
+    answer(play, "oppo");
     play.load("Main");
     auto& machine = play.component<sl::StateMachine>("Canvas/Info Panel");
     play.tap("Canvas/Info Button");
@@ -137,6 +138,7 @@ TEST(InfoPanel, ShowHideAndBackReportTheirStates) {
 
 TEST(Levels, LevelOneOpensAndALockedLevelNeedsTheOneBefore) {
     sl::test::Play play;
+    answer(play, "oppo");
     play.load("Main");
     EXPECT_FALSE(shown(play, "Canvas", "Levels/Level 1/Lock"));
     EXPECT_TRUE(shown(play, "Canvas", "Levels/Level 2/Lock"));

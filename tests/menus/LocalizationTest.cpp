@@ -138,7 +138,10 @@ TEST(Localization, AFreshStoreTakesTheChannelsLanguage) {
         SCOPED_TRACE(channel);
         sl::test::Play play;
         play.host().results["getChannel"] = std::string(channel);
-        play.loadText(kLabels);
+        play.loadText(R"({"objects": [{"prefab": "bridges"}, {"name": "Canvas",
+          "components": [{"type": "Canvas"}], "children": [{"name": "start", "components": [
+            {"type": "RectTransform"}, {"type": "Text"},
+            {"type": "LocalizationText", "key": "menu start"}]}]}]})");
         EXPECT_EQ(play.engine().preferences().getString("lang"), lang);
         EXPECT_EQ(LocalizationManager::GetInstance().language, lang);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Transform.h"
 #include "tests/support/Play.h"
 
@@ -22,6 +23,14 @@ inline std::vector<int> states(sl::test::Play& play) {
         if (c.method == "changeState" && !c.args.empty())
             out.push_back(sl::HostActivity::asInt(c.args[0], -1));
     return out;
+}
+
+// The host plays the rewarded video asked for last and answers "RewardSuccess", delivered in
+// the next frame, as a phone's host does.
+inline void watchVideo(sl::test::Play& play) {
+    EXPECT_GE(play.host().count("openVideo"), 1) << "no video was asked for";
+    sl::Messages::send("RewardNode", "RewardSuccess");
+    play.frames(1);
 }
 
 // Active in itself, found also under an inactive parent.

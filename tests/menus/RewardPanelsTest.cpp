@@ -68,6 +68,7 @@ TEST(RewardPanels, TheFreeUnlockVideoUnlocksTheFirstLockedVideoGunAndCloses) {
     startWithRewards(play, true);
     play.advance(0.5);
     play.tap("Reward Controller/" + kCanvas + "/FreeUnlockReward/GetBtn");
+    watchVideo(play);
     EXPECT_TRUE(progress::unlocked("DragunovUnlock"));
     EXPECT_FALSE(progress::unlocked("ShotGunUnlock"));
     EXPECT_TRUE(play.log().contains("解锁新枪械"));
@@ -86,10 +87,12 @@ TEST(RewardPanels, TheGoldPanelGrantsFiveHundredAndTheDoubleButtonOnlyCloses) {
     RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
     play.advance(0.5);
     play.tap("Reward Controller/" + kCanvas + "/FreeGoldReward/GetBtn");
+    watchVideo(play);
     EXPECT_EQ(progress::gold(), 500);
     RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
     play.advance(0.5);
     play.tap("Reward Controller/" + kCanvas + "/FreeGoldReward/DoubleBtn");
+    watchVideo(play);
     EXPECT_EQ(progress::gold(), 500);
     EXPECT_TRUE(play.log().contains("领取双倍奖励"));
     EXPECT_EQ(states(play), (std::vector<int>{1, 1}));
@@ -108,7 +111,7 @@ TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {
 
 TEST(PlayTimer, PaysTheBonusAndWithTimerZeroRaisesTheNewGunStateAtOnce) {
     sl::test::Play play;
-    play.loadText(R"({"objects": [{"name": "timer", "components": [
+    play.loadText(R"({"objects": [{"prefab": "bridges"}, {"name": "timer", "components": [
         {"type": "TimerTools", "timer": 0}]}]})");
     EXPECT_EQ(states(play), (std::vector<int>{4, 7}));
     EXPECT_GE(progress::gold(), 10);
@@ -130,6 +133,7 @@ TEST(PlayTimer, TheNewGunPanelOffersAnotherGunAndItsVideoOpensIt) {
     std::string gun = pick;
     play.advance(0.5);
     play.tap("Reward Controller/" + kCanvas + "/NewGunReward/GetBtn");
+    watchVideo(play);
     play.frames(1);
     EXPECT_EQ(sl::SceneManager::activeSceneName(), gun);
     EXPECT_FALSE(progress::unlocked("SarUnlock")) << "a try, not an unlock";

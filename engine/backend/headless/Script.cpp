@@ -17,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/HostActivity.h"
+#include "engine/platform/SimulatedAds.h"
+#include "engine/platform/SimulatedHost.h"
 
 namespace sl {
 
@@ -197,6 +199,9 @@ namespace {
 constexpr std::string_view kOps[] = {"==", "!=", "<", "<=", ">", ">="};
 constexpr std::string_view kEquality[] = {"==", "!="};
 constexpr std::string_view kStates[] = {"true", "false"};
+constexpr std::string_view kAdKinds[] = {"interstitial", "video"};
+// The stand-ins' screens: the host's four, and any ad.
+constexpr std::string_view kScreens[] = {"video", "toast", "question", "notice", "ad"};
 constexpr std::string_view kKeyNames[] = {"Escape", "escape", "back", "S", "s", "Delete", "delete"};
 constexpr Key kKeys[] = {Key::Escape, Key::Escape, Key::Escape, Key::S,
                          Key::S,      Key::Delete, Key::Delete};
@@ -462,6 +467,35 @@ const Verb kVerbs[] = {
          return compare(actual, r.whole(1), r.whole(2)) ||
                 r.fail("expected host \"" + r.word(0) + "\" " + opName(r.whole(1)) + " " +
                        std::to_string(r.whole(2)) + ", counted " + std::to_string(actual));
+     }},
+    {"expect ad", "expect ad interstitial|video OP N",
+     [](ScriptLine& l) {
+         return l.choice("KIND", kAdKinds) && l.choice("OP", kOps) &&
+                l.whole("N", 0, INT_MAX, "ads shown");
+     },
+     [](ScriptRun& r) {
+         auto* ads = dynamic_cast<SimulatedAds*>(r.engine.ads());
+         if (!ads) return r.fail("no simulated ad network is attached");
+         std::string kind(kAdKinds[r.whole(0)]);
+         int actual = ads->shown(kind);
+         return compare(actual, r.whole(1), r.whole(2)) ||
+                r.fail("expected ad " + kind + " " + opName(r.whole(1)) + " " +
+                       std::to_string(r.whole(2)) + ", shown " + std::to_string(actual));
+     }},
+    {"expect overlay", "expect overlay video|toast|question|notice|ad true|false",
+     [](ScriptLine& l) { return l.choice("SCREEN", kScreens) && l.choice("STATE", kStates); },
+     [](ScriptRun& r) {
+         std::string screen(kScreens[r.whole(0)]);
+         bool showing = false;
+         if (screen == "ad") {
+             auto* ads = dynamic_cast<SimulatedAds*>(r.engine.ads());
+             showing = ads && ads->showing();
+         } else if (auto* host = dynamic_cast<SimulatedHost*>(r.engine.host())) {
+             showing = host->showing(screen);
+         }
+         return showing == (r.whole(1) == 0) ||
+                r.fail("expected the " + screen + " overlay to be " +
+                       (showing ? "gone" : "showing"));
      }},
     {"expect active", "expect active OBJECT true|false",
      [](ScriptLine& l) { return l.word() && l.choice("STATE", kStates); },

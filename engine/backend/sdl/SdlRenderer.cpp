@@ -46,10 +46,7 @@ bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), svgs_(renderer), texts_(renderer), turned_(renderer) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+    : renderer_(renderer), svgs_(renderer), texts_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_) SDL_DestroyTexture(softCircle_);
@@ -115,7 +112,6 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 
     svgs_.endFrame();
     texts_.endFrame();
-    turned_.endFrame();
 }
 
 void SdlRenderer::setClip(const Rect* screen) {
@@ -203,17 +199,6 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
         Vec2 down{-std::sin(angle), std::cos(angle)};
         bool mirrored = down.x * up.x + down.y * up.y > 0;
         float degrees = angle * 180 / std::numbers::pi_v<float>;
-        // Translucent pictures (smoke) seldom come back to an angle: no copies for them.
-        bool opaque = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-        if (const TurnedTextures::Turned* t =
-                software_ && opaque ? turned_.get(raster.texture, src, degrees, mirrored,
-                                                  std::hypot(width, height) / 2)
-                                    : nullptr) {
-            // The turned copy, scaled as the picture is drawn, centred where it goes.
-            float w = t->width * width / src.w, h = t->height * height / src.h;
-            drawUpright(t->texture, cx - w / 2, cy - h / 2, w, h, 0, 1, 0, 1, c);
-            return;
-        }
         SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(raster.texture, c.a);
         SDL_RenderCopyExF(renderer_, raster.texture, &src, &dst, degrees, nullptr,
@@ -248,9 +233,29 @@ void SdlRenderer::drawUpright(SDL_Texture* texture, float left, float top, float
 void SdlRenderer::drawPolygon(const Vec2* points, int count, Color color) {
     SDL_Color c = sdlColor(color);
     if (c.a == 0 || count < 3) return;
+    // Untextured shapes take the renderer's own blend mode: a translucent one shows what is
+    // under it, an opaque one is copied (the software renderer blends every pixel otherwise).
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
     for (int i = 0; i < count; ++i) vertices_.push_back({toTarget(points[i]), c, {0, 0}});
+    // An upright rectangle (a panel, a dimmed screen) is a fill, which the software renderer
+    // does many times faster than its two triangles.
+    if (count == 4) {
+        const SDL_FPoint &a = vertices_[0].position, &b = vertices_[1].position,
+                         &d = vertices_[2].position, &e = vertices_[3].position;
+        bool upright = (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) ||
+                       (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+        if (upright) {
+            float left = std::round(std::min(a.x, d.x)), top = std::round(std::min(a.y, d.y));
+            SDL_Rect r{static_cast<int>(left), static_cast<int>(top),
+                       static_cast<int>(std::round(std::max(a.x, d.x)) - left),
+                       static_cast<int>(std::round(std::max(a.y, d.y)) - top)};
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &r);
+            return;
+        }
+    }
     for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));

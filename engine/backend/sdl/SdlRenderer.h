@@ -10,7 +10,6 @@
 
 #include "engine/backend/sdl/SvgTextures.h"
 #include "engine/backend/sdl/TextTextures.h"
-#include "engine/backend/sdl/TurnedTextures.h"
 #include "engine/render/DrawList.h"
 
 namespace sl {
@@ -54,8 +53,6 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SvgTextures svgs_;
     TextTextures texts_;
-    TurnedTextures turned_;
-    bool software_ = false;  // SDL's software renderer: opaque turned pictures get copies
     SDL_Texture* softCircle_ = nullptr;
     DrawList list_;  // the engine's frame, kept to reuse its storage
 

@@ -17,7 +17,7 @@ TEST(SimulatedHost, VibratesAnswersQueriesAndRewardsAVideoLater) {
     host.results["getChannel"] = std::string("none");
     int vibrated = 0;
     host.onVibrate = [&](int ms) { vibrated += ms; };
-    host.rewardDelay = 0.5;
+    host.videoSeconds = 0.5;
     play.engine().setHost(&host);
 
     EXPECT_EQ(HostActivity::asString(host.call("getChannel", {})), "none");
@@ -25,15 +25,13 @@ TEST(SimulatedHost, VibratesAnswersQueriesAndRewardsAVideoLater) {
     EXPECT_EQ(vibrated, 50);
     host.call("openVideo", {});
     Probe::journal().clear();
-    for (int i = 0; i < 40; ++i) {
-        host.update();
-        play.frames(1);
-    }
+    play.frames(40);
     auto& j = Probe::journal();
     EXPECT_EQ(std::count(j.begin(), j.end(), "node reward"), 1);
-    // Not before the video's half second has passed: 32 frames of 1/64 s.
+    // Not before the video's half second has passed: in the 32nd frame of 1/64 s, before
+    // that frame's own step.
     auto reward = std::find(j.begin(), j.end(), "node reward");
-    EXPECT_EQ(std::count(j.begin(), reward, "node frame"), 32);
+    EXPECT_EQ(std::count(j.begin(), reward, "node frame"), 31);
     EXPECT_TRUE(play.log().errors().empty());
     EXPECT_EQ(host.count("openVideo"), 1);
     play.engine().setHost(nullptr);

@@ -198,40 +198,6 @@ TEST_F(Drawing, SpritesHonourFlipRotationScaleAndColour) {
 }
 
 // A sheet: one texture of four coloured quarters, its rectangles counted from the lower left.
-// In software a picture drawn turned at the same angle again is copied from a turned copy of
-// its own: when it starts coming from the copy it keeps its place (within the copy's rounding,
-// a pixel), its size and its colours.
-TEST_F(Drawing, ATurnedSpriteLooksTheSameWhenDrawnFromItsTurnedCopy) {
-    struct Look {
-        int area = 0;
-        Vec2 centre;
-        double brightness = 0;
-    };
-    auto look = [](const Picture& p) {
-        Look l;
-        double x = 0, y = 0;
-        for (int row = 0; row < p.height(); ++row)
-            for (int column = 0; column < p.width(); ++column)
-                if (Rgb c = p.atPixel(column, row); !isBackground(c))
-                    ++l.area, x += column, y += row, l.brightness += c.r + c.g + c.b;
-        l.centre = {static_cast<float>(x / l.area), static_cast<float>(y / l.area)};
-        l.brightness /= l.area;
-        return l;
-    };
-    for (const char* extra : {R"("rotation": 30)", R"("rotation": -20, "scale": [1, -1, 1])"}) {
-        play.loadText(scene(R"({"name": "gun", )" + std::string(extra) + R"(, "components": [
-            {"type": "SpriteRenderer", "sprite": "ak47/body"}]})"));
-        Look turned = look(draw());  // turned by SDL
-        draw();                      // the angle again: its copy is made
-        Look copied = look(draw());  // drawn from the copy
-        ASSERT_GT(turned.area, 2000) << extra;
-        EXPECT_NEAR(copied.area, turned.area, turned.area / 50) << extra;
-        EXPECT_NEAR(copied.centre.x, turned.centre.x, 1.5) << extra;
-        EXPECT_NEAR(copied.centre.y, turned.centre.y, 1.5) << extra;
-        EXPECT_NEAR(copied.brightness, turned.brightness, turned.brightness * 0.03) << extra;
-    }
-}
-
 TEST(SpriteSheet, EachEntryDrawsItsOwnRectangleOfTheTexture) {
     TempDir content;
     std::filesystem::create_directories(content.path() / "sprites");
@@ -347,6 +313,16 @@ TEST_F(Drawing, CanvasesDrawAboveTheWorldBySortOrder) {
         EXPECT_EQ(draw().at(kWidth / 2.0f, kHeight / 2.0f), c.expected)
             << "red " << c.redOrder << ", blue " << c.blueOrder;
     }
+}
+
+TEST_F(Drawing, TranslucentShapesShowWhatIsUnderThem) {
+    auto full = [](const char* colour) {
+        return uiObject("fill", R"({"type": "Image", "color": )" + std::string(colour) + "}",
+                        R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])");
+    };
+    play.loadText(scene(canvas("under", 0, full("[1, 0, 0]")) + "," +
+                        canvas("dim", 1, full("[0, 0, 0, 0.5]"))));
+    EXPECT_TRUE(near(draw().at(kWidth / 2.0f, kHeight / 2.0f), {128, 0, 0}, 4));
 }
 
 TEST_F(Drawing, ControlsThePlayerCannotUseAreGreyed) {

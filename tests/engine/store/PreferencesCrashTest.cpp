@@ -3,7 +3,6 @@
 // old or a new value, never a torn file.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/store/AtomicFile.h"
 #include "engine/store/Preferences.h"
 #include "tests/engine/store/KillRounds.h"
 #include "tests/engine/store/TestFolders.h"
@@ -28,7 +31,8 @@ constexpr const char* kSlider = "Controls/Canvas new/Menu Panel/Slider UI";
 void writeDragScript(const std::filesystem::path& file) {
     std::ofstream script(file);
     script << "load ak47\ntap \"Controls/Options Button\"\nwait 0.5\npress \"" << kSlider << "\"\n";
-    for (int i = 0; i < 2000; ++i) script << "move 1.5 0 30\nmove -1.5 0 30\n";
+    // To and fro in 71 frames, so writes a second (60 frames) apart find the knob elsewhere.
+    for (int i = 0; i < 2000; ++i) script << "move 1.5 0 30\nmove -1.5 0 41\n";
 }
 
 pid_t startProgram(const std::filesystem::path& data, const std::filesystem::path& script) {
@@ -44,10 +48,15 @@ pid_t startProgram(const std::filesystem::path& data, const std::filesystem::pat
     ::_exit(127);
 }
 
-// The file's identity: an atomic write replaces it with a new inode.
-ino_t inodeOf(const std::filesystem::path& file) {
-    struct stat info {};
-    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+// The factor as the file holds it now, read without a store (which would tidy up the
+// writer's temporary files under its feet).
+std::optional<float> sliderInFile(const std::filesystem::path& file) {
+    std::optional<std::string> text = readFile(file, nullptr);
+    if (!text) return std::nullopt;
+    nlohmann::json values = nlohmann::json::parse(*text, nullptr, false);
+    if (!values.is_object() || !values.contains("slider") || !values["slider"].is_number())
+        return std::nullopt;
+    return values["slider"].get<float>();
 }
 
 TEST(PreferencesCrash, KilledMidDragLeavesTheOldOrANewValue) {
@@ -65,23 +74,29 @@ TEST(PreferencesCrash, KilledMidDragLeavesTheOldOrANewValue) {
     SCOPED_TRACE("seed " + std::to_string(seed));
 
     float last = 1.0f;
-    int kills = 0, changed = 0, killedMidWrite = 0;
+    int kills = 0, later = 0, killedMidWrite = 0;
     const int rounds = killRounds(20);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const ino_t before = inodeOf(file);
         pid_t child = startProgram(root.path() / "files", script);
         ASSERT_GT(child, 0);
-        // Once the drag has written at least once, the kill lands anywhere in the next writes.
-        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Once the drag has written a value of its own (a slow build takes a while to get
+        // there), the kill lands anywhere in the next writes.
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int status = 0;
         bool ended = false;
-        while (inodeOf(file) == before && std::chrono::steady_clock::now() < give_up)
+        while (sliderInFile(file) == last && std::chrono::steady_clock::now() < give_up)
             if ((ended = ::waitpid(child, &status, WNOHANG) == child))
                 break;
             else
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
         ASSERT_FALSE(ended) << "the program ended by itself with status " << status;
+        const std::optional<float> waitedFor = sliderInFile(file);
+        if (waitedFor == last) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the drag wrote nothing in a minute";
+        }
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         ::kill(child, SIGKILL);
@@ -98,16 +113,17 @@ TEST(PreferencesCrash, KilledMidDragLeavesTheOldOrANewValue) {
         const float now = prefs.getFloat("slider", -1);
         EXPECT_GE(now, 1.0f);
         EXPECT_LE(now, 4.0f);
-        if (now != last) ++changed;
+        if (now != waitedFor) ++later;
         last = now;
         for (const std::string& name : fileNames(root.path()))
             EXPECT_FALSE(name.ends_with(".tmp") || name.find(".corrupt") != std::string::npos)
                 << name;
         if (HasFailure()) break;
     }
-    EXPECT_GT(changed, 0) << "no drag reached the file; the kills tested nothing";
-    std::printf("preferences crash test: %d kills mid-drag, %d with a new value, %d mid-write\n",
-                kills, changed, killedMidWrite);
+    std::printf(
+        "preferences crash test: %d kills mid-drag, %d found a later value than the one "
+        "waited for, %d mid-write\n",
+        kills, later, killedMidWrite);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "menus/RewardNode.h"
+
+#include "bridges/Constant.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/Preferences.h"
+
+SL_COMPONENT(RewardNode);
+
+RewardNode* RewardNode::instance = nullptr;
+
+void RewardNode::describe(sl::Fields& f) {
+    f.op("RewardSuccess", [this] { RewardSuccess(); });
+}
+
+void RewardNode::onCreate() {
+    if (instance && instance != this) {
+        sl::World::current().destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void RewardNode::onSetup() {
+    // Only a whole tree is kept: the node leaves the scene's bridge objects first.
+    transform().setParent(nullptr);
+    sl::World::current().keepAcrossLoads(gameObject());
+}
+
+void RewardNode::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// Wiping every preference is a developer's reset: a player's stray Delete key must not lose
+// their unlocks and gold.
+void RewardNode::onFrame() {
+    if (!sl::Application::isEditor() || !sl::Input::keyDown(sl::Key::Delete)) return;
+    sl::Log::info("RewardNode: every preference deleted");
+    sl::Engine::current().preferences().deleteAll();
+}
+
+void RewardNode::RewardSuccess() {
+    sl::Log::info("RewardSuccess");
+    if (Constant::instance) Constant::instance->rewardEvent.invoke();
+}
