@@ -1,8 +1,8 @@
 #pragma once
-// The builder's calls to the publisher layer, in one place: the rewarded video and the
-// play-state report go to the menus' host bridge and reward controller, the host's tap notice
-// ("wuchu") to the channel bridge, the build-finished advertisement to the advertising
-// manager.
+// The builder's calls to the publisher layer, in one place: the host's tap notice ("wuchu")
+// and the build-finished advertisement when their bridges are in the scene, the rewarded video
+// through the menus' host bridge (the channel bridge's, when there is one), the play state
+// through the reward controller.
 #include <functional>
 
 namespace builderHost {

@@ -1,6 +1,8 @@
 // A locked variant unlocked by a rewarded video, and the play states build mode reports.
 #include <gtest/gtest.h>
 
+#include "bridges/AdsManager.h"
+#include "bridges/Constant.h"
 #include "engine/core/Messages.h"
 #include "tests/builder/BuilderPlay.h"
 
@@ -54,6 +56,29 @@ TEST(Unlock, BuildModeReportsItsPlayStates) {
     ASSERT_EQ(seen.size(), before + 2);
     EXPECT_EQ(seen[before], 6);
     EXPECT_EQ(seen[before + 1], 4);
+}
+
+}  // namespace
+}  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+TEST(Unlock, TapsSendTheHostsNoticeAndFinishingCountsTowardsTheAdvertisement) {
+    BuilderPlay play("sar");
+    ASSERT_TRUE(play.engine().instantiate("bridges"));
+    ASSERT_TRUE(Constant::instance);
+    ASSERT_TRUE(AdsManager::instance);
+    int before = play.host().count("wuchu");
+    play.openBuild();
+    play.category("Muzzle List");
+    play.tap(BuilderPlay::tile("Muzzle List", "Suppressor"));
+    EXPECT_EQ(play.host().count("wuchu"), before + 2);  // the category button and the tile
+    int counter = AdsManager::instance->onBuildFinishCounter;
+    play.finish();
+    play.finish();
+    // The advertising manager counts finished builds round from 3: a finish reached it.
+    EXPECT_EQ(AdsManager::instance->onBuildFinishCounter, counter == 3 ? 0 : counter + 1);
 }
 
 }  // namespace
