@@ -1,0 +1,92 @@
+// First-use hints on the real gun scenes: the arrow shows over the next thing to do, goes once
+// it is done, stays gone on that gun, and the options menu's toggle turns all hints off.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
+#include "gun/FirstUseHint.h"
+#include "tests/gun/GunScene.h"
+
+namespace gun_test {
+namespace {
+
+bool arrowShown(GunScene& g) {
+    return g.p().component<sl::Image>("Controls/Hint").enabled();
+}
+
+std::string hinted(GunScene& g) {
+    return g.p().component<FirstUseHint>("Controls/Hint").nextAction();
+}
+
+void emptyTheGun(GunScene& g) {
+    g.settle();
+    g.shot().countt = 1;
+    g.p().tap(g.trigger());
+    g.p().advance(0.5);
+}
+
+TEST(FirstUseHint, ShowsTheNextActionUntilItIsDoneOnceOnThatGun) {
+    GunScene g("ak47");
+    EXPECT_FALSE(arrowShown(g)) << "a ready gun needs no hint";
+    emptyTheGun(g);
+    EXPECT_EQ(hinted(g), "reload");
+    EXPECT_TRUE(arrowShown(g));
+    g.p().tap("Controls/Reload Button");
+    g.p().advance(2.5);
+    EXPECT_EQ(hinted(g), "rack") << "a new magazine must be racked";
+    EXPECT_TRUE(arrowShown(g));
+    g.p().drag(g.slider(), -2.5f, 5);
+    g.p().advance(0.5);
+    EXPECT_TRUE(g.shot().readyToFire);
+    EXPECT_FALSE(arrowShown(g));
+    EXPECT_EQ(g.p().engine().preferences().getInt("hint ak47 reload"), 1);
+    EXPECT_EQ(g.p().engine().preferences().getInt("hint ak47 rack"), 1);
+    // Done once: emptied again, the gun shows no hint.
+    emptyTheGun(g);
+    EXPECT_EQ(hinted(g), "reload");
+    EXPECT_FALSE(arrowShown(g));
+}
+
+TEST(FirstUseHint, TheRevolverAsksToCockTheHammer) {
+    GunScene colt("colt");
+    colt.settle();
+
+    EXPECT_EQ(hinted(colt), "cock");
+    EXPECT_TRUE(arrowShown(colt));
+}
+
+TEST(FirstUseHint, TheShotgunAsksForThePumpAfterAShot) {
+    GunScene shotgun("shotgun");
+    shotgun.settle();
+    shotgun.p().tap(shotgun.trigger());
+    shotgun.p().advance(0.3);
+    ASSERT_FALSE(shotgun.shot().readyToFire);
+
+    EXPECT_EQ(hinted(shotgun), "pump");
+}
+
+TEST(FirstUseHint, TheHintsToggleTurnsThemOffAndIsRemembered) {
+    GunScene g("glock");
+    auto& toggle = g.p().component<sl::Toggle>("Hints Toggle");
+    EXPECT_TRUE(toggle.isOn()) << "on by default";
+    toggle.setIsOn(false);
+    EXPECT_EQ(g.p().engine().preferences().getInt("hints", 1), 0);
+    emptyTheGun(g);
+    EXPECT_EQ(hinted(g), "reload");
+    EXPECT_FALSE(arrowShown(g));
+}
+
+TEST(FirstUseHint, TheArrowNeverTakesThePointer) {
+    GunScene g("glock");
+    emptyTheGun(g);
+    ASSERT_TRUE(arrowShown(g));
+    EXPECT_FALSE(g.p().component<sl::Image>("Controls/Hint").raycastTarget);
+    g.p().tap(g.tagged("magazin"));
+    g.p().advance(2.5);
+    EXPECT_EQ(g.shot().countt, g.shot().Count) << "the tap under the arrow changed the magazine";
+}
+
+}  // namespace
+}  // namespace gun_test
