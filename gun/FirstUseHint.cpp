@@ -76,9 +76,10 @@ void FirstUseHint::onAfterFrame() {
         const float bob = 14.0f * std::sin(static_cast<float>(sl::Time::realTime()) * 6.0f);
         const bool drag = next == "rack";
         arrow->spritePath = drag ? "ui/hint_drag" : "ui/hint_tap";
-        // Above a part that is tapped, pointing down; beside the slide, pointing back.
+        // Above a part that is tapped, pointing down; beside the slide, pointing back. The
+        // arrow hangs from the canvas's lower left, where screen points count from.
         rect->anchoredPosition =
-            drag ? sl::Vec2{p.x + 40 + bob, -p.y} : sl::Vec2{p.x, -p.y + 90 + bob};
+            drag ? sl::Vec2{p.x + 40 + bob, p.y} : sl::Vec2{p.x, p.y + 90 + bob};
     }
     arrow->setEnabled(!shown.empty());
 }

@@ -2,9 +2,12 @@
 // it is done, stays gone on that gun, and the options menu's toggle turns all hints off.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "gun/FirstUseHint.h"
 #include "tests/gun/GunScene.h"
@@ -25,6 +28,31 @@ void emptyTheGun(GunScene& g) {
     g.shot().countt = 1;
     g.p().tap(g.trigger());
     g.p().advance(0.5);
+}
+
+// Screen pixels from the arrow's centre to the part it points at.
+sl::Vec2 arrowOffset(GunScene& g, const std::string& part) {
+    const sl::Vec2 arrow =
+        g.p().component<sl::RectTransform>("Controls/Hint").screenRect().center();
+    const sl::Vec3 at =
+        sl::Camera::main()->worldToScreen(g.p().object(part).transform().position());
+    return {arrow.x - at.x, arrow.y - at.y};
+}
+
+TEST(FirstUseHint, PointsAtThePartOnScreen) {
+    GunScene g("glock");
+    emptyTheGun(g);
+    const sl::Vec2 reload = arrowOffset(g, g.tagged("magazin"));
+    EXPECT_LT(std::abs(reload.x), 60) << "above the magazine";
+    EXPECT_GT(reload.y, 0) << "above the magazine";
+    EXPECT_LT(reload.y, 200) << "above the magazine";
+    g.p().tap("Controls/Reload Button");
+    g.p().advance(2.5);
+    ASSERT_EQ(hinted(g), "rack");
+    const sl::Vec2 rack = arrowOffset(g, g.slider());
+    EXPECT_GT(rack.x, 0) << "behind the slide";
+    EXPECT_LT(rack.x, 200) << "behind the slide";
+    EXPECT_LT(std::abs(rack.y), 60) << "level with the slide";
 }
 
 TEST(FirstUseHint, ShowsTheNextActionUntilItIsDoneOnceOnThatGun) {

@@ -1,0 +1,31 @@
+#include "gun/FireButtonHint.h"
+
+#include "engine/content/Registry.h"
+#include "engine/ui/Widgets.h"
+#include "gun/Lookup.h"
+#include "gun/Shot.h"
+#include "menus/LocalizationManager.h"
+
+SL_COMPONENT(FireButtonHint);
+
+void FireButtonHint::onSetup() {
+    label = require(gameObject().getComponent<sl::Text>(), "a Text on its own object");
+    fireButton = require(componentOn<sl::Button>(sl::GameObject::find("Fire Button")),
+                         "a \"Fire Button\" with a Button");
+    shot = require(componentOn<Shot>(partsRoot()), "the parts root with a Shot");
+}
+
+void FireButtonHint::onAfterFrame() {
+    if (!label || !fireButton || !shot) return;
+    const std::string key = reasonKey(*shot, fireButton->interactable);
+    label->text = key.empty() ? "" : LocalizationManager::GetInstance().text(key);
+}
+
+std::string FireButtonHint::reasonKey(const Shot& shot, bool fireButtonLive) {
+    // The button goes grey only for want of a round; the lever's safe leaves it live but dead,
+    // which a player cannot see on the button either.
+    if (!fireButtonLive)
+        return shot.countt == 0 && !shot.ammo ? "fire why empty" : "fire why not racked";
+    if (shot.modeOfFire == 1) return "fire why safe";
+    return "";
+}

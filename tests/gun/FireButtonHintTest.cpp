@@ -1,0 +1,88 @@
+// The line under the fire button that says why it will not fire, read as a player reads it on
+// the real gun scenes in both languages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
+#include "tests/gun/GunScene.h"
+
+namespace gun_test {
+namespace {
+
+struct WhyCase {
+    const char* name;
+    const char* gun;
+    bool chinese;
+    void (*act)(GunScene&);
+    const char* shows;
+    bool buttonLive;
+};
+
+void PrintTo(const WhyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void inEnglish(sl::test::Play& play) {
+    play.engine().preferences().setString("lang", "en");
+}
+
+void inChinese(sl::test::Play& play) {
+    play.engine().preferences().setString("lang", "zh");
+}
+
+void nothing(GunScene&) {}
+
+void fireLast(GunScene& g) {
+    g.settle();
+    g.shot().countt = 1;
+    g.p().tap(g.trigger());
+    g.p().advance(0.5);
+}
+
+void emptyThenReload(GunScene& g) {
+    fireLast(g);
+    g.p().tap("Controls/Reload Button");
+    g.p().advance(2.5);
+}
+
+void reloadAndRack(GunScene& g) {
+    emptyThenReload(g);
+    g.p().drag(g.slider(), -2.5f, 5);
+    g.p().advance(0.5);
+}
+
+void lockWithLever(GunScene& g) {
+    for (int click = 0; click < 2; ++click) {
+        g.p().tap("Controls/Fire Mode Button");
+        g.p().advance(0.5);
+    }
+}
+
+class FireHint : public ::testing::TestWithParam<WhyCase> {};
+
+TEST_P(FireHint, SaysWhyTheGunWillNotFire) {
+    const WhyCase c = GetParam();
+    GunScene g(c.gun, {}, c.chinese ? inChinese : inEnglish);
+    c.act(g);
+    g.p().frames(1);
+    EXPECT_EQ(g.p().component<sl::Button>("Controls/Fire Button").interactable, c.buttonLive);
+    EXPECT_EQ(g.p().component<sl::Text>("Controls/Fire Hint").text, c.shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, FireHint,
+    ::testing::Values(
+        WhyCase{"ready", "ak47", false, nothing, "", true},
+        WhyCase{"empty", "ak47", false, fireLast, "Empty", false},
+        WhyCase{"empty_chinese", "ak47", true, fireLast, "没有子弹", false},
+        WhyCase{"reloaded_not_racked", "ak47", false, emptyThenReload, "Not racked", false},
+        WhyCase{"not_racked_chinese", "glock", true, emptyThenReload, "请先上膛", false},
+        WhyCase{"racked_again", "ak47", false, reloadAndRack, "", true},
+        WhyCase{"safe", "ak47", false, lockWithLever, "On safe", true},
+        WhyCase{"safe_chinese", "ak47", true, lockWithLever, "保险已开", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gun_test
