@@ -129,7 +129,7 @@ TEST(TilePanel, AFinishPreviewsOnTheBodyAndIsStored) {
 TEST(TilePanel, TheBuildSurvivesARestartOnTheSameDataFolder) {
     TempDir data;
     PlayOptions options;
-    options.dataDir = data.path();
+    options.dataDir = data.path() / "files";  // the preference file sits beside it, inside data
     {
         BuilderPlay play("dragunov", options);
         play.openBuild();
