@@ -32,8 +32,7 @@ void FirstUseHint::onSetup() {
                      "the toggle \"Hints Toggle\"");
     if (inert()) return;
     toggle->setIsOnWithoutNotify(prefs().getInt("hints", 1) == 1);
-    toggle->onValueChanged.addListener(*this,
-                                       [this](bool on) { prefs().setInt("hints", on ? 1 : 0); });
+    toggle->onValueChanged.addListener(*this, [](bool on) { prefs().setInt("hints", on ? 1 : 0); });
     arrow->setEnabled(false);
 }
 
