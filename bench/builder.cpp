@@ -18,6 +18,7 @@
 #include <iterator>
 #include <string>
 
+#include "bench/support/DrawnFrame.h"
 #include "bench/support/Goals.h"
 #include "builder/SceneObjectModeTilePannelScript.h"
 #include "builder/StepScroller.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = bench::kDrawWidth, kHeight = bench::kDrawHeight;
 constexpr double kOpenGoalMs = 1, kFrameGoalMs = 4, kEquipRatio = 1.5;
 constexpr int kListTiles = 24;
 
@@ -170,13 +171,7 @@ void BuildModeFrame(benchmark::State& state) {
     player.tap("Build Button");
     player.tap("Build Controller/Categories/Optic Category");
     player.wait(1);
-    sl::Offscreen screen(kWidth, kHeight);
-    if (!screen.ok()) {
-        state.SkipWithError(screen.error().c_str());
-        return;
-    }
-    screen.draw(engine);
-    for (auto _ : state) screen.draw(engine);
+    bench::timeDrawnFrame(state, engine);
 }
 
 }  // namespace

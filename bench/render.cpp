@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bench/support/DrawnFrame.h"
 #include "bench/support/Goals.h"
 #include "bridges/AdsManager.h"
 #include "engine/backend/headless/Player.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWidth = bench::kDrawWidth, kHeight = bench::kDrawHeight;
 constexpr double kStillGoalMs = 4, kFiringGoalMs = 2;
 constexpr int kBurstFrames = 60;  // one second at the default frame rate
 
@@ -61,13 +62,7 @@ void BM_DrawFrame(benchmark::State& state, const std::string& scene) {
     sl::Engine engine(options());
     engine.world().loadScene(scene);
     engine.runFrames(60);
-    sl::Offscreen screen(kWidth, kHeight);
-    if (!screen.ok()) {
-        state.SkipWithError(screen.error().c_str());
-        return;
-    }
-    screen.draw(engine);
-    for (auto _ : state) screen.draw(engine);
+    bench::timeDrawnFrame(state, engine);
 }
 
 void BM_OverlayFrame(benchmark::State& state, const std::string& screen) {
