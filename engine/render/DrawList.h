@@ -34,6 +34,9 @@ struct DrawCommand {
     Quad corners{};            // Quad, Prepare, Text: where it goes
     std::string_view texture;  // Quad: a path below content/sprites; empty: the soft round dot
     Vec2 uv0, uv1{1, 1};       // Quad: the part of the texture, 0..1 from its lower left
+    // Quad: drawn at a size that changes from frame to frame (a particle's), so the backend
+    // draws it from a texture it has near that size rather than readying one for each size.
+    bool changing = false;
     int first = 0, count = 0;  // Polygon: its points, DrawList::points[first, first + count)
     std::string_view text;     // Text: UTF-8
     float fontSize = 0;        // Text: in screen pixels

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -170,17 +171,26 @@ void ParticleEmitter::draw(const Camera& camera, DrawList& list) const {
         Color color = b->color;
         color.a *= clamp01((1 - p.age / p.lifetime) / 0.6f);
         // A burst without a sprite shows soft round dots.
+        std::size_t before = list.commands.size();
         if (sprite)
             list.sprite(sprite, q, color);
         else
             list.quad({}, q, {0, 0}, {1, 1}, color);
+        if (list.commands.size() > before) list.commands.back().changing = true;
     }
-    // Each burst's sprite stays ready at the size it is emitted at, so the frame of a burst
-    // does not wait for it to be rasterized.
+    // Each burst's sprite stays ready at the sizes its particles pass through, so no frame of
+    // a burst waits for it to be rasterized: from the smallest to the largest a particle can
+    // grow to, a step apart that keeps every size between within the quarter octave at which
+    // a backend's texture stands in for a nearby size.
+    constexpr float kStep = 1.35f;  // a little under half an octave
     for (const ParticleBurst& b : bursts) {
         if (b.sprite.empty()) continue;
         const Sprite* sprite = Resources::sprite(b.sprite);
-        list.prepare(sprite, quadOf(sprite, t.position(), (b.size.x + b.size.y) / 2, 0), b.color);
+        float grown = b.growth * b.lifetime.y;
+        float largest = std::max(b.size.y, b.size.y + grown);
+        float smallest = std::max({b.size.x + std::min(0.0f, grown), largest / 16, 1e-4f});
+        for (float size = largest; size > smallest / kStep; size /= kStep)
+            list.prepare(sprite, quadOf(sprite, t.position(), size, 0), b.color);
     }
 }
 

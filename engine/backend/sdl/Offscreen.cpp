@@ -11,7 +11,7 @@ Offscreen::Offscreen(int width, int height) {
         error_ = std::string("cannot draw offscreen: ") + SDL_GetError();
         return;
     }
-    drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, surface_);
 }
 
 Offscreen::~Offscreen() {

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
+#include "engine/backend/sdl/TurnedBlit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -45,8 +47,8 @@ bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), svgs_(renderer), texts_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), svgs_(renderer), texts_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_.texture) SDL_DestroyTexture(softCircle_.texture);
@@ -74,6 +76,7 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
     ky_ = static_cast<float>(outH) / std::max(1, Screen::height());
     screenHeight_ = static_cast<float>(Screen::height());
     now_ = realTime;
+    direct_ = directTarget(outW, outH);
     offset_ = {};
     if (now_ < shakeUntil_) {
         float a = kShakeAmplitude * outH * static_cast<float>((shakeUntil_ - now_) / shakeLength_);
@@ -115,6 +118,25 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
     texts_.endFrame();
 }
 
+SDL_Surface* SdlRenderer::directTarget(int outW, int outH) const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        SDL_GetRenderTarget(renderer_))
+        return nullptr;
+    SDL_Surface* surface = target_;
+    if (!surface)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+            surface = SDL_GetWindowSurface(window);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    bool plain = surface && !SDL_MUSTLOCK(surface) && surface->w == outW && surface->h == outH &&
+                 sx == 1 && sy == 1 && viewport.x == 0 && viewport.y == 0 && viewport.w == outW &&
+                 viewport.h == outH;
+    return plain ? surface : nullptr;
+}
+
 void SdlRenderer::setClip(const Rect* screen) {
     clippedAway_ = false;
     if (!screen) {
@@ -154,7 +176,12 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     if (!(texels.x > 0) || !(texels.y > 0)) return;
     Vec2 ppt{distance(c.corners[0], c.corners[1]) * kx_ / texels.x,
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
-    const Raster* raster = svgs_.get(resources, c.texture, ppt, alpha);
+    // A turned picture drawn straight into the target takes its fade as it is drawn, from the
+    // unfaded raster: no faded copy is made for it.
+    Vec2 across = c.corners[1] - c.corners[0];
+    bool direct = direct_ && std::fabs(across.y) > 1e-3f * std::hypot(across.x, across.y);
+    const Raster* raster =
+        svgs_.get(resources, c.texture, ppt, direct ? Uint8{255} : alpha, c.changing);
     if (raster && c.kind == DrawCommand::Kind::Quad)
         drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
 }
@@ -183,17 +210,17 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
                     height, u0, u1, vTop, vBottom, c);
         return;
     }
+    // Turned or sheared: only the part that is not transparent (the same picture, fewer pixels).
+    Quad part = quad;
+    if (!cropToUsed(raster, part, uv0, uv1)) return;
+    for (int i = 0; i < 4; ++i) p[i] = toTarget(part[i]);
+    u0 = uv0.x, u1 = uv1.x, vBottom = 1 - uv0.y, vTop = 1 - uv1.y;
     if (rectangle) {
-        // Turned: one rotated copy, several times faster in software than two triangles, of
-        // only the part that is not transparent (the same picture, fewer pixels to turn).
-        Quad part = quad;
-        if (!cropToUsed(raster, part, uv0, uv1)) return;
-        for (int i = 0; i < 4; ++i) p[i] = toTarget(part[i]);
+        // Turned: one rotated copy, several times faster in software than two triangles.
         across = {p[1].x - p[0].x, p[1].y - p[0].y};
         up = {p[3].x - p[0].x, p[3].y - p[0].y};
         width = std::hypot(across.x, across.y);
         height = std::hypot(up.x, up.y);
-        u0 = uv0.x, u1 = uv1.x, vBottom = 1 - uv0.y, vTop = 1 - uv1.y;
         SDL_Rect src{static_cast<int>(std::lround(u0 * raster.width)),
                      static_cast<int>(std::lround(vTop * raster.height)),
                      static_cast<int>(std::lround((u1 - u0) * raster.width)),
@@ -205,6 +232,7 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
         // The picture's downward edge, turned with it, runs against `up` unless mirrored.
         Vec2 down{-std::sin(angle), std::cos(angle)};
         bool mirrored = down.x * up.x + down.y * up.y > 0;
+        if (drawDirect(raster, src, dst, angle, mirrored, c)) return;
         float degrees = angle * 180 / std::numbers::pi_v<float>;
         SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(raster.texture, c.a);
@@ -221,6 +249,37 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
                        {p[3], c, {u0, vTop}}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
+}
+
+bool SdlRenderer::drawDirect(const Raster& raster, const SDL_Rect& src, const SDL_FRect& dst,
+                             float angle, bool mirrored, SDL_Color c) {
+    if (!direct_ || !raster.pixels) return false;
+    // Placed as SDL's own turned copy places it, so both draw the same picture: the part
+    // scaled to whole pixels at a whole-pixel corner, turned about the middle of the rectangle
+    // asked for, each pixel taking the source pixel half a pixel up and left of its centre.
+    float w = std::trunc(dst.w), h = std::trunc(dst.h), cs = std::cos(angle), sn = std::sin(angle);
+    SDL_FPoint middle{std::trunc(dst.x) + dst.w / 2, std::trunc(dst.y) + dst.h / 2};
+    auto at = [&](float x, float y) {  // a point of the unturned rectangle, from its top left
+        x += 0.5f - dst.w / 2, y += 0.5f - dst.h / 2;
+        return SDL_FPoint{middle.x + x * cs - y * sn, middle.y + x * sn + y * cs};
+    };
+    float low = mirrored ? 0 : h, high = mirrored ? h : 0;
+    TurnedPart part;
+    part.source = raster.pixels;
+    part.part = src;
+    part.lowLeft = at(0, low);
+    part.lowRight = at(w, low);
+    part.upLeft = at(0, high);
+    part.left = static_cast<float>(src.x), part.right = static_cast<float>(src.x + src.w);
+    part.top = static_cast<float>(src.y), part.bottom = static_cast<float>(src.y + src.h);
+    // The pixels are the unfaded raster's: a faded copy's fade is applied as it is drawn.
+    part.modulate = c;
+    part.modulate.a = static_cast<Uint8>(c.a * raster.fade / 255);
+    SDL_Rect clip{0, 0, direct_->w, direct_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    // What is queued is drawn first, so this lands above it.
+    SDL_RenderFlush(renderer_);
+    return blitTurned(direct_, clip, part);
 }
 
 void SdlRenderer::drawUpright(SDL_Texture* texture, float left, float top, float width,

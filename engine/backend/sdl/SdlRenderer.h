@@ -20,8 +20,9 @@ class Resources;
 
 class SdlRenderer {
   public:
-    // `renderer` is not owned and must outlive this object.
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // `renderer` is not owned and must outlive this object. `target`, when given, is the surface
+    // a software renderer draws into (a window's is found by itself).
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -45,6 +46,13 @@ class SdlRenderer {
     // filling two triangles; u and v as SDL counts them (v downwards), swapped to mirror.
     void drawUpright(SDL_Texture* texture, float left, float top, float width, float height,
                      float u0, float u1, float vTop, float vBottom, SDL_Color c);
+    // The turned copy SDL_RenderCopyExF would draw (`angle` in radians, clockwise on the
+    // target), drawn straight into the software renderer's surface; false when it cannot be.
+    bool drawDirect(const Raster& raster, const SDL_Rect& src, const SDL_FRect& dst, float angle,
+                    bool mirrored, SDL_Color c);
+    // The surface the software renderer draws into when pixels may be written to it directly
+    // this frame (no target texture, viewport or scale in between); null otherwise.
+    SDL_Surface* directTarget(int outW, int outH) const;
     // A convex polygon in screen pixels, as a fan around its first point.
     void drawPolygon(const Vec2* points, int count, Color color);
     void setClip(const Rect* screen);
@@ -54,6 +62,8 @@ class SdlRenderer {
     bool makeSoftCircle();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;
+    SDL_Surface* direct_ = nullptr;  // directTarget() of the frame being drawn
     SvgTextures svgs_;
     TextTextures texts_;
     Raster softCircle_;

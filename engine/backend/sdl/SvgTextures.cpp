@@ -49,6 +49,11 @@ float mismatch(const Raster& r, int width, int height) {
 }
 }  // namespace
 
+SvgTextures::SvgTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    keepPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 SvgTextures::~SvgTextures() {
     for (auto& [path, s] : sources_)
         for (Entry& e : s.rasters) destroy(e);
@@ -56,6 +61,7 @@ SvgTextures::~SvgTextures() {
 
 void SvgTextures::destroy(Entry& e) {
     SDL_DestroyTexture(e.raster.texture);
+    SDL_FreeSurface(e.raster.pixels);
     for (auto& [level, r] : e.faded) SDL_DestroyTexture(r.texture);
 }
 
@@ -130,6 +136,9 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
     if (rw) SDL_RWclose(rw);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     SDL_Rect used = texture ? opaqueBounds(surface) : SDL_Rect{0, 0, 0, 0};
+    SDL_Surface* pixels = texture && keepPixels_
+                              ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)
+                              : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         Log::error("cannot rasterize sprite texture \"" + std::string(path) +
@@ -139,7 +148,7 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++made_;
-    s.rasters.push_back({{texture, width, height, s.natural, used}, {}, frame_});
+    s.rasters.push_back({{texture, width, height, s.natural, used, 255, pixels}, {}, frame_});
     return &s.rasters.back();
 }
 
@@ -156,7 +165,7 @@ const Raster* SvgTextures::fadedOf(Entry& e, Uint8 alpha) {
 }
 
 const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
-                               Uint8 alpha) {
+                               Uint8 alpha, bool changing) {
     Source& s = source(resources, path);
     if (s.svg.empty() || !(pixelsPerTexel.x > 0) || !(pixelsPerTexel.y > 0)) return nullptr;
     int width = side(s.natural.x, pixelsPerTexel.x), height = side(s.natural.y, pixelsPerTexel.y);
@@ -171,10 +180,13 @@ const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2
             mismatch(e.raster, width, height) < mismatch(nearest->raster, width, height))
             nearest = &e;
     }
-    Streak& streak = s.wanted[{width, height}];
-    if (streak.last < frame_ - 1) streak.first = frame_;
-    streak.last = frame_;
-    bool settled = frame_ - streak.first >= kSettleFrames;
+    bool settled = false;
+    if (!changing) {
+        Streak& streak = s.wanted[{width, height}];
+        if (streak.last < frame_ - 1) streak.first = frame_;
+        streak.last = frame_;
+        settled = frame_ - streak.first >= kSettleFrames;
+    }
     if (!settled && nearest && mismatch(nearest->raster, width, height) <= kStandInOctaves) {
         nearest->lastUsed = frame_;
         return fadedOf(*nearest, alpha);

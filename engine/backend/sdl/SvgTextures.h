@@ -28,11 +28,14 @@ struct Raster {
     // not known (the whole raster).
     SDL_Rect used{0, 0, 0, 0};
     Uint8 fade = 255;  // the alpha baked into its pixels, for a copy drawn translucent
+    // The unfaded raster's pixels in memory (ARGB8888), kept for a software renderer, which
+    // draws turned pictures from them itself; null otherwise. Faded copies share them.
+    SDL_Surface* pixels = nullptr;
 };
 
 class SvgTextures {
   public:
-    explicit SvgTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SvgTextures(SDL_Renderer* renderer);
     ~SvgTextures();
     SvgTextures(const SvgTextures&) = delete;
     SvgTextures& operator=(const SvgTextures&) = delete;
@@ -41,9 +44,10 @@ class SvgTextures {
     // `pixelsPerTexel` target pixels per texture pixel across and up; null when the file cannot
     // be read or drawn (said once per path).
     // `alpha` below 255 gives the copy faded to fadeLevel(alpha), or the raster itself (fade
-    // 255) when no copy can be made.
+    // 255) when no copy can be made. A `changing` size (a particle's) never settles: a raster
+    // near it stands in, and one is made only when none is near enough.
     const Raster* get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
-                      Uint8 alpha = 255);
+                      Uint8 alpha = 255, bool changing = false);
     // The texture's own size in texture pixels; zero when it cannot be read (said once).
     Vec2 natural(Resources& resources, std::string_view path) {
         return source(resources, path).natural;
@@ -83,6 +87,7 @@ class SvgTextures {
     static void destroy(Entry& e);
 
     SDL_Renderer* renderer_;
+    bool keepPixels_ = false;  // a software renderer: Raster::pixels are kept
     std::map<std::string, Source, std::less<>> sources_;
     long frame_ = 0;
     long made_ = 0;

@@ -196,14 +196,27 @@ TEST(DrawList, FixturesDrawTheseCommands) {
          {kDefaultBackground, "quad dot uv 0,0 1,1 at 338,198 374,234 #ffff00ff",
           "quad ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffffff",
           "prepare ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffffff"}},
-        {"an idle emitter readies its bursts' sprites at their middle size",
+        {"an idle emitter readies its bursts' sprites from their largest to their smallest size",
          {kCamera, R"({"name": "fx", "position": [1, 1], "components": [
             {"type": "ParticleEmitter", "bursts": [
               {"count": 1, "size": 1, "color": [1, 1, 0]},
               {"count": 1, "size": [0.5, 1.5], "sprite": "ui/slider_knob",
                "color": [1, 1, 1, 0.5]}]}]})"},
          nullptr,
-         {kDefaultBackground, "prepare ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffff80"}},
+         {kDefaultBackground, "prepare ui/slider_knob uv 0,0 1,1 at 329,189 383,243 #ffffff80",
+          "prepare ui/slider_knob uv 0,0 1,1 at 336,196 376,236 #ffffff80",
+          "prepare ui/slider_knob uv 0,0 1,1 at 341,201 371,231 #ffffff80",
+          "prepare ui/slider_knob uv 0,0 1,1 at 345,205 367,227 #ffffff80",
+          "prepare ui/slider_knob uv 0,0 1,1 at 348,208 364,224 #ffffff80"}},
+        {"growing particles have their sprite readied up to the size they grow to",
+         {kCamera, R"({"name": "fx", "position": [1, 1], "components": [
+            {"type": "ParticleEmitter", "bursts": [
+              {"count": 1, "size": 1, "growth": 1, "lifetime": 1, "sprite": "ui/slider_knob"}]}]})"},
+         nullptr,
+         {kDefaultBackground, "prepare ui/slider_knob uv 0,0 1,1 at 320,180 392,252 #ffffffff",
+          "prepare ui/slider_knob uv 0,0 1,1 at 329,189 383,243 #ffffffff",
+          "prepare ui/slider_knob uv 0,0 1,1 at 336,196 376,236 #ffffffff",
+          "prepare ui/slider_knob uv 0,0 1,1 at 341,201 371,231 #ffffffff"}},
         {"a particle fades out in the last part of its life",
          {kCamera, R"({"name": "fx", "position": [1, 1], "components": [
             {"type": "ParticleEmitter", "bursts": [

@@ -1,0 +1,214 @@
+#include "engine/backend/sdl/TurnedBlit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace sl {
+namespace {
+constexpr int kFraction = 32;  // fixed-point bits of the source coordinates stepped along a row
+constexpr double kOne = static_cast<double>(std::int64_t{1} << kFraction);
+
+// The pixel centres x + 0.5 for which lo <= c + k (x + 0.5) < hi, widened by a pixel on each
+// side (the row loop tests every pixel exactly); [first, last] may be empty.
+void span(double c, double k, double lo, double hi, double& first, double& last) {
+    if (std::fabs(k) < 1e-12) {
+        if (c < lo || c >= hi) first = 1, last = 0;
+        return;
+    }
+    double a = (lo - c) / k - 0.5, b = (hi - c) / k - 0.5;
+    if (a > b) std::swap(a, b);
+    first = std::max(first, std::floor(a) - 1);
+    last = std::min(last, std::ceil(b) + 1);
+}
+
+// SDL's blend of a pixel with its own alpha over a 32-bit RGB pixel (its ARGB8888 to RGB888
+// copy): red and blue in one multiply, green in another, alpha as "over".
+inline Uint32 over(Uint32 s, Uint32 d, Uint32 a) {
+    Uint32 s1 = s & 0xFF00FF, d1 = d & 0xFF00FF;
+    d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xFF00FF;
+    Uint32 s2 = s & 0xFF00, d2 = d & 0xFF00;
+    d2 = (d2 + ((s2 - d2) * a >> 8)) & 0xFF00;
+    Uint32 da = a + ((d >> 24) * (a ^ 0xFF) >> 8);
+    return d1 | d2 | (da << 24);
+}
+
+// Where a row's samples come from, and how they are laid down.
+struct Sampler {
+    const Uint8* pixels;  // the part's top left
+    int pitch, w, h;
+    std::int64_t dx, dy;   // source steps per target pixel, fixed point
+    const Uint8* alphaOf;  // the modulated alpha of each alpha, or null
+    SDL_Color colour;      // multiplied in when not white
+    bool tinted;
+
+    const Uint32* at(std::int64_t x, std::int64_t y) const {
+        return reinterpret_cast<const Uint32*>(pixels + y * pitch) + x;
+    }
+    bool inside(std::int64_t x, std::int64_t y) const {
+        return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(w) &&
+               static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(h);
+    }
+};
+
+template <bool Modulate>
+inline void put(Uint32& d, Uint32 s, const Sampler& f) {
+    Uint32 a = s >> 24;
+    if constexpr (Modulate) {
+        a = f.alphaOf[a];
+        if (a == 0) return;
+        if (f.tinted) {
+            SDL_Color m = f.colour;
+            s = ((s >> 16 & 0xFF) * m.r / 255) << 16 | ((s >> 8 & 0xFF) * m.g / 255) << 8 |
+                (s & 0xFF) * m.b / 255;
+        }
+        s = (s & 0xFFFFFF) | a << 24;
+    } else if (a == 0) {
+        return;
+    }
+    d = a == 0xFF ? s : over(s, d, a);
+}
+
+// A plain run of source pixels over as many target pixels, four at a time where the four are
+// all opaque (copied as they are) or all transparent (nothing to do), as a recoiling gun's
+// parts are but at their edges.
+template <bool Modulate>
+void run(Uint32* out, const Uint32* s, int n, const Sampler& f) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Uint32 all = s[k] & s[k + 1] & s[k + 2] & s[k + 3];
+        if (!Modulate && all >> 24 == 0xFF) {
+            std::memcpy(out + k, s + k, 4 * sizeof(Uint32));
+            continue;
+        }
+        if ((s[k] | s[k + 1] | s[k + 2] | s[k + 3]) >> 24 == 0) continue;
+        for (int j = k; j < k + 4; ++j) put<Modulate>(out[j], s[j], f);
+    }
+    for (; k < n; ++k) put<Modulate>(out[k], s[k], f);
+}
+
+// Each target pixel on its own: any turn and scale.
+template <bool Modulate>
+void samples(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& f) {
+    for (int i = 0; i < count; ++i, fx += f.dx, fy += f.dy) {
+        std::int64_t x = fx >> kFraction, y = fy >> kFraction;
+        if (f.inside(x, y)) put<Modulate>(out[i], *f.at(x, y), f);
+    }
+}
+
+// A small turn at about the picture's own size: a row of the target runs along a row of the
+// source one pixel a step for many steps, so it is laid down in stretches, each a plain run of
+// source pixels, until the source row changes or a step skips or repeats a pixel.
+// The steps from `from` (fixed point) by `step` before `to` is reached: the least n with
+// from + n * step >= to, for from < to and step > 0. A multiply by the reciprocal and a check,
+// since integer division on every stretch would cost more than the stretch's pixels.
+inline std::int64_t stepsTo(std::int64_t from, std::int64_t to, std::int64_t step, double perStep) {
+    auto n = static_cast<std::int64_t>(static_cast<double>(to - from) * perStep);
+    while (from + n * step < to) ++n;
+    while (n > 0 && from + (n - 1) * step >= to) --n;
+    return n;
+}
+
+// A small turn at about the picture's own size: a row of the target runs along a row of the
+// source one pixel a step for many steps, so it is laid down in stretches, each a plain run of
+// source pixels, until the source row changes or a step skips or repeats a pixel.
+template <bool Modulate>
+void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& f) {
+    constexpr std::int64_t one = std::int64_t{1} << kFraction;
+    std::int64_t e = f.dx - one;  // how far each step drifts from exactly one source pixel
+    double perDy = f.dy ? 1.0 / static_cast<double>(f.dy < 0 ? -f.dy : f.dy) : 0;
+    double perE = e ? 1.0 / static_cast<double>(e < 0 ? -e : e) : 0;
+    for (int i = 0; i < count;) {
+        std::int64_t x = fx >> kFraction, y = fy >> kFraction;
+        // Steps while the source row stays y: fy + n dy stays inside [y, y + 1).
+        std::int64_t rowSteps = f.dy > 0   ? stepsTo(fy, (y + 1) << kFraction, f.dy, perDy)
+                                : f.dy < 0 ? stepsTo(-fy, -(y << kFraction) + 1, -f.dy, perDy)
+                                           : count;
+        // Steps while x moves by exactly one: the fraction plus n e stays inside [0, 1).
+        std::int64_t frac = fx - (x << kFraction);
+        std::int64_t pixelSteps = e > 0   ? stepsTo(frac, one, e, perE)
+                                  : e < 0 ? stepsTo(-frac, 1, -e, perE)
+                                          : count;
+        int n = static_cast<int>(std::min<std::int64_t>({rowSteps, pixelSteps, count - i}));
+        if (f.inside(x, y) && f.inside(x + n - 1, y)) {
+            run<Modulate>(out + i, f.at(x, y), n, f);
+        } else {
+            samples<Modulate>(out + i, n, fx, fy, f);
+        }
+        i += n;
+        fx += n * f.dx;
+        fy += n * f.dy;
+    }
+}
+}  // namespace
+
+bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) {
+    const SDL_PixelFormat* format = target->format;
+    const SDL_Surface* src = p.source;
+    if (format->BytesPerPixel != 4 || format->Rmask != 0xFF0000 || format->Gmask != 0xFF00 ||
+        format->Bmask != 0xFF || !src || src->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        p.part.w <= 0 || p.part.h <= 0)
+        return false;
+    double ax = p.lowRight.x - p.lowLeft.x, ay = p.lowRight.y - p.lowLeft.y;
+    double ux = p.upLeft.x - p.lowLeft.x, uy = p.upLeft.y - p.lowLeft.y;
+    double det = ax * uy - ay * ux;
+    if (std::fabs(det) < 1e-6) return false;
+    // Target to source: s = (left, bottom) + A (t - lowLeft), where A takes the part's
+    // across edge to (right - left, 0) and its up edge to (0, top - bottom).
+    double du = p.right - p.left, dv = p.top - p.bottom;
+    double a00 = du * uy / det, a01 = -du * ux / det;
+    double a10 = -dv * ay / det, a11 = dv * ax / det;
+    // The source's own origin is the part's top left, so the bounds test is against w and h.
+    double sx0 = p.left - p.part.x - a00 * p.lowLeft.x - a01 * p.lowLeft.y;
+    double sy0 = p.bottom - p.part.y - a10 * p.lowLeft.x - a11 * p.lowLeft.y;
+
+    float ys[4] = {p.lowLeft.y, p.lowRight.y, p.upLeft.y, p.lowRight.y + p.upLeft.y - p.lowLeft.y};
+    float xs[4] = {p.lowLeft.x, p.lowRight.x, p.upLeft.x, p.lowRight.x + p.upLeft.x - p.lowLeft.x};
+    SDL_Rect bounds{0, 0, target->w, target->h}, area;
+    if (!SDL_IntersectRect(&bounds, &clip, &area)) return true;
+    int y0 = std::max(area.y, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+    int y1 =
+        std::min(area.y + area.h - 1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+    double xMin = std::max<double>(area.x, std::floor(*std::min_element(xs, xs + 4)));
+    double xMax = std::min<double>(area.x + area.w - 1, std::ceil(*std::max_element(xs, xs + 4)));
+
+    Uint8 alphaOf[256];
+    for (int a = 0; a < 256; ++a) alphaOf[a] = static_cast<Uint8>(a * p.modulate.a / 255);
+    const SDL_Color& m = p.modulate;
+    bool tinted = (m.r & m.g & m.b) != 0xFF, modulate = tinted || m.a != 0xFF;
+    Sampler f{static_cast<const Uint8*>(src->pixels) +
+                  static_cast<std::ptrdiff_t>(p.part.y) * src->pitch + p.part.x * 4,
+              src->pitch,
+              p.part.w,
+              p.part.h,
+              static_cast<std::int64_t>(std::llround(a00 * kOne)),
+              static_cast<std::int64_t>(std::llround(a10 * kOne)),
+              alphaOf,
+              m,
+              tinted};
+    // Stretches pay when a row of the target stays on one source row for a good while.
+    bool stretched = std::fabs(a00 - 1) < 1.0 / 16 && std::fabs(a10) < 1.0 / 8;
+    auto* draw = modulate ? (stretched ? stretches<true> : samples<true>)
+                          : (stretched ? stretches<false> : samples<false>);
+    for (int y = y0; y <= y1; ++y) {
+        double cy = y + 0.5;
+        // Source x and y along this row, as c + k * (pixel centre x).
+        double cx = sx0 + a01 * cy, cyy = sy0 + a11 * cy;
+        double first = xMin, last = xMax;
+        span(cx, a00, 0, p.part.w, first, last);
+        span(cyy, a10, 0, p.part.h, first, last);
+        if (first > last) continue;
+        int x = static_cast<int>(first), count = static_cast<int>(last) - x + 1;
+        double centre = x + 0.5;
+        auto fx = static_cast<std::int64_t>(std::floor((cx + a00 * centre) * kOne));
+        auto fy = static_cast<std::int64_t>(std::floor((cyy + a10 * centre) * kOne));
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                    x;
+        draw(out, count, fx, fy, f);
+    }
+    return true;
+}
+
+}  // namespace sl

@@ -1,0 +1,174 @@
+// Turned pictures drawn straight into a software renderer's surface against SDL's own turned
+// copy: the same pixels, at the turns of a recoil and at any other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/TurnedBlit.h"
+#include "engine/render/DrawList.h"
+#include "tests/engine/sdl/Pixels.h"
+#include "tests/support/Play.h"
+
+namespace sl::test {
+namespace {
+
+constexpr int kWidth = 400, kHeight = 300;
+
+struct Surface {
+    explicit Surface(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGB888)
+        : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {}
+    ~Surface() { SDL_FreeSurface(s); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    SDL_Surface* s;
+};
+
+// Pixels of either picture that are not black, and how many of those differ at all.
+struct Comparison {
+    int drawn = 0, differing = 0;
+};
+Comparison compare(SDL_Surface* a, SDL_Surface* b) {
+    Comparison c;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            Uint32 p = static_cast<Uint32*>(a->pixels)[y * a->pitch / 4 + x] & 0xFFFFFF;
+            Uint32 q = static_cast<Uint32*>(b->pixels)[y * b->pitch / 4 + x] & 0xFFFFFF;
+            if (p || q) ++c.drawn, c.differing += p != q;
+        }
+    return c;
+}
+
+// A picture of noise, every pixel its own colour, so any pixel taken from the wrong place shows.
+TEST(TurnedBlit, TakesThePixelsSdlsTurnedCopyTakes) {
+    Surface source(120, 60, SDL_PIXELFORMAT_ARGB8888);
+    std::minstd_rand random(3);
+    for (int i = 0; i < 120 * 60; ++i)
+        static_cast<Uint32*>(source.s->pixels)[i] = 0xFF000000u | (random() & 0xFFFFFF);
+    Surface bySdl(kWidth, kHeight), byBlit(kWidth, kHeight);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl.s);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source.s);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+
+    struct Case {
+        const char* name;
+        double degrees;
+        SDL_FPoint at;  // the middle of the drawn rectangle
+        bool mirrored;
+    };
+    for (const Case& c : {Case{"a recoil's turn", -1.742371, {200.3f, 150.6f}, false},
+                          Case{"the other way", 0.984674, {200.8f, 150.1f}, false},
+                          Case{"a spent case's spin", -134.12, {200.5f, 150.5f}, false},
+                          Case{"mirrored", 30, {200.2f, 150.9f}, true}}) {
+        SDL_FillRect(bySdl.s, nullptr, 0);
+        SDL_FillRect(byBlit.s, nullptr, 0);
+        SDL_FRect dst{c.at.x - 60, c.at.y - 30, 120, 60};
+        SDL_Rect src{0, 0, 120, 60};
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, c.degrees, nullptr,
+                          c.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(renderer);
+
+        // The corners SdlRenderer gives: SDL's whole-pixel corner, turned about the middle,
+        // sampled half a pixel up and left.
+        double a = c.degrees * std::numbers::pi / 180;
+        float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+        SDL_FPoint middle{std::trunc(dst.x) + 60, std::trunc(dst.y) + 30};
+        auto at = [&](float x, float y) {
+            x += 0.5f - 60, y += 0.5f - 30;
+            return SDL_FPoint{middle.x + x * cs - y * sn, middle.y + x * sn + y * cs};
+        };
+        TurnedPart part;
+        part.source = source.s;
+        part.part = src;
+        float low = c.mirrored ? 0 : 60, high = c.mirrored ? 60 : 0;
+        part.lowLeft = at(0, low), part.lowRight = at(120, low), part.upLeft = at(0, high);
+        part.left = 0, part.right = 120, part.top = 0, part.bottom = 60;
+        ASSERT_TRUE(blitTurned(byBlit.s, {0, 0, kWidth, kHeight}, part)) << c.name;
+
+        Comparison r = compare(bySdl.s, byBlit.s);
+        EXPECT_GT(r.drawn, 120 * 60 * 95 / 100) << c.name;
+        // Rounding of the last fixed-point bit moves a pixel here and there.
+        EXPECT_LT(r.differing, r.drawn / 100) << c.name << ": " << r.differing << " of " << r.drawn;
+    }
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+}
+
+TEST(TurnedBlit, BlendsFadesAndKeepsInsideItsClip) {
+    Surface source(10, 10, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(source.s, nullptr, 0x80FF0000);  // half-transparent red
+    Surface target(40, 40);
+    SDL_FillRect(target.s, nullptr, 0x000000FF);  // blue
+    TurnedPart part;
+    part.source = source.s;
+    part.part = {0, 0, 10, 10};
+    part.lowLeft = {0, 40}, part.lowRight = {40, 40}, part.upLeft = {0, 0};
+    part.left = 0, part.right = 10, part.top = 0, part.bottom = 10;
+    part.modulate = {255, 255, 255, 128};  // half as strong again
+    ASSERT_TRUE(blitTurned(target.s, {0, 0, 20, 40}, part));
+    auto at = [&](int x, int y) { return static_cast<Uint32*>(target.s->pixels)[y * 40 + x]; };
+    Uint32 mixed = at(5, 5);
+    EXPECT_NEAR(static_cast<int>(mixed >> 16 & 0xFF), 64, 2) << "a quarter red";
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 191, 2) << "three quarters blue";
+    EXPECT_EQ(at(30, 5) & 0xFFFFFF, 0x0000FFu) << "outside the clip nothing changes";
+
+    Surface other(8, 8, SDL_PIXELFORMAT_RGB565);
+    EXPECT_FALSE(blitTurned(other.s, {0, 0, 8, 8}, part)) << "a 16-bit target is left to SDL";
+}
+
+// The executor's own choice, through a list made by hand: a gun part turned as a recoil turns
+// it, faded, mirrored and clipped, drawn straight into the offscreen surface and by SDL's turned
+// copy (a renderer that is not told its surface) look the same.
+TEST(TurnedBlit, OffscreenDrawingLooksAsSdlsTurnedCopy) {
+    PlayOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    Play play(options);
+    Offscreen direct(kWidth, kHeight);
+    ASSERT_TRUE(direct.ok()) << direct.error();
+    Surface bySdl(kWidth, kHeight);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(bySdl.s);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    auto sdlDrawer = std::make_unique<SdlRenderer>(renderer);
+
+    auto turned = [](Vec2 c, Vec2 half, float degrees, bool mirrored) {
+        float a = degrees * std::numbers::pi_v<float> / 180;
+        Vec2 x{std::cos(a) * half.x, std::sin(a) * half.x};
+        Vec2 y{-std::sin(a) * half.y, std::cos(a) * half.y};
+        if (mirrored) y = Vec2{} - y;
+        return Quad{c - x - y, c + x - y, c + x + y, c - x + y};
+    };
+    DrawList list;
+    list.clear({0.1f, 0.1f, 0.1f, 1});
+    list.quad("glock/slide", turned({150, 200}, {130, 22}, -1.74f, false), {0, 0}, {1, 1},
+              {1, 1, 1, 1});
+    list.quad("glock/slide", turned({250, 120}, {130, 22}, 12, true), {0, 0}, {1, 1},
+              {1, 0.8f, 0.6f, 0.5f});
+    list.pushClip({0, 0, 200, 300});
+    list.quad("glock/slide", turned({220, 60}, {130, 22}, -0.98f, false), {0, 0}, {1, 1},
+              {1, 1, 1, 1});
+    list.popClip();
+    for (int frame = 0; frame < 4; ++frame) {  // the rasters settle at their drawn sizes
+        direct.renderer().execute(list, play.engine().resources(), 0);
+        SDL_RenderPresent(direct.renderer().sdl());
+        sdlDrawer->execute(list, play.engine().resources(), 0);
+        SDL_RenderPresent(renderer);
+    }
+    Picture mine(direct.surface()), sdls(bySdl.s);
+    int drawn = sdls.count([](Rgb c) { return !near(c, {26, 26, 26}, 4); });
+    EXPECT_GT(drawn, 15000);
+    // Edges where SDL's two nearest-pixel steps (scale, then turn) and the one step here pick
+    // neighbouring pixels: a few in a hundred of the drawn pixels, by a little.
+    EXPECT_LT(mine.differing(sdls, 40), drawn / 25);
+    EXPECT_LT(mine.differing(sdls, 100), drawn / 100);
+    sdlDrawer.reset();
+    SDL_DestroyRenderer(renderer);
+}
+
+}  // namespace
+}  // namespace sl::test
