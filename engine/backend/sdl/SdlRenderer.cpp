@@ -1,7 +1,5 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
-#include "engine/backend/sdl/TurnedBlit.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -176,12 +174,10 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     if (!(texels.x > 0) || !(texels.y > 0)) return;
     Vec2 ppt{distance(c.corners[0], c.corners[1]) * kx_ / texels.x,
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
-    // A turned picture drawn straight into the target takes its fade as it is drawn, from the
-    // unfaded raster: no faded copy is made for it.
-    Vec2 across = c.corners[1] - c.corners[0];
-    bool direct = direct_ && std::fabs(across.y) > 1e-3f * std::hypot(across.x, across.y);
+    // Drawn straight into the target, a picture takes its fade as it is drawn, from the unfaded
+    // raster: no faded copy is made for it.
     const Raster* raster =
-        svgs_.get(resources, c.texture, ppt, direct ? Uint8{255} : alpha, c.changing);
+        svgs_.get(resources, c.texture, ppt, direct_ ? Uint8{255} : alpha, c.changing);
     if (raster && c.kind == DrawCommand::Kind::Quad)
         drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
 }
@@ -206,8 +202,8 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
         // the rectangle (flipped if need be) instead of filling two triangles.
         if (across.x < 0) std::swap(u0, u1);
         if (up.y > 0) std::swap(vBottom, vTop);
-        drawUpright(raster.texture, std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), width,
-                    height, u0, u1, vTop, vBottom, c);
+        drawUpright(raster, std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), width, height, u0,
+                    u1, vTop, vBottom, c);
         return;
     }
     // Turned or sheared: only the part that is not transparent (the same picture, fewer pixels).
@@ -265,13 +261,17 @@ bool SdlRenderer::drawDirect(const Raster& raster, const SDL_Rect& src, const SD
     };
     float low = mirrored ? 0 : h, high = mirrored ? h : 0;
     TurnedPart part;
-    part.source = raster.pixels;
     part.part = src;
     part.lowLeft = at(0, low);
     part.lowRight = at(w, low);
     part.upLeft = at(0, high);
     part.left = static_cast<float>(src.x), part.right = static_cast<float>(src.x + src.w);
     part.top = static_cast<float>(src.y), part.bottom = static_cast<float>(src.y + src.h);
+    return blit(raster, part, c);
+}
+
+bool SdlRenderer::blit(const Raster& raster, TurnedPart& part, SDL_Color c) {
+    part.source = raster.pixels;
     // The pixels are the unfaded raster's: a faded copy's fade is applied as it is drawn.
     part.modulate = c;
     part.modulate.a = static_cast<Uint8>(c.a * raster.fade / 255);
@@ -282,18 +282,32 @@ bool SdlRenderer::drawDirect(const Raster& raster, const SDL_Rect& src, const SD
     return blitTurned(direct_, clip, part);
 }
 
-void SdlRenderer::drawUpright(SDL_Texture* texture, float left, float top, float width,
+void SdlRenderer::drawUpright(const Raster& raster, float left, float top, float width,
                               float height, float u0, float u1, float vTop, float vBottom,
                               SDL_Color c) {
     left = std::round(left);
     top = std::round(top);
     float right = left + std::round(width), bottom = top + std::round(height);
+    if (direct_ && raster.pixels) {
+        // Straight into the target as well: SDL fills an upright textured rectangle several
+        // times slower than the plain runs of source pixels laid down here.
+        float w = static_cast<float>(raster.width), h = static_cast<float>(raster.height);
+        float x0 = std::min(u0, u1) * w, x1 = std::max(u0, u1) * w;
+        float y0 = std::min(vTop, vBottom) * h, y1 = std::max(vTop, vBottom) * h;
+        TurnedPart part;
+        part.part = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                     static_cast<int>(std::lround(x1 - x0)),
+                     static_cast<int>(std::lround(y1 - y0))};
+        part.lowLeft = {left, bottom}, part.lowRight = {right, bottom}, part.upLeft = {left, top};
+        part.left = u0 * w, part.right = u1 * w, part.top = vTop * h, part.bottom = vBottom * h;
+        if (blit(raster, part, c)) return;
+    }
     SDL_Vertex v[4] = {{{left, bottom}, c, {u0, vBottom}},
                        {{right, bottom}, c, {u1, vBottom}},
                        {{right, top}, c, {u1, vTop}},
                        {{left, top}, c, {u0, vTop}}};
     static const int kIndices[6] = {0, 1, 3, 1, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
 }
 
 void SdlRenderer::drawPolygon(const Vec2* points, int count, Color color) {

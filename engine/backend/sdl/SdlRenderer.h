@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/SvgTextures.h"
 #include "engine/backend/sdl/TextTextures.h"
+#include "engine/backend/sdl/TurnedBlit.h"
 #include "engine/render/DrawList.h"
 
 namespace sl {
@@ -44,12 +45,14 @@ class SdlRenderer {
     void drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1, Color color);
     // An upright copy in whole target pixels, which the software renderer copies instead of
     // filling two triangles; u and v as SDL counts them (v downwards), swapped to mirror.
-    void drawUpright(SDL_Texture* texture, float left, float top, float width, float height,
+    void drawUpright(const Raster& raster, float left, float top, float width, float height,
                      float u0, float u1, float vTop, float vBottom, SDL_Color c);
     // The turned copy SDL_RenderCopyExF would draw (`angle` in radians, clockwise on the
     // target), drawn straight into the software renderer's surface; false when it cannot be.
     bool drawDirect(const Raster& raster, const SDL_Rect& src, const SDL_FRect& dst, float angle,
                     bool mirrored, SDL_Color c);
+    // Draws `part` of the raster's pixels into the target, modulated by `c` and the raster's fade.
+    bool blit(const Raster& raster, TurnedPart& part, SDL_Color c);
     // The surface the software renderer draws into when pixels may be written to it directly
     // this frame (no target texture, viewport or scale in between); null otherwise.
     SDL_Surface* directTarget(int outW, int outH) const;

@@ -131,10 +131,11 @@ void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const S
                                   : e < 0 ? stepsTo(-frac, 1, -e, perE)
                                           : count;
         int n = static_cast<int>(std::min<std::int64_t>({rowSteps, pixelSteps, count - i}));
-        if (f.inside(x, y) && f.inside(x + n - 1, y)) {
-            run<Modulate>(out + i, f.at(x, y), n, f);
-        } else {
-            samples<Modulate>(out + i, n, fx, fy, f);
+        // Along the stretch x steps by one on row y: only the part over the source is drawn.
+        if (static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h)) {
+            std::int64_t k0 = std::max<std::int64_t>(0, -x),
+                         k1 = std::min<std::int64_t>(n, f.w - x);
+            if (k1 > k0) run<Modulate>(out + i + k0, f.at(x + k0, y), static_cast<int>(k1 - k0), f);
         }
         i += n;
         fx += n * f.dx;

@@ -1,9 +1,10 @@
 #pragma once
-// A picture drawn turned (or sheared) straight into the surface a software renderer draws
-// into: every target pixel whose centre falls inside the drawn parallelogram takes the nearest
+// A picture drawn upright or turned straight into the surface a software renderer draws into:
+// every target pixel whose centre falls inside the drawn parallelogram takes the nearest
 // picture pixel, blended over what is there as SDL blends a copy, in one pass. SDL's own
 // turned copy first scales the part into a new surface, turns that into another and then
-// blends it, several times the work for the small turns of a recoiling gun.
+// blends it, several times the work for the small turns of a recoiling gun; its upright
+// textured rectangle is slower than the plain runs of source pixels laid down here too.
 #include <SDL.h>
 
 namespace sl {
