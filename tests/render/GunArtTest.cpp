@@ -23,7 +23,7 @@ struct ScreenSize {
     int width, height;
     friend void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.name; }
 };
-constexpr ScreenSize kWide{"wide", 1280, 720};
+constexpr ScreenSize kWide{"wide", 1280, 720}, kSquare{"four_by_three", 1024, 768};
 
 // A gun scene with its hints off (no arrow over the parts), drawn on a keyed background so that
 // dark parts are never taken for it.
@@ -96,7 +96,7 @@ TEST_P(BushStock, EveryPositionStaysOnScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BushStock, ::testing::Values(kWide),
+INSTANTIATE_TEST_SUITE_P(Screens, BushStock, ::testing::Values(kWide, kSquare),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The side-folding stock folds forward along the receiver: the fold changes nothing above the
