@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/Interrupt.h"
 #include "app/Runs.h"
 #include "app/Screenshots.h"
 #include "app/StandIns.h"
@@ -31,6 +32,14 @@ bool loadScript(const Options& o, std::optional<sl::Script>& script) {
     script = sl::Script::load(o.script, error);
     if (!script) std::fprintf(stderr, "%s\n", error.c_str());
     return script.has_value();
+}
+
+int withLoadErrors(const sl::Engine& engine, int status) {
+    // Content that did not load is bad input, whether or not a script noticed it.
+    int failed = engine.loadErrorCount();
+    if (failed == 0) return status;
+    std::fprintf(stderr, "errors in scene or prefab files: %d\n", failed);
+    return status == 0 ? 2 : status;
 }
 
 std::string firstScene(const Options& o, const sl::Engine& engine) {
@@ -105,6 +114,7 @@ int runHeadless(const Options& o) {
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);
+    QuitOnInterrupt interrupt(engine);
     engine.world().loadScene(scene);
     engine.step();
     int status = 0;
@@ -123,10 +133,10 @@ int runHeadless(const Options& o) {
     std::printf("ran %ld frames (%.2f s of game time), scene '%s', %d errors\n",
                 engine.clock().frame, engine.clock().gameTime,
                 sl::SceneManager::activeSceneName().c_str(), sl::Log::errorCount() - errorsBefore);
-    // Content that did not load is bad input, whether or not a script noticed it.
-    if (int failed = engine.loadErrorCount(); failed > 0) {
-        std::fprintf(stderr, "errors in scene or prefab files: %d\n", failed);
-        if (status == 0) status = 2;
+    // A run stopped half-way checked nothing it was meant to.
+    if (int signal = interrupt.signal()) {
+        std::fprintf(stderr, "stopped by signal %d before the end of the run\n", signal);
+        status = 128 + signal;
     }
-    return status;
+    return withLoadErrors(engine, status);
 }

@@ -16,6 +16,8 @@ int runWindowed(const Options& o);
 // with the reason printed, when there is none).
 sl::EngineOptions engineOptions(const Options& o);
 std::string firstScene(const Options& o, const sl::Engine& engine);
+// `status`, or 2 with the count printed when a scene or prefab file failed to load.
+int withLoadErrors(const sl::Engine& engine, int status);
 // The script of --script, if any, in `script`; false with the message printed when it cannot
 // be read.
 bool loadScript(const Options& o, std::optional<sl::Script>& script);

@@ -1,5 +1,7 @@
 #include "app/Screenshots.h"
 
+#include <algorithm>
+
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -24,8 +26,26 @@ bool Screenshots::write(sl::Engine& engine, const std::string& file, std::string
     return true;
 }
 
+// A script's name is relative and has no `..`, but a link inside the folder could still lead
+// out of it: the name is judged by where it really ends up.
+bool Screenshots::staysInFolder(const std::string& file, std::string& error) const {
+    std::error_code ec;
+    std::filesystem::path folder = folder_.empty() ? std::filesystem::current_path(ec) : folder_;
+    std::filesystem::path real = std::filesystem::weakly_canonical(folder / file, ec);
+    std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder, ec);
+    if (!ec) {
+        auto [inFolder, inReal] =
+            std::mismatch(realFolder.begin(), realFolder.end(), real.begin(), real.end());
+        if (inFolder == realFolder.end() && inReal != real.end()) return true;
+    }
+    error =
+        "screenshot " + file + ": the name leads out of the screenshot folder " + folder.string();
+    return false;
+}
+
 std::function<bool(const std::string&, std::string&)> Screenshots::hook(sl::Engine& engine) {
     return [this, &engine](const std::string& file, std::string& error) {
+        if (!staysInFolder(file, error)) return false;
         return write(engine, file, error);
     };
 }

@@ -22,6 +22,8 @@ class Screenshots {
     std::function<bool(const std::string&, std::string&)> hook(sl::Engine& engine);
 
   private:
+    bool staysInFolder(const std::string& file, std::string& error) const;
+
     std::filesystem::path folder_;
     std::unique_ptr<sl::Offscreen> offscreen_;  // made at the first offscreen picture
 };

@@ -91,7 +91,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     }
     engine.audio().setOutput(nullptr);
     engine.setBackend(nullptr);
-    return status;
+    return withLoadErrors(engine, status);
 }
 }  // namespace
 

@@ -30,6 +30,16 @@ void FirstUseHint::onSetup() {
     shot = require(componentOn<Shot>(partsRoot()), "the parts root with a Shot");
     toggle = require(componentOn<sl::Toggle>(sl::GameObject::find("Hints Toggle")),
                      "the toggle \"Hints Toggle\"");
+    sl::GameObject* reload = sl::GameObject::find("Reload Button");
+    reloadButton = require(componentOn<sl::Button>(reload), "the button \"Reload Button\"");
+    reloadRect =
+        require(componentOn<sl::RectTransform>(reload), "the \"Reload Button\"'s rectangle");
+    if (inert()) return;
+    // Where the firing controller finds the chamber rounds: closed, the face lies in the frame
+    // window, where a tap opens the cylinder; out, it is what a tap fills.
+    if (shot->isRevolver)
+        cylinder = require(sl::GameObject::find("parts/pivot/cev pivot/burence"),
+                           "the revolver's cylinder \"parts/pivot/cev pivot/burence\"");
     if (inert()) return;
     toggle->setIsOnWithoutNotify(prefs().getInt("hints", 1) == 1);
     toggle->onValueChanged.addListener(*this, [](bool on) { prefs().setInt("hints", on ? 1 : 0); });
@@ -37,16 +47,27 @@ void FirstUseHint::onSetup() {
 }
 
 std::string FirstUseHint::nextAction() const {
-    if (shot->isRevolver) return shot->countt > 0 && shot->hammerPos == 0 ? "cock" : "";
-    if (shot->isShotgun) return shot->countt > 0 && !shot->readyToFire ? "pump" : "";
+    if (shot->isRevolver) {
+        if (shot->countt == 0) return "reload";
+        return shot->hammerPos == 0 ? "cock" : "";
+    }
+    if (shot->isShotgun) {
+        // The tube loads from the reload button, which works only with the pump closed.
+        if (shot->countt == 0) return reloadButton->interactable ? "load" : "pump";
+        return !shot->readyToFire ? "pump" : "";
+    }
     if (shot->countt == 0) return "reload";
     return !shot->readyToFire && !shot->magOut ? "rack" : "";
 }
 
-sl::GameObject* FirstUseHint::partFor(const std::string& action) const {
+std::optional<sl::Vec2> FirstUseHint::screenPointFor(const std::string& action) const {
+    if (action == "load") return reloadRect->screenRect().center();
     // The slide, bolt, pump and the revolver's hammer are each the gun's "slider".
-    if (action == "reload") return sl::GameObject::findWithTag("magazin");
-    return sl::GameObject::findWithTag("slider");
+    sl::GameObject* part = sl::GameObject::findWithTag("slider");
+    if (action == "reload") part = cylinder ? cylinder : sl::GameObject::findWithTag("magazin");
+    sl::Camera* camera = sl::Camera::main();
+    if (!part || !camera) return std::nullopt;
+    return camera->worldToScreen(part->transform().position()).xy();
 }
 
 std::string FirstUseHint::doneKey(const std::string& action) const {
@@ -56,8 +77,10 @@ std::string FirstUseHint::doneKey(const std::string& action) const {
 void FirstUseHint::onAfterFrame() {
     if (inert()) return;
     // While a motion runs or the menu is open the arrow waits, and the hint it showed stays
-    // the one to judge when the gun is free again.
-    if (shot->isOptions || (MenuScript::instance && MenuScript::instance->isOn)) {
+    // the one to judge when the gun is free again. The revolver's open cylinder holds the busy
+    // flag until it is filled, so the hint to fill it shows through that.
+    const bool cylinderOut = shot->isRevolver && shot->countt == 0;
+    if ((shot->isOptions && !cylinderOut) || (MenuScript::instance && MenuScript::instance->isOn)) {
         arrow->setEnabled(false);
         return;
     }
@@ -65,13 +88,11 @@ void FirstUseHint::onAfterFrame() {
     // The hinted state went away: the player did it.
     if (!shown.empty() && next != shown) prefs().setInt(doneKey(shown), 1);
     shown = "";
-    sl::GameObject* part = next.empty() ? nullptr : partFor(next);
-    sl::Camera* camera = sl::Camera::main();
+    const std::optional<sl::Vec2> at = next.empty() ? std::nullopt : screenPointFor(next);
     sl::Canvas* canvas = rect->canvas();
-    if (part && camera && canvas && toggle->isOn() && prefs().getInt(doneKey(next)) != 1) {
+    if (at && canvas && toggle->isOn() && prefs().getInt(doneKey(next)) != 1) {
         shown = next;
-        sl::Vec3 at = camera->worldToScreen(part->transform().position());
-        sl::Vec2 p = canvas->screenToCanvas({at.x, at.y});
+        sl::Vec2 p = canvas->screenToCanvas(*at);
         const float bob = 14.0f * std::sin(static_cast<float>(sl::Time::realTime()) * 6.0f);
         const bool drag = next == "rack";
         arrow->spritePath = drag ? "ui/hint_drag" : "ui/hint_tap";

@@ -1,15 +1,19 @@
 #pragma once
 // First-use hints: a small bobbing arrow over the part that is the next thing to do (rack the
-// slide of a gun that is not ready, change the empty magazine, work the pump, cock the hammer),
-// shown until the player has done that once on this gun. What was done is kept in the
+// slide of a gun that is not ready, change the empty magazine, work the pump, load the empty
+// shotgun tube from the reload button, cock the hammer, open the empty revolver's cylinder and
+// tap it full), shown until the player has done that once on this gun. What was done is kept in the
 // preferences ("hint " + scene + " " + action); the preference "hints" (1 on, the default)
 // switches them all, from the options menu's "Hints Toggle". The arrow never takes the pointer.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 
 namespace sl {
 class GameObject;
+class Button;
 class Image;
 class RectTransform;
 class Toggle;
@@ -22,16 +26,20 @@ class FirstUseHint : public sl::Component {
     void onSetup() override;
     void onAfterFrame() override;
 
-    // The action the hint points at now ("rack", "reload", "pump", "cock"), or "" for none.
+    // The action the hint points at now ("rack", "reload", "pump", "load", "cock"), or "" for
+    // none.
     std::string nextAction() const;
 
   private:
-    sl::GameObject* partFor(const std::string& action) const;
+    std::optional<sl::Vec2> screenPointFor(const std::string& action) const;
     std::string doneKey(const std::string& action) const;
 
     Shot* shot = nullptr;
     sl::Image* arrow = nullptr;
     sl::RectTransform* rect = nullptr;
     sl::Toggle* toggle = nullptr;
-    std::string shown;  // the action hinted in the last frame
+    sl::Button* reloadButton = nullptr;
+    sl::RectTransform* reloadRect = nullptr;
+    sl::GameObject* cylinder = nullptr;  // the revolver's cylinder, seen end-on when it is out
+    std::string shown;                   // the action hinted in the last frame
 };

@@ -34,9 +34,11 @@ float Repertir::pivotscrollDistanceX = 0;
 
 namespace {
 
-// How far the revolver hammer turns per world unit of the finger's vertical
-// travel: half a unit down cocks it fully.
+// How far the revolver hammer turns per world unit of the finger's travel toward cocked:
+// half a unit cocks it fully.
 constexpr float kRevolverHammerDegreesPerUnit = 60;
+// Closer to the pin than this, a touch has no arc to speak of: only its downward travel counts.
+constexpr float kRevolverHammerMinArm = 0.05f;
 
 Quat aboutZ(float degrees) {
     return Quat::euler(0, 0, degrees);
@@ -231,15 +233,15 @@ void Repertir::Move() {
     if (isShotgun) return;
     sl::Transform& slider = sliderGm->transform();
     Vec3 p = pointerWorld();
+    if (isRevolver) {
+        RevolverHammerFollow(mouseLastPos, p);
+        mouseLastPos = p;
+        return;
+    }
     float dx = p.x - mouseLastPos.x;
-    float dy = p.y - mouseLastPos.y;
     Vec3 at = slider.localPosition();
     float newX = std::clamp(at.x + dx, moveMinAndMaxLimit.x, moveMinAndMaxLimit.y);
     mouseLastPos = p;
-    if (isRevolver) {
-        RevolverHammerFollow(dy);
-        return;
-    }
     slider.setLocalPosition({newX, at.y, at.z});
 
     scrollDeltaX = dx;
@@ -497,8 +499,17 @@ void Repertir::RevolverRelease() {
     }
 }
 
-void Repertir::RevolverHammerFollow(float dy) {
-    clampedz = std::clamp(clampedz + dy * kRevolverHammerDegreesPerUnit, -HammerRotation, 0.0f);
+void Repertir::RevolverHammerFollow(Vec3 from, Vec3 to) {
+    // A thumb pulls the spur down, or back round the pin: the hammer follows whichever of the
+    // two carries it further toward cocked. Back round the pin is the tangent of the spur's arc
+    // at the touch, the way a turn about +z (toward cocked) moves that point.
+    const Vec3 d = to - from;
+    float travel = -d.y;
+    const Vec3 arm = from - sliderGm->transform().position();
+    const float radius = std::hypot(arm.x, arm.y);
+    if (radius > kRevolverHammerMinArm)
+        travel = std::max(travel, (-d.x * arm.y + d.y * arm.x) / radius);
+    clampedz = std::clamp(clampedz - travel * kRevolverHammerDegreesPerUnit, -HammerRotation, 0.0f);
     sliderGm->transform().setLocalRotation(aboutZ(-clampedz));
 }
 

@@ -90,7 +90,7 @@ class Repertir : public sl::Component {
     void FinishHim();
     void PistolHammerFollow();
     void PistolRelease();
-    void RevolverHammerFollow(float dy);
+    void RevolverHammerFollow(sl::Vec3 from, sl::Vec3 to);
     void RevolverRelease();
     sl::FrameTask RevolverHammerFall();
     void ShotGun();

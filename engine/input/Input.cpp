@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime/Engine.h"
 
@@ -49,10 +50,36 @@ bool Input::keyHeld(Key key) {
     return snap().keysHeld[index(key)];
 }
 int Screen::width() {
-    return snap().screenWidth;
+    return static_cast<int>(picture().width);
 }
 int Screen::height() {
-    return snap().screenHeight;
+    return static_cast<int>(picture().height);
+}
+Rect Screen::picture() {
+    return snap().picture();
+}
+Vec2 Screen::window() {
+    return {static_cast<float>(snap().screenWidth), static_cast<float>(snap().screenHeight)};
+}
+
+Rect Screen::pictureIn(int windowWidth, int windowHeight) {
+    float w = static_cast<float>(std::max(1, windowWidth));
+    float h = static_cast<float>(std::max(1, windowHeight));
+    float aspect = w / h;
+    // Whole pixels, centred, so the picture's pixels are the window's.
+    if (aspect < kNarrowest) {
+        float ph = std::max(1.0f, std::round(w / kLetterbox));
+        return {0, std::floor((h - ph) / 2), w, ph};
+    }
+    if (aspect > kWidest) {
+        float pw = std::max(1.0f, std::round(h * kWidest));
+        return {std::floor((w - pw) / 2), 0, pw, h};
+    }
+    return {0, 0, w, h};
+}
+
+Rect Input::picture() const {
+    return Screen::pictureIn(screenWidth, screenHeight);
 }
 
 void Input::beginFrame() {
@@ -66,7 +93,11 @@ void Input::beginFrame() {
     bool pointerChanged = false;
     std::vector<int> touchesChanged;
     while (!queue_.empty()) {
-        const InputEvent& e = queue_.front();
+        InputEvent e = queue_.front();
+        if (e.type != InputEvent::Type::Resize) {
+            Rect p = picture();
+            e.position = {e.position.x - p.x, e.position.y - p.y};
+        }
         using T = InputEvent::Type;
         bool isPointerChange = e.type == T::PointerDown || e.type == T::PointerUp;
         bool isTouchChange = e.type == T::TouchDown || e.type == T::TouchUp;

@@ -1,6 +1,7 @@
 #pragma once
 // One input snapshot per frame, made from the backend's events at the start of the frame.
-// Screen coordinates are pixels from the lower left corner of the window.
+// Events carry window pixels from the lower left corner of the window; the snapshot holds
+// screen pixels, from the lower left corner of the game's picture (see Screen).
 #include <deque>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct InputEvent {
         Resize
     };
     Type type = Type::PointerMove;
-    Vec2 position;  // pointer and touches; the new size for Resize
+    Vec2 position;  // pointer and touches (window pixels); the new window size for Resize
     int touchId = 0;
     Key key = Key::Escape;
     Vec3 acceleration;
@@ -80,7 +81,9 @@ class Input {
     void beginFrame();
     bool idle() const { return queue_.empty(); }
 
-    int screenWidth = 1280, screenHeight = 720;
+    int screenWidth = 1280, screenHeight = 720;  // the window, in pixels
+    // The game's picture in the window (see Screen::picture).
+    Rect picture() const;
 
     // Snapshot fields, read through the static accessors above.
     bool down = false, up = false, held = false;
@@ -97,10 +100,21 @@ class Input {
     std::deque<InputEvent> queue_;
 };
 
+// The game's picture: the whole window while its shape is between 4:3 and 21:9. A narrower
+// window (a portrait one) shows the largest 16:9 picture centred in it, with black bars above
+// and below; a wider one the largest 21:9 picture, with bars at the sides. Screen coordinates,
+// the pointer's included, are pixels of the picture from its lower left corner.
 class Screen {
   public:
-    static int width();
-    static int height();
+    static constexpr float kNarrowest = 4.0f / 3, kWidest = 21.0f / 9;
+    static constexpr float kLetterbox = 16.0f / 9;  // the picture of a narrower window
+
+    static int width();     // of the picture
+    static int height();    // of the picture
+    static Rect picture();  // in window pixels from the window's lower left corner
+    static Vec2 window();   // the window's size in pixels
+    // The picture in a window of that size.
+    static Rect pictureIn(int windowWidth, int windowHeight);
 };
 
 }  // namespace sl

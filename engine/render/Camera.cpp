@@ -47,10 +47,14 @@ float Camera::aspect() const {
     return static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
 }
 
+Vec3 Camera::viewCentre() const {
+    return transform().position() + transform().rotation().rotate({viewOffset.x, viewOffset.y, 0});
+}
+
 Vec3 Camera::viewportToWorld(Vec3 v) const {
-    Vec3 local{(v.x - 0.5f) * 2 * orthographicSize * aspect(), (v.y - 0.5f) * 2 * orthographicSize,
-               v.z};
-    return transform().position() + transform().rotation().rotate(local);
+    float size = viewSize();
+    Vec3 local{(v.x - 0.5f) * 2 * size * aspect(), (v.y - 0.5f) * 2 * size, v.z};
+    return viewCentre() + transform().rotation().rotate(local);
 }
 
 Vec3 Camera::screenToWorld(Vec3 s) const {
@@ -58,9 +62,10 @@ Vec3 Camera::screenToWorld(Vec3 s) const {
 }
 
 Vec3 Camera::worldToScreen(Vec3 world) const {
-    Vec3 local = transform().rotation().inverse().rotate(world - transform().position());
-    return {(local.x / (2 * orthographicSize * aspect()) + 0.5f) * Screen::width(),
-            (local.y / (2 * orthographicSize) + 0.5f) * Screen::height(), local.z};
+    Vec3 local = transform().rotation().inverse().rotate(world - viewCentre());
+    float size = viewSize();
+    return {(local.x / (2 * size * aspect()) + 0.5f) * Screen::width(),
+            (local.y / (2 * size) + 0.5f) * Screen::height(), local.z};
 }
 
 Ray Camera::screenPointToRay(Vec2 screen) const {

@@ -28,7 +28,15 @@ class Camera : public Component {
     Vec3 worldToScreen(Vec3 world) const;
     Ray screenPointToRay(Vec2 screen) const;
 
+    // The view shown: the position and size, reframed by a framing component (CameraFit)
+    // that scales the size by `viewScale` and moves the centre by `viewOffset` (in the
+    // camera's own plane). Drawing and every screen mapping use it.
+    Vec3 viewCentre() const;
+    float viewSize() const { return orthographicSize * viewScale; }
+
     float orthographicSize = 5;
+    float viewScale = 1;
+    Vec2 viewOffset;
     bool isMain = true;
     float background[3] = {0.18f, 0.2f, 0.22f};
 };

@@ -48,6 +48,8 @@ bool readBurst(const nlohmann::json& j, ParticleBurst& b, std::string& error) {
             ok = v.is_number() && (b.growth = v.get<float>(), true);
         else if (key == "spin")
             ok = v.is_number() && (b.spin = v.get<float>(), true);
+        else if (key == "attached")
+            ok = v.is_boolean() && (b.attached = v.get<bool>(), true);
         else if (key == "sprite")
             ok = v.is_string() && (b.sprite = v.get<std::string>(), true);
         else if (key == "color") {
@@ -111,8 +113,9 @@ void ParticleEmitter::emit(const ParticleBurst& b) {
         float a = Random::range(b.angle.x, b.angle.y) * std::numbers::pi_v<float> / 180;
         float v = Random::range(b.speed.x, b.speed.y);
         Particle p;
-        p.position = origin;
-        p.velocity = turn.rotate({std::cos(a) * v, std::sin(a) * v, 0});
+        Vec3 velocity{std::cos(a) * v, std::sin(a) * v, 0};
+        p.position = b.attached ? Vec3{} : origin;
+        p.velocity = b.attached ? velocity : turn.rotate(velocity);
         p.lifetime = std::max(0.01f, Random::range(b.lifetime.x, b.lifetime.y));
         p.size = Random::range(b.size.x, b.size.y);
         p.growth = b.growth;
@@ -166,7 +169,8 @@ void ParticleEmitter::draw(const Camera& camera, DrawList& list) const {
         const ParticleBurst* b = p.burst;
         if (!b || p.size <= 0) continue;
         const Sprite* sprite = b->sprite.empty() ? nullptr : Resources::sprite(b->sprite);
-        Quad q = quadOf(sprite, p.position, p.size, p.rotation);
+        Vec3 at = b->attached ? t.transformPoint(p.position) : p.position;
+        Quad q = quadOf(sprite, at, p.size, p.rotation);
         // Full strength for the first part of its life, then fading out.
         Color color = b->color;
         color.a *= clamp01((1 - p.age / p.lifetime) / 0.6f);

@@ -10,7 +10,8 @@ namespace sl {
 
 // A burst of particles: how many, how they fly and how long they live. Emitted in the
 // emitter's space (angles in degrees about its z, 0 along +x) and then left to fly in world
-// space.
+// space, unless `attached`: then they stay in the emitter's space and move with it, as a muzzle
+// flash stays on a muzzle that kicks.
 struct ParticleBurst {
     int count = 8;
     float delay = 0;
@@ -18,12 +19,13 @@ struct ParticleBurst {
     float gravity = 0;  // world units per second squared, downwards
     float growth = 0;   // size change per second
     float spin = 0;     // degrees per second, sign random
+    bool attached = false;
     std::string sprite;
     Color color;
 };
 
 struct Particle {
-    Vec3 position, velocity;
+    Vec3 position, velocity;  // in world space, or the emitter's for an attached burst
     float age = 0, lifetime = 1, size = 1, growth = 0, rotation = 0, spin = 0, gravity = 0;
     const ParticleBurst* burst = nullptr;
 };

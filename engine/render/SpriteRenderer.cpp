@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Registry.h"
@@ -40,6 +43,23 @@ void SpriteRenderer::draw(const Camera& camera, DrawList& list) const {
         return camera.worldToScreen(t.transformPoint({x, y, 0})).xy();
     };
     list.sprite(s, {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)}, color);
+}
+
+bool SpriteRenderer::bounds(const Transform& space, Rect& out) const {
+    const Sprite* s = sprite();
+    if (!s) return false;
+    Vec2 size = s->worldSize();
+    float x0 = -s->pivot.x * size.x, y0 = -s->pivot.y * size.y;
+    if (flipX) x0 = -x0 - size.x;
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    for (Vec2 c : {Vec2{x0, y0}, Vec2{x0 + size.x, y0}, Vec2{x0, y0 + size.y},
+                   Vec2{x0 + size.x, y0 + size.y}}) {
+        Vec3 p = space.inverseTransformPoint(transform().transformPoint({c.x, c.y, 0}));
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    out = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
 }
 
 }  // namespace sl

@@ -13,6 +13,7 @@ class SpriteRenderer : public Drawable {
   public:
     void describe(Fields& f) override;
     void draw(const Camera& camera, DrawList& list) const override;
+    bool bounds(const Transform& space, Rect& out) const override;
     void onCreate() override { sprite(); }  // a sprite that names nothing shows at load
     const Sprite* sprite() const;
     void setSprite(const Sprite* s);

@@ -2,6 +2,7 @@
 // The engine: the composition root above the world. It owns the frame clock, the services
 // (input, preferences, application, resources, audio, the build list, the host and the ads)
 // and the world, and runs one frame per step() in the documented order.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -54,7 +55,8 @@ class Engine {
     void step();
     void runFrames(int frames);
     bool quitRequested() const { return quitRequested_; }
-    void requestQuit() { quitRequested_ = true; }
+    // Only sets a lock-free flag, so a signal handler may call it.
+    void requestQuit() noexcept { quitRequested_ = true; }
 
     const EngineOptions& options() const { return options_; }
     Clock& clock() { return clock_; }
@@ -113,7 +115,8 @@ class Engine {
     PointerState pointer_;
 
     double fixedAccumulator_ = 0;
-    bool quitRequested_ = false;
+    std::atomic<bool> quitRequested_ = false;
+    static_assert(std::atomic<bool>::is_always_lock_free);
     bool firstLoadDone_ = false;
     Engine* previous_ = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
@@ -58,7 +61,13 @@ bool insideLiveCanvas(const GameObject& object) {
 void Canvas::describe(Fields& f) {
     f.field("referenceWidth", referenceWidth);
     f.field("referenceHeight", referenceHeight);
-    f.field("match", match);
+    f.custom("match", [this](const nlohmann::json& v, std::string& error) {
+        if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1)
+            return error = "expected a number from 0 to 1", false;
+        match = v.get<float>();
+        blend = true;
+        return true;
+    });
     f.field("sortOrder", sortOrder);
     f.field("modal", modal);
 }
@@ -89,9 +98,10 @@ void Canvas::draw(DrawList& list) const {
 }
 
 float Canvas::scaleFactor() const {
-    float w = std::log2(Screen::width() / referenceWidth);
-    float h = std::log2(Screen::height() / referenceHeight);
-    return std::pow(2.0f, lerp(w, h, match));
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (!blend) return std::min(w / referenceWidth, h / referenceHeight);
+    return std::pow(2.0f,
+                    lerp(std::log2(w / referenceWidth), std::log2(h / referenceHeight), match));
 }
 
 Rect Canvas::canvasRect() const {

@@ -9,8 +9,11 @@ namespace sl {
 class DrawList;
 class Scene;
 
-// The root of a screen-space UI, scaled from its reference resolution to the screen: the
-// scale blends the width and height ratios by `match` (0 width, 1 height) geometrically.
+// The root of a screen-space UI, scaled from its reference resolution to the screen. By
+// default the reference rectangle fits the screen: on a landscape screen at least as wide as
+// the reference's shape the scale follows the shorter side (the height), on a narrower one the
+// width, so nothing laid out for the reference leaves the screen. With `match` the scale is a
+// geometric blend of the width and height ratios (0 width, 1 height).
 // Enabled canvases are kept in a live list, so drawing and the pointer walk only them.
 class Canvas : public Component {
   public:
@@ -29,6 +32,7 @@ class Canvas : public Component {
     void draw(DrawList& list) const;
 
     float referenceWidth = 1920, referenceHeight = 1080;
+    bool blend = false;  // set with `match`
     float match = 0.5f;
     int sortOrder = 0;  // canvases with a larger order are drawn and hit first
     // While any child is active, the pointer is this canvas's alone: canvases below it and

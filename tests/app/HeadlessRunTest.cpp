@@ -2,6 +2,7 @@
 // exit status and what the program says about them.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "tests/support/Play.h"
@@ -44,6 +45,11 @@ TEST(HeadlessRuns, BadInputIsAClearErrorAndANonZeroExit) {
          {},
          2,
          "run.txt:1: FILE is a path below the screenshot folder"},
+        {"a screenshot through a link that leads out of the folder",
+         "load smoke\nscreenshot elsewhere/escape.png\n",
+         {},
+         1,
+         "the name leads out of the screenshot folder"},
         {"a load that fails",
          "load nowhere\nexpect scene == nowhere\n",
          {},
@@ -60,7 +66,8 @@ TEST(HeadlessRuns, BadInputIsAClearErrorAndANonZeroExit) {
          0,
          "errors"},
     };
-    TempDir dir;
+    TempDir dir, outside;
+    std::filesystem::create_directory_symlink(outside.path(), dir.path() / "elsewhere");
     for (auto& c : cases) {
         std::vector<std::string> args{"--headless", "--data-dir", (dir.path() / "data").string()};
         if (*c.script) {
@@ -72,6 +79,7 @@ TEST(HeadlessRuns, BadInputIsAClearErrorAndANonZeroExit) {
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << "\n" << run.output;
     }
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
 }
 
 TEST(HeadlessRuns, ASceneNestedTooDeeplyFailsTheCheckAndTheRun) {
@@ -86,6 +94,32 @@ TEST(HeadlessRuns, ASceneNestedTooDeeplyFailsTheCheckAndTheRun) {
                               (dir.path() / "data").string(), "--frames", "1"},
                              {}, dir.path());
     EXPECT_EQ(run.status, 2) << run.output;
+}
+
+// Two option changes in a row: the second waits for the once-a-second write, and Ctrl-C comes
+// in that second. The run ends as a quit does, with the change on disk and a status that is
+// no pass.
+TEST(HeadlessRuns, CtrlCEndsTheRunWithTheLastPreferenceChangesWritten) {
+    TempDir dir;
+    std::ofstream(dir.path() / "run.txt") << "load glock\n"
+                                             "tap \"Options Button\"\n"
+                                             "wait 1\n"
+                                             "tap \"Hints Toggle\"\n"
+                                             "tap \"Smoke Toggle\"\n"
+                                             "say changed\n"
+                                             "frames 10000000\n";
+    RunningProgram program(
+        {"--headless", "--data-dir", (dir.path() / "files").string(), "--script", "run.txt"}, {},
+        dir.path());
+    ASSERT_TRUE(program.waitFor("changed"));
+    program.signal(SIGINT);
+    Outcome run = program.finish();
+    EXPECT_EQ(run.status, 128 + SIGINT) << run.output;
+    EXPECT_NE(run.output.find("stopped by signal"), std::string::npos) << run.output;
+    std::ifstream file(dir.path() / "preferences.json");
+    std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("\"hints\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"fx fog smoke and other\""), std::string::npos) << saved;
 }
 
 }  // namespace

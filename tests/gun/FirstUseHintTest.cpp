@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/store/Preferences.h"
@@ -94,6 +95,87 @@ TEST(FirstUseHint, TheShotgunAsksForThePumpAfterAShot) {
 
     EXPECT_EQ(hinted(shotgun), "pump");
 }
+
+// ---- An empty shotgun tube and an empty revolver cylinder ----
+
+void emptyTheTube(GunScene& g) {
+    g.settle();
+    g.shot().countt = 1;
+    g.p().tap(g.trigger());
+    g.p().advance(0.5);
+    g.p().tap(g.slider());  // open: the last shell out (the pump moves for 0.6 s)
+    g.p().advance(1);
+    g.p().tap(g.slider());  // closed again, with nothing to chamber
+    g.p().advance(1);
+}
+
+const std::string kColtParts = "colt parts/pivot/recoil/movable part/parts";
+const std::string kColtFace = kColtParts + "/pivot/cev pivot/burence";
+
+void emptyTheCylinder(GunScene& g) {
+    g.settle();
+    g.shot().countt = 1;
+    g.p().drag(g.slider(), 0, 10, -0.6f);  // cocked
+    g.p().tap(g.trigger());
+    g.p().advance(0.5);
+}
+
+struct EmptyCase {
+    const char* name;
+    const char* gun;
+    void (*empty)(GunScene&);
+    const char* action;
+    std::vector<std::string> taps;  // what the player taps, in turn, each followed by 0.5 s
+    std::string pointsAt;           // what the arrow stands over until the last tap
+};
+
+class EmptyHint : public ::testing::TestWithParam<EmptyCase> {};
+
+TEST_P(EmptyHint, PointsAtWhatLoadsTheGunUntilItIsDone) {
+    const EmptyCase c = GetParam();
+    GunScene g(c.gun);
+    c.empty(g);
+    ASSERT_EQ(g.shot().countt, 0);
+    for (const std::string& tap : c.taps) {
+        EXPECT_EQ(hinted(g), c.action) << "before " << tap;
+        ASSERT_TRUE(arrowShown(g)) << "before " << tap;
+        const sl::Vec2 arrow =
+            g.p().component<sl::RectTransform>("Controls/Hint").screenRect().center();
+        const sl::Vec2 at = *g.p().player().screenPointOf(c.pointsAt);
+        EXPECT_LT(std::abs(arrow.x - at.x), 60) << "above " << c.pointsAt << " before " << tap;
+        EXPECT_GT(arrow.y - at.y, 0) << "above " << c.pointsAt << " before " << tap;
+        EXPECT_LT(arrow.y - at.y, 200) << "above " << c.pointsAt << " before " << tap;
+        g.p().tap(tap);
+        g.p().advance(0.5);
+    }
+    EXPECT_GT(g.shot().countt, 0);
+    EXPECT_NE(hinted(g), c.action);
+    EXPECT_EQ(g.p().engine().preferences().getInt(std::string("hint ") + c.gun + " " + c.action),
+              1);
+    // Done once: empty again, that hint stays away.
+    g.shot().countt = 0;
+    g.p().advance(0.5);
+    EXPECT_EQ(hinted(g), c.action);
+    EXPECT_FALSE(arrowShown(g));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guns, EmptyHint,
+    ::testing::Values(EmptyCase{"shotgun_tube",
+                                "shotgun",
+                                emptyTheTube,
+                                "load",
+                                {"Controls/Reload Button"},
+                                "Controls/Reload Button"},
+                      // The closed cylinder is tapped open where its face lies in the window,
+                      // then the face, swung out, is tapped full.
+                      EmptyCase{"revolver_cylinder",
+                                "colt",
+                                emptyTheCylinder,
+                                "reload",
+                                {kColtParts + "/cylinder", kColtFace},
+                                kColtFace}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FirstUseHint, TheHintsToggleTurnsThemOffAndIsRemembered) {
     GunScene g("glock");

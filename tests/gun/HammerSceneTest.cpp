@@ -1,7 +1,9 @@
 // The pistol hammer of the p3 and the revolver hammer of the colt, worked as a player works them.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
 #include "gun/RotateOk.h"
 #include "tests/gun/ActionScene.h"
 
@@ -59,7 +61,7 @@ TEST_F(P3Hammer, RackingTheSlideLeavesACockedHammerCocked) {
     EXPECT_FALSE(g.rep().lockedTouch);
 }
 
-// ---- The colt: a downward drag on the hammer turns it; let go, it snaps cocked or back ----
+// ---- The colt: a drag down or back on the hammer turns it; let go, it snaps cocked or back ----
 
 class ColtHammer : public ::testing::Test {
   protected:
@@ -96,6 +98,47 @@ INSTANTIATE_TEST_SUITE_P(Colt, ColtSnap,
                          ::testing::Values(Drag{"short_of_22_5", 0.36f, false},
                                            Drag{"past_22_5", 0.39f, true},
                                            Drag{"all_the_way", 0.8f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A thumb on the spur pulls it back round the pin as well as down. A drag is world units along
+// the tangent of the spur's arc where the finger lands (positive: the way the hammer turns
+// toward cocked) plus a fixed offset.
+struct ArcDrag {
+    const char* name;
+    float alongArc;
+    float dx, dy;
+    bool cocks;
+};
+
+class ColtArcDrag : public ColtHammer, public ::testing::WithParamInterface<ArcDrag> {};
+
+TEST_P(ColtArcDrag, CocksWhenTheFingerPullsTheSpurBackOrDown) {
+    const ArcDrag c = GetParam();
+    // The press lands on the hammer's collider centre; the hammer turns about its pin.
+    sl::Transform& hammer = g.sliderT();
+    const sl::Vec3 pin = hammer.position();
+    const sl::Vec3 touch =
+        hammer.transformPoint(g.p().object(g.slider()).getComponent<sl::BoxCollider>()->center);
+    const float r = std::hypot(touch.x - pin.x, touch.y - pin.y);
+    const float tx = -(touch.y - pin.y) / r, ty = (touch.x - pin.x) / r;
+    g.p().press(g.slider());
+    g.p().move(c.alongArc * tx + c.dx, c.alongArc * ty + c.dy, 6);
+    g.p().release();
+    g.p().frames(5);
+    EXPECT_EQ(g.shot().hammerPos, c.cocks ? 1 : 0);
+    EXPECT_EQ(g.sliderT().localRotation(), c.cocks ? aboutZ(30) : sl::Quat::identity());
+    EXPECT_EQ(g.shot().curPosCount, c.cocks ? 1 : 0);
+}
+
+// Along the arc the spur goes back and a little down: 0.6 units of it carry the finger only
+// 0.29 units down, short of what a downward drag needs to cock (0.375), so the arc counts.
+INSTANTIATE_TEST_SUITE_P(Colt, ColtArcDrag,
+                         ::testing::Values(ArcDrag{"back_along_the_arc", 0.6f, 0, 0, true},
+                                           ArcDrag{"straight_back", 0, -0.8f, 0, true},
+                                           ArcDrag{"straight_down", 0, 0, -0.8f, true},
+                                           ArcDrag{"forward_along_the_arc", -0.6f, 0, 0, false},
+                                           ArcDrag{"straight_up", 0, 0, 0.8f, false},
+                                           ArcDrag{"straight_forward", 0, 0.8f, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColtHammer, CockedAgainItDoesNotAdvanceTheCylinderTwice) {

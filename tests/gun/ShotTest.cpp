@@ -494,6 +494,19 @@ TEST_F(Revolver, ASpentChamberUnderTheHammerDoesNotFire) {
     EXPECT_EQ(g.shot().countt, 5);
 }
 
+// Closed, the face lies folded inside the window: a tap there opens the cylinder, never fills it.
+TEST_F(Revolver, ATapOnTheClosedCylinderOpensItWithoutFillingIt) {
+    g.settle();
+    g.p().tap(g.trigger());
+    g.p().advance(0.4);
+    ASSERT_EQ(g.shot().countt, 5);
+    g.p().tap(face);
+    g.p().advance(0.4);
+    EXPECT_TRUE(g.shot().isOptions) << "opened";
+    EXPECT_EQ(g.shot().countt, 5) << "not filled";
+    EXPECT_FALSE(live(0));
+}
+
 TEST_F(Revolver, TheOpenCylinderReloadsOnATapAndBlocksTheTriggerMeanwhile) {
     g.settle();
     g.p().tap(g.trigger());

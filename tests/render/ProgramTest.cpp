@@ -128,6 +128,16 @@ TEST_F(Program, AWindowedShotWithVibrationOnReachesTheDesktopHost) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// A window shows whatever did load, but the run still reports the scene that did not.
+TEST_F(Program, AWindowedRunWithContentThatFailedToLoadExitsNonZero) {
+    std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},
+                                                  {"SDL_AUDIODRIVER", "dummy"}};
+    Outcome run = runProgram(args({"--scene", "nowhere", "--frames", "1"}), windowless, dir.path());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("errors in scene or prefab files: 1"), std::string::npos)
+        << run.output;
+}
+
 // A copy of the program in an installed tree plays the content installed beside it, not the
 // source tree's; a content folder named that holds no build list is an error naming it.
 TEST_F(Program, FindsTheContentInstalledBesideItFirst) {

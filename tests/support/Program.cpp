@@ -3,13 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 extern char** environ;
 
 namespace sl::test {
 
-Outcome runProgram(const std::vector<std::string>& args,
-                   const std::map<std::string, std::string>& env,
-                   const std::filesystem::path& folder, const std::filesystem::path& program) {
+RunningProgram::RunningProgram(const std::vector<std::string>& args,
+                               const std::map<std::string, std::string>& env,
+                               const std::filesystem::path& folder,
+                               const std::filesystem::path& program) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -21,9 +24,9 @@ Outcome runProgram(const std::vector<std::string>& args,
     argv.insert(argv.end(), args.begin(), args.end());
 
     int out[2];
-    if (pipe(out) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
+    if (pipe(out) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
         dup2(out[1], 1);
         dup2(out[1], 2);
         close(out[0]);
@@ -37,14 +40,52 @@ Outcome runProgram(const std::vector<std::string>& args,
         _exit(127);
     }
     close(out[1]);
-    Outcome run;
+    output_ = out[0];
+}
+
+RunningProgram::~RunningProgram() {
+    if (child_ > 0) {
+        ::kill(child_, SIGKILL);
+        finish();
+    }
+    if (output_ >= 0) close(output_);
+}
+
+bool RunningProgram::waitFor(const std::string& text) {
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    while (run_.output.find(text) == std::string::npos) {
+        ssize_t n = output_ < 0 ? 0 : read(output_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        run_.output.append(buffer, n);
+    }
+    return true;
+}
+
+void RunningProgram::signal(int signal) {
+    if (child_ > 0) ::kill(child_, signal);
+}
+
+Outcome RunningProgram::finish() {
+    char buffer[4096];
+    if (output_ >= 0) {
+        for (ssize_t n; (n = read(output_, buffer, sizeof buffer)) > 0;)
+            run_.output.append(buffer, n);
+        close(output_);
+        output_ = -1;
+    }
+    if (child_ > 0) {
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = -1;
+        run_.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run_;
+}
+
+Outcome runProgram(const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env,
+                   const std::filesystem::path& folder, const std::filesystem::path& program) {
+    return RunningProgram(args, env, folder, program).finish();
 }
 
 }  // namespace sl::test

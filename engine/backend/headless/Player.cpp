@@ -33,7 +33,9 @@ std::optional<Vec2> Player::screenPointOf(const std::string& target, std::string
 
 void Player::queue(InputEvent::Type type, Vec2 at) {
     pointer_ = at;
-    engine_.input().queue(InputEvent::pointer(type, at));
+    // Events carry window pixels, as a backend's do.
+    Rect picture = engine_.input().picture();
+    engine_.input().queue(InputEvent::pointer(type, {at.x + picture.x, at.y + picture.y}));
 }
 
 void Player::load(const std::string& scene) {

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop backend: a resizable landscape window with vsync, the mouse as the primary
 // pointer and touch screens as touches, the keys the game listens to, the real clock, and
-// drawing through SdlRenderer. Screen coordinates are the window's pixels (high-DPI aware)
-// from its lower left corner.
+// drawing through SdlRenderer. Its events carry the window's pixels (high-DPI aware) from its
+// lower left corner; the input maps them into the game's picture (see Screen).
 #include <SDL.h>
 
 #include <filesystem>

@@ -59,7 +59,8 @@ void SdlRenderer::shake(double seconds) {
 }
 
 SDL_FPoint SdlRenderer::toTarget(Vec2 screen) const {
-    return {screen.x * kx_ + offset_.x, (screenHeight_ - screen.y) * ky_ + offset_.y};
+    return {(picture_.x + screen.x) * kx_ + offset_.x,
+            (windowHeight_ - picture_.y - screen.y) * ky_ + offset_.y};
 }
 
 void SdlRenderer::draw(Engine& engine) {
@@ -70,14 +71,19 @@ void SdlRenderer::draw(Engine& engine) {
 void SdlRenderer::execute(const DrawList& list, Resources& resources, double realTime) {
     int outW = 1, outH = 1;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    kx_ = static_cast<float>(outW) / std::max(1, Screen::width());
-    ky_ = static_cast<float>(outH) / std::max(1, Screen::height());
-    screenHeight_ = static_cast<float>(Screen::height());
+    // Screen pixels are the picture's; the target is the whole window.
+    Vec2 window = Screen::window();
+    picture_ = Screen::picture();
+    kx_ = static_cast<float>(outW) / window.x;
+    ky_ = static_cast<float>(outH) / window.y;
+    windowHeight_ = window.y;
+    letterboxed_ = picture_.width < window.x || picture_.height < window.y;
     now_ = realTime;
     direct_ = directTarget(outW, outH);
     offset_ = {};
     if (now_ < shakeUntil_) {
-        float a = kShakeAmplitude * outH * static_cast<float>((shakeUntil_ - now_) / shakeLength_);
+        float a = kShakeAmplitude * picture_.height * ky_ *
+                  static_cast<float>((shakeUntil_ - now_) / shakeLength_);
         std::uniform_real_distribution<float> d(-a, a);
         offset_ = {d(shakeRandom_), d(shakeRandom_)};
     }
@@ -86,8 +92,16 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
     setClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_Color bg = sdlColor(list.background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    if (letterboxed_) {
+        // Black bars; the picture's clip (set above) keeps everything off them.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     for (const DrawCommand& c : list.commands) {
         switch (c.kind) {
@@ -137,17 +151,24 @@ SDL_Surface* SdlRenderer::directTarget(int outW, int outH) const {
 
 void SdlRenderer::setClip(const Rect* screen) {
     clippedAway_ = false;
-    if (!screen) {
+    if (!screen && !letterboxed_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    // Whole target pixels, moved with the shake like everything else.
-    SDL_FPoint lowLeft = toTarget({screen->x, screen->y});
-    SDL_FPoint upRight = toTarget({screen->x + screen->width, screen->y + screen->height});
+    // Whole target pixels, moved with the shake like everything else, and inside the picture.
+    SDL_FPoint lowLeft = toTarget({screen ? screen->x : 0, screen ? screen->y : 0});
+    SDL_FPoint upRight = screen ? toTarget({screen->x + screen->width, screen->y + screen->height})
+                                : toTarget({picture_.width, picture_.height});
     int left = static_cast<int>(std::lround(lowLeft.x));
     int right = static_cast<int>(std::lround(upRight.x));
     int top = static_cast<int>(std::lround(upRight.y));
     int bottom = static_cast<int>(std::lround(lowLeft.y));
+    if (letterboxed_) {
+        left = std::max(left, static_cast<int>(picture_.x * kx_));
+        right = std::min(right, static_cast<int>((picture_.x + picture_.width) * kx_));
+        top = std::max(top, static_cast<int>((windowHeight_ - picture_.y - picture_.height) * ky_));
+        bottom = std::min(bottom, static_cast<int>((windowHeight_ - picture_.y) * ky_));
+    }
     if (right <= left || bottom <= top) {
         clippedAway_ = true;
         return;

@@ -73,8 +73,11 @@ class SdlRenderer {
     std::map<Uint8, Raster> fadedCircles_;  // by fade level
     DrawList list_;                         // the engine's frame, kept to reuse its storage
 
-    // Screen pixels to target pixels, with the shake's offset, for the frame being drawn.
-    float kx_ = 1, ky_ = 1, screenHeight_ = 1;
+    // Screen pixels to target pixels, with the shake's offset, for the frame being drawn: the
+    // picture's place in the window, and whether bars surround it.
+    float kx_ = 1, ky_ = 1, windowHeight_ = 1;
+    Rect picture_;
+    bool letterboxed_ = false;
     Vec2 offset_;
     std::vector<Rect> clips_;   // the clips pushed, innermost last
     bool clippedAway_ = false;  // the innermost clip is empty: nothing shows

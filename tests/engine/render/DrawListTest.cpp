@@ -196,6 +196,18 @@ TEST(DrawList, FixturesDrawTheseCommands) {
          {kDefaultBackground, "quad dot uv 0,0 1,1 at 338,198 374,234 #ffff00ff",
           "quad ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffffff",
           "prepare ui/slider_knob uv 0,0 1,1 at 338,198 374,234 #ffffffff"}},
+        {"an attached burst moves with its emitter, the others stay where they were emitted",
+         {kCamera, R"({"name": "fx", "position": [1, 1], "components": [
+            {"type": "ParticleEmitter", "bursts": [
+              {"count": 1, "speed": 0, "lifetime": 1, "size": 1, "color": [1, 1, 0]},
+              {"count": 1, "speed": 0, "lifetime": 1, "size": 1, "color": [0, 1, 0],
+               "attached": true}]}]})"},
+         [](Play& p) {
+             p.component<ParticleEmitter>("fx").play();
+             p.object("fx").transform().setLocalPosition({2, 1, 0});
+         },
+         {kDefaultBackground, "quad dot uv 0,0 1,1 at 338,198 374,234 #ffff00ff",
+          "quad dot uv 0,0 1,1 at 374,198 410,234 #00ff00ff"}},
         {"an idle emitter readies its bursts' sprites from their largest to their smallest size",
          {kCamera, R"({"name": "fx", "position": [1, 1], "components": [
             {"type": "ParticleEmitter", "bursts": [

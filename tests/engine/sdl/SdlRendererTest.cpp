@@ -286,7 +286,7 @@ TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {
     play.loadText(scene(R"({"name": "flash", "position": [1, 1], "components": [
         {"type": "ParticleEmitter", "bursts": [
           {"count": 6, "speed": 0, "lifetime": 0.5, "size": 1.5, "color": [1, 1, 0]},
-          {"count": 1, "speed": 0, "lifetime": 0.5, "size": 2, "sprite": "effects/muzzle_flash"}]}]})"));
+          {"count": 1, "speed": 0, "lifetime": 0.5, "size": 2, "sprite": "effects/flash_rifle"}]}]})"));
     Rect around = aroundWorld({1, 1, 0}, 40);
     auto yellow = [](Rgb p) { return p.r > 150 && p.g > 150 && p.b < 120; };
     EXPECT_EQ(draw().count(around, yellow), 0);

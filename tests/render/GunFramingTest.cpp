@@ -1,0 +1,163 @@
+// Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in the normal view (through a
+// shot's recoil, with the whole gun) and zoomed in (the parts a player touches), no drawn part
+// overlaps a drawn control. Rectangles come from the loaded scene after its frames have run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraFit.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "gun/CameraZoom.h"
+#include "tests/gun/GunScene.h"
+
+namespace sl::test {
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+constexpr Shape kShapes[] = {{"4by3", 1024, 768}, {"16by9", 1280, 720}, {"21by9", 2520, 1080}};
+const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
+                             "sar",  "p3",   "shotgun", "colt"};
+
+struct Drawn {
+    std::string path;
+    Rect rect;
+};
+
+Rect screenBounds(const SpriteRenderer& s) {
+    const Camera& camera = *Camera::main();
+    Rect world;
+    s.bounds(s.transform(), world);  // its own space: the sprite's quad
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (Vec2 c : {Vec2{world.x, world.y}, Vec2{world.x + world.width, world.y},
+                   Vec2{world.x, world.y + world.height},
+                   Vec2{world.x + world.width, world.y + world.height}}) {
+        Vec2 p = camera.worldToScreen(s.transform().transformPoint({c.x, c.y, 0})).xy();
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void drawnBelow(const GameObject& o, std::vector<Drawn>& out) {
+    std::vector<SpriteRenderer*> sprites;
+    o.getComponentsInChildren(sprites);
+    for (SpriteRenderer* s : sprites)
+        if (s->isLive() && s->sprite()) out.push_back({s->gameObject().path(), screenBounds(*s)});
+}
+
+// What a player touches: the parts with colliders, and what the scene keeps in view (grips).
+std::vector<Drawn> touchedParts(Play& p, const std::string& gun) {
+    std::vector<Drawn> out;
+    std::vector<BoxCollider*> boxes;
+    std::vector<BoxCollider2D*> boxes2;
+    GameObject& root = p.object(gun + " parts");
+    root.getComponentsInChildren(boxes);
+    root.getComponentsInChildren(boxes2);
+    for (auto* b : boxes) drawnBelow(b->gameObject(), out);
+    for (auto* b : boxes2) drawnBelow(b->gameObject(), out);
+    for (GameObject* kept : p.component<CameraFit>("Main Camera").keepInView)
+        drawnBelow(*kept, out);
+    return out;
+}
+
+// Every drawn control of the gun's control layer but the first-use arrow, which points at the
+// gun by design, and the options menu, which covers the gun while it is open.
+std::vector<Drawn> controls(Play& p) {
+    std::vector<Drawn> out;
+    std::vector<RectTransform*> rects;
+    p.object("Controls").getComponentsInChildren(rects);
+    for (RectTransform* r : rects) {
+        const GameObject& o = r->gameObject();
+        std::string path = o.path();
+        if (path.find("Controls/Hint") == 0 || path.find("Canvas new") != std::string::npos)
+            continue;
+        const auto* text = o.getComponent<Text>();
+        if (!o.getComponent<Image>() && !(text && !text->text.empty())) continue;
+        out.push_back({path, r->screenRect()});
+    }
+    return out;
+}
+
+bool overlap(Rect a, Rect b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+std::string clashes(const std::vector<Drawn>& parts, const std::vector<Drawn>& controls) {
+    std::ostringstream out;
+    for (const Drawn& part : parts)
+        for (const Drawn& c : controls)
+            if (overlap(part.rect, c.rect)) out << "\n  " << part.path << " under " << c.path;
+    return out.str();
+}
+
+class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape>> {
+  protected:
+    std::string gunName() const { return std::get<0>(GetParam()); }
+    PlayOptions shaped() const {
+        PlayOptions o;
+        o.width = std::get<1>(GetParam()).width;
+        o.height = std::get<1>(GetParam()).height;
+        return o;
+    }
+    gun_test::GunScene gun{gunName(), shaped()};
+};
+
+TEST_P(GunFraming, TheWholeGunStaysClearOfTheControlsThroughAShot) {
+    gun.settle();
+    std::vector<Drawn> whole;
+    drawnBelow(gun.p().object(gunName() + " parts"), whole);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(clashes(whole, controls(gun.p())), "") << "at rest";
+    // And it fills the room the controls leave it, in one direction at least.
+    Rect all = whole.front().rect;
+    for (const Drawn& d : whole) {
+        float x1 = std::max(all.x + all.width, d.rect.x + d.rect.width);
+        float y1 = std::max(all.y + all.height, d.rect.y + d.rect.height);
+        all.x = std::min(all.x, d.rect.x);
+        all.y = std::min(all.y, d.rect.y);
+        all.width = x1 - all.x;
+        all.height = y1 - all.y;
+    }
+    Rect room = gun.p().component<CameraFit>("Main Camera").safeRect();
+    EXPECT_GT(std::max(all.width / room.width, all.height / room.height), 0.75f);
+
+    gun.p().press(gun.trigger());
+    std::string during;
+    for (int i = 0; i < 30; ++i) {
+        gun.p().frames(1);
+        whole.clear();
+        drawnBelow(gun.p().object(gunName() + " parts"), whole);
+        if (during.empty()) during = clashes(whole, controls(gun.p()));
+    }
+    gun.p().release();
+    EXPECT_EQ(during, "") << "in recoil";
+}
+
+TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
+    gun.settle();
+    gun.p().tap("Controls/Zoom Button");
+    gun.p().advance(1);
+    ASSERT_TRUE(gun.p().component<CameraZoom>("Main Camera").isZoomed);
+    EXPECT_EQ(clashes(touchedParts(gun.p(), gunName()), controls(gun.p())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(GunsAndShapes, GunFraming,
+                         ::testing::Combine(::testing::ValuesIn(kGuns),
+                                            ::testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace sl::test
