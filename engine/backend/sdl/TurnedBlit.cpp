@@ -90,7 +90,9 @@ void run(Uint32* out, const Uint32* s, int n, const Sampler& f) {
 
 // Each target pixel on its own: any turn and scale.
 template <bool Modulate>
-void samples(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& f) {
+void samples(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& shared) {
+    // A copy of its own: the target's pixels cannot alias it, so it stays in registers.
+    const Sampler f = shared;
     for (int i = 0; i < count; ++i, fx += f.dx, fy += f.dy) {
         std::int64_t x = fx >> kFraction, y = fy >> kFraction;
         if (f.inside(x, y)) put<Modulate>(out[i], *f.at(x, y), f);
@@ -114,7 +116,8 @@ inline std::int64_t stepsTo(std::int64_t from, std::int64_t to, std::int64_t ste
 // source one pixel a step for many steps, so it is laid down in stretches, each a plain run of
 // source pixels, until the source row changes or a step skips or repeats a pixel.
 template <bool Modulate>
-void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& f) {
+void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& shared) {
+    const Sampler f = shared;  // in registers, as in samples()
     constexpr std::int64_t one = std::int64_t{1} << kFraction;
     std::int64_t e = f.dx - one;  // how far each step drifts from exactly one source pixel
     double perDy = f.dy ? 1.0 / static_cast<double>(f.dy < 0 ? -f.dy : f.dy) : 0;
