@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/render/Camera.h"
@@ -134,7 +137,8 @@ struct CaseRow {
 };
 
 // Each case is as long as the round drawn in its gun's chamber. Pistol cases are short and
-// straight, about two widths long; rifle cases three widths and more.
+// straight, about two widths long; rifle cases three widths and more. A pistol is a short gun,
+// so its short case still takes a larger share of it than a rifle's case of a rifle.
 const CaseRow kCases[] = {
     {"ak47", "7.62x39", {0.035f, 0.055f}, {3.0f, 4.0f}, false},
     {"bush", "5.56x45", {0.033f, 0.055f}, {3.8f, 5.4f}, false},
