@@ -266,6 +266,15 @@ void Shot::onFrame() {
     counter += sl::Time::delta();
 }
 
+void Shot::onAfterFrame() {
+    // The revolver's chamber rounds show what the chambers hold. The gun's saved configuration
+    // is a snapshot of which objects are active, so putting it back (at start, or when a preview
+    // is undone) would otherwise show the chambers as they were when it was taken.
+    for (std::size_t i = 0; i < revolverBullets.size() && i < bullFired.size(); ++i)
+        if (revolverBullets[i]->activeSelf() != bullFired[i])
+            revolverBullets[i]->setActive(bullFired[i]);
+}
+
 void Shot::FireClick() {
     if (isOptions || isLauncher) return;
     if ((modeOfFire == 2 || modeOfFire == 3) &&

@@ -87,6 +87,7 @@ class Shot : public sl::Component {
     void onCreate() override;
     void onSetup() override;
     void onFrame() override;
+    void onAfterFrame() override;
     void onDestroy() override;
     void describe(sl::Fields& f) override;
 

@@ -37,6 +37,26 @@ TEST(KunMoveTest, FoldingStockTurnsWithItsSounds) {
     EXPECT_EQ(play.audio().count("stock open"), 1);
 }
 
+// Folded, the stock lies on the receiver's far side: a drag on the bolt in front of it works
+// the bolt and leaves the stock folded, and a tap on what shows of it still opens it.
+TEST(KunMoveTest, FoldedStockLeavesTheBoltToTheFinger) {
+    gun_test::GunScene gun("ak47");
+    auto& play = gun.p();
+    const std::string stock = "ak47 parts/pivot/recoil/stock";
+    gun.settle();
+    play.tap(stock);
+    play.advance(0.7);
+    const int released = play.audio().count("rep release");
+    play.drag(gun.slider(), -2.0f, 20);
+    play.advance(1);
+    EXPECT_GT(play.audio().count("rep release"), released) << "the bolt was not worked";
+    EXPECT_EQ(play.audio().count("stock open"), 0) << "the drag opened the stock";
+    EXPECT_NEAR(std::abs(angleZ(play.object(stock).transform())), 180, 1e-3);
+    play.tap(stock);
+    play.advance(0.7);
+    EXPECT_EQ(play.audio().count("stock open"), 1);
+}
+
 TEST(KunMoveTest, SlidingStockStepsThroughThreePositions) {
     gun_test::GunScene gun("bush");
     auto& play = gun.p();

@@ -37,21 +37,6 @@ std::vector<std::string> gunScenes() {
     return guns;
 }
 
-// The screen rectangle a sprite covers, as the main camera shows it.
-Rect onScreenBounds(const SpriteRenderer& s) {
-    const Sprite* sprite = s.sprite();
-    Vec2 size = sprite->worldSize();
-    float x0 = -sprite->pivot.x * size.x, y0 = -sprite->pivot.y * size.y;
-    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (Vec2 c : {Vec2{x0, y0}, Vec2{x0 + size.x, y0}, Vec2{x0, y0 + size.y},
-                   Vec2{x0 + size.x, y0 + size.y}}) {
-        Vec2 p = onScreen(s.transform().transformPoint({c.x, c.y, 0}));
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 class GunPicture : public ::testing::TestWithParam<std::string> {
   protected:
     Picture draw() {

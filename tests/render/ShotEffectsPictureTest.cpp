@@ -34,6 +34,10 @@ float distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+Vec2 centre(const Quad& q) {
+    return (q[0] + q[2]) * 0.5f;
+}
+
 // The quads a drawable draws this frame, in screen pixels.
 std::vector<Quad> drawnQuads(const Drawable& d) {
     DrawList list;
@@ -142,7 +146,18 @@ const CaseRow kCases[] = {
     {"shotgun", "12 gauge", {0.05f, 0.08f}, {2.5f, 3.8f}, true},
 };
 
-// The case's pixels in a picture, measured along its own length and across it.
+// A live round thrown out when a loaded action is worked: the case with its bullet.
+const CaseRow kRounds[] = {
+    {"ak47", "7.62x39", {0.055f, 0.08f}, {3.8f, 5.0f}, false},
+    {"bush", "5.56x45", {0.048f, 0.075f}, {4.4f, 6.0f}, false},
+    {"dragunov", "7.62x54R", {0.055f, 0.08f}, {4.0f, 5.4f}, false},
+    {"master", "9x19", {0.035f, 0.06f}, {2.3f, 3.3f}, false},
+    {"glock", "9x19", {0.065f, 0.1f}, {2.3f, 3.3f}, false},
+    {"sar", "9x19", {0.065f, 0.1f}, {2.3f, 3.3f}, false},
+    {"p3", "9x19", {0.065f, 0.1f}, {2.3f, 3.3f}, false},
+};
+
+// What a frame draws of a thrown case: its pixels measured along its own length and across.
 struct DrawnCase {
     float length = 0, width = 0;
     int pixels = 0, red = 0;
@@ -165,55 +180,56 @@ DrawnCase measureCase(const Picture& shot, const Picture& ready, const Quad& q) 
             Rgb c = shot.at(p.x, p.y);
             if (near(c, ready.at(p.x, p.y), 24)) continue;
             ++d.pixels;
-            if (c.r >= 120 && c.r >= c.g + 50 && c.r >= c.b + 50) ++d.red;
+            if (c.r >= 120 && c.r >= c.g + 85 && c.r >= c.b + 50) ++d.red;  // not copper
             l.add(u), w.add(v);
         }
     d.length = l.size(), d.width = w.size();
     return d;
 }
 
-class CasePicture : public ::testing::TestWithParam<CaseRow> {};
+// The gun before it throws anything out: its picture, its length and its port.
+struct Before {
+    explicit Before(GunShots& g)
+        : picture(g.draw()),
+          gunLength(g.gunBox().x.size()),
+          port(g.drawnBox("bullet")),
+          guard(g.drawnBox("tr")) {}
+    Picture picture;
+    float gunLength;
+    Box port;   // the chambered round as drawn: it shows through the ejection port
+    Box guard;  // the trigger
+};
 
-TEST_P(CasePicture, OfItsCalibreOutOfThePortAndUp) {
-    const CaseRow& row = GetParam();
-    GunShots g(row.gun);
-    Picture ready = g.draw();
-    float gunLength = g.gunBox().x.size();
-    Box port = g.drawnBox("bullet");
-    Box guard = g.drawnBox("tr");
-    ParticleEmitter& shell = g.tagged("eject shell");
-
-    g.fire();
-    g.gun.p().release();
-    if (g.gun.shot().isShotgun) g.gun.p().tap(g.gun.slider());  // the pump throws the hull out
-    for (int i = 0; i < 60 && shell.particles().empty(); ++i) g.gun.p().frames(1);
-    ASSERT_EQ(shell.particles().size(), 1u) << "one case per shot";
-
-    std::vector<Quad> quads = drawnQuads(shell);
-    ASSERT_EQ(quads.size(), 1u);
-    Vec2 from = (quads[0][0] + quads[0][2]) * 0.5f;
-    EXPECT_TRUE(port.rect().contains(from))
-        << "the case leaves where the chambered round is drawn, at the port: it shows at " << from.x
+// Follows what `thrown` throws out, from the frame it first shows: it leaves at the port, above
+// the trigger guard, and while it shows at full strength it stays above the port and moves
+// back. It is measured once the gun is still again (`settled` seconds after it was thrown).
+DrawnCase follow(GunShots& g, ParticleEmitter& thrown, const Before& before, float settled) {
+    EXPECT_EQ(thrown.particles().size(), 1u) << "one at a time";
+    if (thrown.particles().empty()) return {};
+    Vec2 from = centre(drawnQuads(thrown).front());
+    EXPECT_TRUE(before.port.rect().contains(from))
+        << "it leaves where the chambered round is drawn, at the port: it shows at " << from.x
         << ", " << from.y;
-    EXPECT_GT(from.y, guard.y.hi) << "above the trigger guard";
+    EXPECT_GT(from.y, before.guard.y.hi) << "above the trigger guard";
 
-    // While it shows at full strength it stays above the port and moves back from it.
-    // It is measured once the gun has settled from the shot and the case is clear of the port.
     DrawnCase drawn;
     for (int i = 0; i < 60; ++i) {
         g.gun.p().frames(1);
-        if (shell.particles().empty()) break;
-        const Particle& p = shell.particles().front();
+        if (thrown.particles().empty()) break;
+        const Particle& p = thrown.particles().front();
         if (p.age > p.lifetime * 0.4f) break;
-        quads = drawnQuads(shell);
-        Vec2 at = (quads[0][0] + quads[0][2]) * 0.5f;
-        EXPECT_GE(at.y, from.y - 2) << "a case falling through the gun at age " << p.age;
-        EXPECT_LE(at.x, from.x + 2) << "a case flying forward at age " << p.age;
-        if (drawn.pixels == 0 && p.age >= 0.13f && at.y > port.y.hi)
-            drawn = measureCase(g.draw(), ready, quads[0]);
+        Quad q = drawnQuads(thrown).front();
+        Vec2 at = centre(q);
+        EXPECT_GE(at.y, from.y - 2) << "falling through the gun at age " << p.age;
+        EXPECT_LE(at.x, from.x + 2) << "flying forward at age " << p.age;
+        if (drawn.pixels == 0 && p.age >= settled && at.y > before.port.y.hi)
+            drawn = measureCase(g.draw(), before.picture, q);
     }
-    ASSERT_GT(drawn.pixels, 0) << "the case was never drawn clear of the port";
+    EXPECT_GT(drawn.pixels, 0) << "never drawn clear of the port";
+    return drawn;
+}
 
+void expectCalibre(const CaseRow& row, const DrawnCase& drawn, float gunLength) {
     float share = drawn.length / gunLength, calibres = drawn.length / drawn.width;
     EXPECT_GE(share, row.share.lo) << row.calibre << ": " << drawn.length << " px of " << gunLength;
     EXPECT_LE(share, row.share.hi) << row.calibre << ": " << drawn.length << " px of " << gunLength;
@@ -222,12 +238,42 @@ TEST_P(CasePicture, OfItsCalibreOutOfThePortAndUp) {
     EXPECT_LE(calibres, row.calibres.hi)
         << row.calibre << ": " << drawn.length << " by " << drawn.width << " px";
     if (row.hull)
-        EXPECT_GT(drawn.red, drawn.pixels / 2) << "a red plastic hull";
+        EXPECT_GT(drawn.red, drawn.pixels / 3) << "a red plastic hull";
     else
         EXPECT_LT(drawn.red, drawn.pixels / 10) << "a metal case";
 }
 
+class CasePicture : public ::testing::TestWithParam<CaseRow> {};
+
+TEST_P(CasePicture, OfItsCalibreOutOfThePortAndUp) {
+    GunShots g(GetParam().gun);
+    Before before(g);
+    g.fire();
+    g.gun.p().release();
+    if (g.gun.shot().isShotgun) g.gun.p().tap(g.gun.slider());  // the pump throws the hull out
+    ParticleEmitter& shell = g.tagged("eject shell");
+    for (int i = 0; i < 60 && shell.particles().empty(); ++i) g.gun.p().frames(1);
+    DrawnCase drawn = follow(g, shell, before, 0.13f);
+    if (drawn.pixels > 0) expectCalibre(GetParam(), drawn, before.gunLength);
+}
+
 INSTANTIATE_TEST_SUITE_P(Guns, CasePicture, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.gun); });
+
+class RoundPicture : public ::testing::TestWithParam<CaseRow> {};
+
+TEST_P(RoundPicture, ALoadedActionWorkedThrowsOutALiveRound) {
+    GunShots g(GetParam().gun);
+    Before before(g);
+    ParticleEmitter& round = g.tagged("eject bullet");
+    g.gun.p().press(g.gun.slider());
+    for (int i = 0; i < 20 && round.particles().empty(); ++i) g.gun.p().move(-0.2f, 0, 1);
+    g.gun.p().release();  // the slide runs home while the round flies
+    DrawnCase drawn = follow(g, round, before, 0.2f);
+    if (drawn.pixels > 0) expectCalibre(GetParam(), drawn, before.gunLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, RoundPicture, ::testing::ValuesIn(kRounds),
                          [](const auto& info) { return std::string(info.param.gun); });
 
 TEST(CasePicture, TheRevolverKeepsItsCasesWhileFiring) {

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace sl::test {
 
@@ -83,6 +85,20 @@ Vec2 onScreen(Vec3 world) {
 Rect aroundWorld(Vec3 world, float halfPixels) {
     Vec2 s = onScreen(world);
     return {s.x - halfPixels, s.y - halfPixels, 2 * halfPixels, 2 * halfPixels};
+}
+
+Rect onScreenBounds(const SpriteRenderer& s) {
+    const Sprite* sprite = s.sprite();
+    Vec2 size = sprite->worldSize();
+    float x0 = -sprite->pivot.x * size.x, y0 = -sprite->pivot.y * size.y;
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (Vec2 c : {Vec2{x0, y0}, Vec2{x0 + size.x, y0}, Vec2{x0, y0 + size.y},
+                   Vec2{x0 + size.x, y0 + size.y}}) {
+        Vec2 p = onScreen(s.transform().transformPoint({c.x, c.y, 0}));
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 }  // namespace sl::test

@@ -10,6 +10,10 @@
 
 #include "engine/math/Vec.h"
 
+namespace sl {
+class SpriteRenderer;
+}
+
 namespace sl::test {
 
 struct Rgb {
@@ -45,5 +49,7 @@ bool near(Rgb a, Rgb b, int tolerance = 12);
 // Where the main camera shows a world point, and a square of screen pixels around it.
 Vec2 onScreen(Vec3 world);
 Rect aroundWorld(Vec3 world, float halfPixels);
+// The screen rectangle a sprite covers, as the main camera shows it.
+Rect onScreenBounds(const SpriteRenderer& sprite);
 
 }  // namespace sl::test

@@ -1,0 +1,167 @@
+// Gun art where a player saw it read wrong, drawn offscreen from the real scenes and checked by
+// region: a stock that leaves the screen or sticks up when folded, a light bar past a scope's
+// lens, two pistols with one outline. World places are the guns' own units (100 drawing pixels
+// each, origin at the trigger guard's centre).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/Preferences.h"
+#include "gun/KunMove.h"
+#include "tests/engine/sdl/Pixels.h"
+#include "tests/gun/GunScene.h"
+
+namespace sl::test {
+namespace {
+
+struct ScreenSize {
+    const char* name;
+    int width, height;
+    friend void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.name; }
+};
+constexpr ScreenSize kWide{"wide", 1280, 720}, kSquare{"four_by_three", 1024, 768};
+
+// A gun scene with its hints off (no arrow over the parts), drawn on a keyed background so that
+// dark parts are never taken for it.
+struct DrawnGun {
+    DrawnGun(const std::string& name, ScreenSize size)
+        : gun(name, sized(size), [](Play& p) { p.engine().preferences().setInt("hints", 0); }),
+          screen(size.width, size.height) {
+        gun.settle();
+        float* sky = gun.p().component<Camera>("Main Camera").background;
+        sky[0] = 0, sky[1] = 1, sky[2] = 0;
+    }
+    static PlayOptions sized(ScreenSize size) {
+        PlayOptions o;
+        o.width = size.width;
+        o.height = size.height;
+        return o;
+    }
+    Picture draw() {
+        screen.draw(gun.p().engine());
+        return Picture(screen.surface());
+    }
+    // Taps a stock and waits past its motion and its tap lock.
+    void tapStock(const std::string& stock) {
+        gun.p().tap(stock);
+        gun.p().advance(0.7);
+    }
+    static bool isBackground(Rgb c) { return near(c, {0, 255, 0}, 40); }
+    static bool isBackground(const Picture& p, Vec2 world) {
+        Vec2 s = onScreen({world.x, world.y, 0});
+        return isBackground(p.at(s.x, s.y));
+    }
+    static bool isDrawn(Rgb c) { return !isBackground(c); }
+    gun_test::GunScene gun;
+    Offscreen screen;
+};
+
+// The screen rectangle between two world corners.
+Rect between(Vec2 a, Vec2 b) {
+    Vec2 p = onScreen({a.x, a.y, 0}), q = onScreen({b.x, b.y, 0});
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x), std::abs(q.y - p.y)};
+}
+
+bool bright(Rgb c) {
+    return c.min() > 225;
+}
+
+class BushStock : public ::testing::TestWithParam<ScreenSize> {};
+
+// Every position of the sliding stock stays whole on screen: its art inside the picture and
+// nothing of the gun cut by the picture's left edge.
+TEST_P(BushStock, EveryPositionStaysOnScreen) {
+    DrawnGun bush("bush", GetParam());
+    const std::string stock = "bush parts/pivot/recoil/stock";
+    auto& move = bush.gun.p().component<KunMove>(stock);
+    auto& art = bush.gun.p().component<SpriteRenderer>(stock);
+    const Vec3 expected[] = {move.startPos1, move.middlePos, move.endPos1};
+    for (int position = 0; position < 3; ++position) {
+        if (position > 0) bush.tapStock(stock);
+        SCOPED_TRACE("stock position " + std::to_string(position));
+        ASSERT_EQ(bush.gun.p().object(stock).transform().localPosition(), expected[position]);
+        Picture p = bush.draw();
+        Rect drawn = onScreenBounds(art);
+        EXPECT_TRUE(p.whole().contains({drawn.x, drawn.y}) &&
+                    p.whole().contains({drawn.x + drawn.width, drawn.y + drawn.height}))
+            << "the stock is drawn at x " << drawn.x << ".." << drawn.x + drawn.width << ", y "
+            << drawn.y << ".." << drawn.y + drawn.height;
+        Rect leftEdge{0, drawn.y, 3, drawn.height};
+        EXPECT_EQ(p.count(leftEdge, DrawnGun::isDrawn), 0)
+            << "the picture's left edge cuts the stock";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BushStock, ::testing::Values(kWide, kSquare),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The side-folding stock folds forward along the receiver: the fold changes nothing above the
+// receiver's top, and the stock is gone from behind the gun.
+TEST(AkStock, FoldsAlongTheReceiverNotAboveIt) {
+    DrawnGun ak("ak47", kWide);
+    const std::string stock = "ak47 parts/pivot/recoil/stock";
+    Picture open = ak.draw();
+    ak.tapStock(stock);
+    Picture folded = ak.draw();
+    const Vec3 hinge = ak.gun.p().object(stock).transform().position();
+
+    // The receiver's top just ahead of the hinge, the highest drawn row of that column.
+    float top = hinge.y + 2.5f;
+    while (top > hinge.y && DrawnGun::isBackground(open, {hinge.x + 0.6f, top})) top -= 0.01f;
+    ASSERT_GT(top, hinge.y) << "no receiver drawn ahead of the stock's hinge";
+
+    Rect aboveReceiver = between({hinge.x - 0.2f, top + 0.04f}, {hinge.x + 4.5f, top + 1.5f});
+    EXPECT_LT(folded.differing(open, aboveReceiver, 24), 20)
+        << "the folded stock sticks up above the receiver";
+    Rect behindGun = between({hinge.x - 3.5f, hinge.y - 0.5f}, {hinge.x - 0.5f, hinge.y + 0.5f});
+    EXPECT_EQ(folded.count(behindGun, DrawnGun::isDrawn), 0)
+        << "the stock still shows behind the gun";
+    Rect alongside = between({hinge.x, hinge.y - 1.0f}, {hinge.x + 4.5f, hinge.y});
+    EXPECT_GT(folded.differing(open, alongside, 24), 500)
+        << "the folded stock is not drawn along the receiver";
+}
+
+// The scope from its eyecup to its objective, and the space just past the lens: no light bar,
+// no white glass.
+TEST(DragunovScope, NoBrightBarPastTheLens) {
+    DrawnGun dragunov("dragunov", kWide);
+    Picture p = dragunov.draw();
+    const Rect scope = between({-0.8f, 1.35f}, {3.85f, 2.25f});
+    const Rect pastLens = between({3.85f, 1.35f}, {4.2f, 2.25f});
+    EXPECT_GT(p.count(scope, DrawnGun::isDrawn), scope.width * scope.height / 2)
+        << "the scope is drawn";
+    EXPECT_EQ(p.count(scope, bright), 0) << "white glass on the scope";
+    EXPECT_EQ(p.count(pastLens, bright), 0) << "a bright bar past the scope's lens";
+}
+
+// The sar is not a recoloured glock: sampled over the same stretch of their own units, the two
+// outlines differ in a good part of what either covers (a recoloured copy, with its own light and
+// sights, differed in 7 %).
+TEST(PistolOutlines, SarAndGlockDiffer) {
+    auto outline = [](const std::string& name) {
+        DrawnGun pistol(name, kWide);
+        pistol.gun.p().object("Controls").setActive(false);  // the gun alone
+        Picture p = pistol.draw();
+        std::vector<bool> covered;
+        for (float y = -3.5f; y <= 2.5f; y += 0.04f)
+            for (float x = -4.0f; x <= 5.0f; x += 0.04f)
+                covered.push_back(!DrawnGun::isBackground(p, {x, y}));
+        return covered;
+    };
+    std::vector<bool> sar = outline("sar"), glock = outline("glock");
+    int either = 0, one = 0;
+    for (size_t i = 0; i < sar.size(); ++i) {
+        either += sar[i] || glock[i];
+        one += sar[i] != glock[i];
+    }
+    ASSERT_GT(either, 1000) << "no pistol drawn";
+    EXPECT_GT(static_cast<double>(one) / either, 0.11)
+        << one << " of " << either << " covered samples differ";
+}
+
+}  // namespace
+}  // namespace sl::test
