@@ -273,6 +273,12 @@ void Shot::onAfterFrame() {
     for (std::size_t i = 0; i < revolverBullets.size() && i < bullFired.size(); ++i)
         if (revolverBullets[i]->activeSelf() != bullFired[i])
             revolverBullets[i]->setActive(bullFired[i]);
+    // A magazine gun's chambered round likewise, once the configuration is back: the gun starts
+    // afresh, ready or not as the scene says, whether or not it was empty when it was saved.
+    if (!chamberShown && !isRevolver) {
+        chamberShown = true;
+        bullet->setActive(readyToFire);
+    }
 }
 
 void Shot::FireClick() {

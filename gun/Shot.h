@@ -143,7 +143,8 @@ class Shot : public sl::Component {
     float nextVariation();
 
     std::uint32_t variationState = 1;
-    float counter = -0.7f;  // cadence timer: seconds since the last shot
+    bool chamberShown = false;  // the chambered round was matched to the gun's state
+    float counter = -0.7f;      // cadence timer: seconds since the last shot
     float kEraseAccelerationThreshold = 1.0f;
     bool PlayEmptyOnce = true;
     bool smoke = true;

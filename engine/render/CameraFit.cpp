@@ -125,7 +125,7 @@ Rect CameraFit::safeRect() const {
 }
 
 void CameraFit::onAfterFrame() {
-    if (!camera_ || !target || target->destroyed()) return;
+    if (!camera_ || !target || target->destroyed() || !(firstSize_ > 0)) return;
     measure({target}, false, targetShown_);
     measure({keepInView.begin(), keepInView.end()}, false, listedShown_);
     if (keepTouchable) measure({target}, true, touchableShown_);

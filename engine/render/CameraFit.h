@@ -21,7 +21,7 @@ class Transform;
 // `keepTouchable` every part of the target a collider makes touchable) are never pushed out
 // of the safe rectangle: a closer view is limited to what keeps them in, and is moved to keep
 // them in. It sets the camera's view each frame after the others have moved the camera, and
-// changes neither its position nor its size.
+// changes neither its position nor its size. The camera looks straight along +z (a 2D scene).
 //
 // Parts kept outside the camera's first view (at the widest screen) are hidden ones and do not
 // count. Each drawn child's rectangle is taken, in the target's space, when it first shows, so

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -145,9 +146,12 @@ TEST_P(GunFraming, TheWholeGunStaysClearOfTheControlsThroughAShot) {
 
 TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
     gun.settle();
+    auto pixelsPerUnit = [] { return Screen::height() / (2 * Camera::main()->viewSize()); };
+    float normal = pixelsPerUnit();
     gun.p().tap("Controls/Zoom Button");
     gun.p().advance(1);
     ASSERT_TRUE(gun.p().component<CameraZoom>("Main Camera").isZoomed);
+    EXPECT_GT(pixelsPerUnit(), normal * 1.1f) << "the zoom still draws the gun closer";
     EXPECT_EQ(clashes(touchedParts(gun.p(), gunName()), controls(gun.p())), "");
 }
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/render/Camera.h"
@@ -104,7 +107,7 @@ class GunShots {
     Box drawnBox(const std::string& tag) {
         return boxOf(*gun.p().object(gun.tagged(tag)).getComponentInChildren<SpriteRenderer>());
     }
-    // The active muzzle variant and where its muzzle point is on screen.
+    // The muzzle variant fitted now.
     Silencer& fitted() {
         std::vector<Silencer*> variants;
         gun.p().object(gun.parts()).getComponentsInChildren(variants);
@@ -134,7 +137,8 @@ struct CaseRow {
 };
 
 // Each case is as long as the round drawn in its gun's chamber. Pistol cases are short and
-// straight, about two widths long; rifle cases three and a half widths and more.
+// straight, about two widths long; rifle cases three widths and more. A pistol is a short gun,
+// so its short case still takes a larger share of it than a rifle's case of a rifle.
 const CaseRow kCases[] = {
     {"ak47", "7.62x39", {0.035f, 0.055f}, {3.0f, 4.0f}, false},
     {"bush", "5.56x45", {0.033f, 0.055f}, {3.8f, 5.4f}, false},
@@ -296,8 +300,8 @@ struct FlashRow {
     Span width;   // its drawn height across the bore over the gun's drawn length
 };
 
-// Rifles throw a long flash, pistols a short burst, the submachine gun one between; only the
-// shotgun's is wider than a twentieth of its gun.
+// Rifles throw a long flash, pistols a short burst, the submachine gun one between; the
+// shotgun's is the widest, wider than any other gun's may be.
 const FlashRow kFlashes[] = {
     {"ak47", "rifle", {0.075f, 0.12f}, {0.025f, 0.055f}},
     {"bush", "rifle", {0.075f, 0.12f}, {0.025f, 0.055f}},
