@@ -18,13 +18,6 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-PlayOptions screenSized() {
-    PlayOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    return o;
-}
-
 // The scenes of the build list with a firing controller.
 std::vector<std::string> gunScenes() {
     std::vector<std::string> guns;
@@ -43,7 +36,7 @@ class GunPicture : public ::testing::TestWithParam<std::string> {
         screen.draw(gun.p().engine());
         return Picture(screen.surface());
     }
-    gun_test::GunScene gun{GetParam(), screenSized()};
+    gun_test::GunScene gun{GetParam(), PlayOptions{.width = kWidth, .height = kHeight}};
     Offscreen screen{kWidth, kHeight};
 };
 

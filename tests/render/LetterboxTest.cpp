@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-PlayOptions portrait() {
-    PlayOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    return o;
-}
-
 Rect inWindow(Rect screen, Rect picture) {
     return {screen.x + picture.x, screen.y + picture.y, screen.width, screen.height};
 }
@@ -31,7 +24,7 @@ bool inside(Rect r, Rect outer) {
 }
 
 TEST(Letterbox, APortraitWindowShowsTheWholeLandscapeGameBetweenBlackBars) {
-    gun_test::GunScene gun("glock", portrait());
+    gun_test::GunScene gun("glock", PlayOptions{.width = kWidth, .height = kHeight});
     gun.settle();
     Offscreen screen(kWidth, kHeight);
     screen.draw(gun.p().engine());
@@ -59,7 +52,7 @@ TEST(Letterbox, APortraitWindowShowsTheWholeLandscapeGameBetweenBlackBars) {
 }
 
 TEST(Letterbox, ATapInThePictureHitsTheControlDrawnUnderIt) {
-    gun_test::GunScene gun("glock", portrait());
+    gun_test::GunScene gun("glock", PlayOptions{.width = kWidth, .height = kHeight});
     gun.settle();
     Input& input = gun.p().engine().input();
     Vec2 at = inWindow(gun.p().component<RectTransform>("Controls/Zoom Button").screenRect(),

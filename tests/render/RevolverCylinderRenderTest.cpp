@@ -17,13 +17,6 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 const std::string kParts = "colt parts/pivot/recoil/movable part/parts";
 
-PlayOptions screenSized() {
-    PlayOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    return o;
-}
-
 void noHints(Play& p) {
     p.engine().preferences().setInt("hints", 0);
 }
@@ -61,7 +54,7 @@ class RevolverCylinder : public ::testing::Test {
         return gun.p().component<SpriteRenderer>(kParts + "/" + path);
     }
 
-    gun_test::GunScene gun{"colt", screenSized(), noHints};
+    gun_test::GunScene gun{"colt", PlayOptions{.width = kWidth, .height = kHeight}, noHints};
     Offscreen screen{kWidth, kHeight};
 };
 

@@ -28,13 +28,6 @@ namespace {
 // Wider than any phone, so that no gun's flash runs off the picture.
 constexpr int kWidth = 1680, kHeight = 720;
 
-PlayOptions wide() {
-    PlayOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    return o;
-}
-
 float distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -76,7 +69,10 @@ Box boxOf(const Drawable& d) {
 // A gun scene played for its pictures: the gun as drawn, shots through the trigger.
 class GunShots {
   public:
-    explicit GunShots(const std::string& gun) : gun(gun, wide()) { this->gun.settle(); }
+    explicit GunShots(const std::string& gun)
+        : gun(gun, PlayOptions{.width = kWidth, .height = kHeight}) {
+        this->gun.settle();
+    }
 
     Picture draw() {
         screen.draw(gun.p().engine());

@@ -30,7 +30,7 @@ struct PlayOptions {
     bool devMode = false;
     bool attachHost = true;
     std::filesystem::path contentDir = SLIDELOCK_CONTENT_DIR;
-    std::filesystem::path dataDir;  // empty: a fresh temporary folder
+    std::filesystem::path dataDir = {};  // empty: a fresh temporary folder
     int width = 1280, height = 720;
     bool startupChain = false;  // the game's start-up chain, as a player's launch runs it
 };
