@@ -211,6 +211,7 @@ void Shot::onSetup() {
                                                 std::hash<std::string>{}(sceneName)) |
                      1u;
     smokeNormalPosition = &flashParticle->transform();
+    smokeNormalPlace = smokeNormalPosition->localPosition();
     if (!isShotgun && !isRevolver && GameObject::find("mag"))
         reload = partsGm->getComponent("Reload");
     if (!sl::Application::isEditor()) jo = sl::Engine::current().host();
@@ -440,6 +441,10 @@ void Shot::UpdateSmokePosition(sl::Transform* t) {
     if (t) startTask(UpdateSmokePositionCor(t));
 }
 
+void Shot::UpdateFlashPosition(sl::Transform* t) {
+    if (t) startTask(UpdateFlashPositionCor(t));
+}
+
 void Shot::ReloadBullets() {
     if (!isRevolver) return;
     for (std::size_t i = 0; i < revolverBullets.size() && i < bullFired.size(); ++i) {
@@ -489,7 +494,12 @@ sl::FrameTask Shot::UpdateSmokePositionCor(sl::Transform* t) {
 
 sl::FrameTask Shot::NormalSmokePositionCor() {
     while (!smokeParticle || !smokeNormalPosition) co_await sl::nextFrame();
-    smokeParticle->transform().setLocalPosition(smokeNormalPosition->localPosition());
+    smokeParticle->transform().setLocalPosition(smokeNormalPlace);
+}
+
+sl::FrameTask Shot::UpdateFlashPositionCor(sl::Transform* t) {
+    while (!flashParticle) co_await sl::nextFrame();
+    flashParticle->transform().setLocalPosition(t->localPosition());
 }
 
 sl::FrameTask Shot::Bure() {

@@ -106,6 +106,8 @@ class Shot : public sl::Component {
     void HideReloadButtonAnimator();
     void Test();
     void UpdateSmokePosition(sl::Transform* t);
+    // A muzzle variant longer than the plain one moves the flash to its own tip.
+    void UpdateFlashPosition(sl::Transform* t);
     void ReloadBullets();
 
     // The round count has these writers only, so the unlimited-ammunition rule lives here.
@@ -128,6 +130,7 @@ class Shot : public sl::Component {
                                float time);
     sl::FrameTask UpdateSmokePositionCor(sl::Transform* t);
     sl::FrameTask NormalSmokePositionCor();
+    sl::FrameTask UpdateFlashPositionCor(sl::Transform* t);
     sl::FrameTask Bure();
     sl::FrameTask Fire();
 
@@ -163,6 +166,9 @@ class Shot : public sl::Component {
     sl::ParticleEmitter* flashParticle = nullptr;
     sl::ParticleEmitter* ejectShell = nullptr;
     sl::Transform* smokeNormalPosition = nullptr;
+    // Where the flash stood at setup: the smoke's normal place even after a muzzle variant
+    // has moved the flash to its own tip.
+    sl::Vec3 smokeNormalPlace;
     sl::Toggle* toogleAmmo = nullptr;
     sl::Toggle* toogleSmoke = nullptr;
     sl::Toggle* toogleVibrate = nullptr;

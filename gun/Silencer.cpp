@@ -8,6 +8,7 @@ SL_COMPONENT(Silencer);
 
 void Silencer::describe(sl::Fields& f) {
     f.field("pos", pos);
+    f.field("flashPos", flashPos);
     f.field("isSilencer", isSilencer);
     f.field("timeToYield", timeToYield);
 }
@@ -23,5 +24,6 @@ sl::FrameTask Silencer::Apply() {
     // It may have gone with its scene while this waited.
     if (!Shot::instance) co_return;
     Shot::instance->UpdateSmokePosition(pos);
+    Shot::instance->UpdateFlashPosition(flashPos);
     Shot::instance->isSuppressor = isSilencer;
 }

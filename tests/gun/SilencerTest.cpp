@@ -1,5 +1,6 @@
 // Muzzle variants: a suppressor takes effect timeToYield after it is enabled, also when it was
-// enabled before the firing controller existed; the last enabled variant decides.
+// enabled before the firing controller existed; the last enabled variant decides. A variant
+// longer than the plain muzzle takes the flash along to its own tip, not the smoke's normal place.
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleEmitter.h"
@@ -38,6 +39,32 @@ TEST(SilencerTest, SuppressorQuietsTheGlockAfterItsWait) {
     EXPECT_FALSE(gun.shot().isSuppressor) << "the plain muzzle ends the quiet sound";
     EXPECT_EQ(play.object(kRecoil + "smoke").transform().localPosition(),
               play.object(kRecoil + "muzzle tip").transform().localPosition());
+}
+
+TEST(SilencerTest, ACompensatorMovesTheFlashButNotTheSmokesNormalPlace) {
+    gun_test::GunScene gun("glock");
+    auto& play = gun.p();
+    play.advance(1);
+    sl::Transform& recoil = *play.object(kRecoil + "muzzle").transform().parent();
+    auto at = [&](const std::string& name) { return recoil.find(name)->localPosition(); };
+    auto fit = [&](const std::string& off, const std::string& on) {
+        recoil.find(off)->gameObject().setActive(false);
+        recoil.find(on)->gameObject().setActive(true);
+        play.advance(0.2);
+    };
+    const sl::Vec3 flashAtSetup = at("flash");
+    fit("muzzle", "compensator");
+    EXPECT_EQ(at("flash"), at("compensator flash"));
+    EXPECT_EQ(at("smoke"), at("compensator tip"));
+
+    play.engine().world().messages().post({"glock parts", "NormalSmokePositionCor", ""});
+    play.frames(1);
+    EXPECT_EQ(at("smoke"), flashAtSetup) << "the smoke goes back where the flash stood";
+    EXPECT_EQ(at("flash"), at("compensator flash"));
+
+    fit("compensator", "muzzle");
+    EXPECT_EQ(at("flash"), flashAtSetup) << "the plain muzzle takes the flash back";
+    EXPECT_EQ(at("smoke"), at("muzzle tip"));
 }
 
 TEST(SilencerTest, VariantEnabledBeforeTheFiringControllerStillTakesEffect) {

@@ -1,10 +1,12 @@
 // What a shot throws out of every gun, drawn offscreen as the player sees it: the case of the
 // gun's own calibre, sized against the gun as drawn, leaving by the ejection port and flying up
 // and back rather than down across the trigger guard; and the muzzle flash, sized by calibre,
-// starting at the muzzle, and gone behind a suppressor.
+// starting at the tip of the muzzle fitted (the plain one or a longer compensator), and gone
+// behind a suppressor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -113,6 +115,22 @@ class GunShots {
         gun.p().object(gun.parts()).getComponentsInChildren(variants);
         if (variants.empty()) throw std::runtime_error("no muzzle variant is fitted");
         return *variants.front();
+    }
+    // Fits a muzzle variant through build mode as a player does: opens the muzzle list, pages
+    // from the tile of the variant fitted now to the next one (a drag towards `dx`), equips it
+    // and goes back to handling.
+    void build(const std::string& from, const std::string& to, float dx) {
+        sl::test::Play& p = gun.p();
+        const std::string tiles = "Build Controller/Muzzle List/Viewport/Content/";
+        p.tap("Build Button");
+        p.tap("Build Controller/Categories/Muzzle Category");
+        p.advance(0.3);
+        p.slowDrag(tiles + from, dx);
+        p.advance(1);
+        p.tap(tiles + to);
+        p.tap("Build Controller/Build Panel/Finish Button");  // "BACK" or "FINISH"
+        p.tap("Build Controller/Build Panel/Finish Button");
+        gun.settle();
     }
     // Fits a muzzle variant the way the builder does: it alone of its slot is shown.
     void fit(const std::string& variant) {
@@ -367,6 +385,90 @@ TEST_P(FlashPicture, NoneThroughASuppressor) {
 
 INSTANTIATE_TEST_SUITE_P(Guns, FlashPicture, ::testing::ValuesIn(kFlashes),
                          [](const auto& info) { return std::string(info.param.gun); });
+
+struct MuzzleRow {
+    const char* gun;
+    const char* plain;  // the plain muzzle's tile in the build mode's muzzle list
+};
+
+const MuzzleRow kMuzzles[] = {
+    {"ak47", "Plain"},
+    {"bush", "Plain"},
+    {"dragunov", "Plain"},
+    {"master", "Plain"},
+    {"glock", "Plain"},
+    {"sar", "Plain"},
+    {"p3", "Crown"},
+    {"shotgun", "Crown"},
+    {"colt", "Crown"},
+    // the drills' guns
+    {"1", "Plain"},
+    {"2", "Plain"},
+    {"3", "Crown"},
+};
+
+// Fires the fitted muzzle variant and returns its flash, searched from the back of the
+// variant as drawn at the shot, so that a flash drawn over the variant is found too.
+struct FittedShot {
+    Box flash, variant;
+    Vec2 tip;
+};
+
+FittedShot fireFitted(GunShots& g) {
+    Silencer& fitted = g.fitted();
+    EXPECT_FALSE(g.gun.shot().isSuppressor);
+    Picture ready = g.draw();
+    float gunLength = g.gunBox().x.size();
+    g.fire();
+    FittedShot s;
+    s.variant = boxOf(*fitted.gameObject().getComponent<SpriteRenderer>());
+    s.tip = onScreen(fitted.pos->position());
+    s.flash = flashPixels(g.draw(), ready, {s.variant.x.lo + 8, s.tip.y}, gunLength / 8);
+    g.gun.p().release();
+    return s;
+}
+
+void expectFlashFromTip(const FittedShot& s, const std::string& variant) {
+    ASSERT_GT(s.flash.x.size(), 0) << "no flash out of the " << variant;
+    EXPECT_GE(s.flash.x.lo, s.variant.x.hi - 3)
+        << "the flash is drawn over the " << variant << ", which ends at " << s.variant.x.hi;
+    EXPECT_NEAR(s.flash.x.lo, s.tip.x, 6) << "the flash starts at the " << variant << "'s tip";
+    EXPECT_NEAR(s.flash.y.middle(), s.tip.y, 4) << "along the bore";
+}
+
+// The smoke keeps its own place: the variant's muzzle point.
+void expectSmokeAtTip(GunShots& g) {
+    Silencer& fitted = g.fitted();
+    Transform* smoke = fitted.transform().parent()->find("smoke");
+    ASSERT_NE(smoke, nullptr);
+    Vec3 at = smoke->localPosition(), tip = fitted.pos->localPosition();
+    EXPECT_FLOAT_EQ(at.x, tip.x);
+    EXPECT_FLOAT_EQ(at.y, tip.y);
+}
+
+class MuzzleFlash : public ::testing::TestWithParam<MuzzleRow> {};
+
+TEST_P(MuzzleFlash, StartsAtTheCompensatorsTip) {
+    GunShots g(GetParam().gun);
+    g.build(GetParam().plain, "Compensator", -200);
+    ASSERT_EQ(g.fitted().gameObject().name(), "compensator");
+    expectSmokeAtTip(g);
+    expectFlashFromTip(fireFitted(g), "compensator");
+}
+
+TEST_P(MuzzleFlash, BackAtThePlainTipOnceThePlainMuzzleIsRefitted) {
+    GunShots g(GetParam().gun);
+    g.build(GetParam().plain, "Compensator", -200);
+    g.build("Compensator", GetParam().plain, 200);
+    ASSERT_NE(g.fitted().gameObject().name(), "compensator");
+    expectSmokeAtTip(g);
+    expectFlashFromTip(fireFitted(g), "plain muzzle");
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, MuzzleFlash, ::testing::ValuesIn(kMuzzles), [](const auto& info) {
+    std::string gun = info.param.gun;
+    return std::isdigit(static_cast<unsigned char>(gun[0])) ? "drill" + gun : gun;
+});
 
 }  // namespace
 }  // namespace sl::test
