@@ -128,6 +128,19 @@ TEST_F(Program, AWindowedShotWithVibrationOnReachesTheDesktopHost) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// A script played in a window fails at a load that fails, as it does headless.
+TEST_F(Program, AWindowedScriptFailsAtALoadThatFails) {
+    std::ofstream(dir.path() / "run.txt") << "load nowhere\nexpect scene == nowhere\n";
+    std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},
+                                                  {"SDL_AUDIODRIVER", "dummy"}};
+    Outcome run = runProgram(args({"--script", (dir.path() / "run.txt").string(), "--frames", "1"}),
+                             windowless, dir.path());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("run.txt:1: a scene or prefab did not load: scenes/nowhere.json"),
+              std::string::npos)
+        << run.output;
+}
+
 // A window shows whatever did load, but the run still reports the scene that did not.
 TEST_F(Program, AWindowedRunWithContentThatFailedToLoadExitsNonZero) {
     std::map<std::string, std::string> windowless{{"SDL_VIDEODRIVER", "dummy"},

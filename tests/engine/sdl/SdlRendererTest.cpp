@@ -282,6 +282,25 @@ TEST(SvgRasters, AZoomRasterizesEveryFewStepsAndASettledSizeGetsItsOwn) {
     EXPECT_EQ(rasters.get(content, "ui/no such sprite", {1, 1}), nullptr);
 }
 
+// A particle's size changes every frame: a raster near it stands in, however long a size is
+// held, and one is made only when none is within a quarter octave.
+TEST(SvgRasters, AChangingSizeNeverSettlesIntoARasterOfItsOwn) {
+    Play play;
+    Offscreen screen(640, 360);
+    SvgTextures rasters(screen.renderer().sdl());
+    Resources& content = play.engine().resources();
+    auto draw = [&](float scale) {
+        const Raster* r = rasters.get(content, "ui/slider_knob", {scale, scale}, 255, true);
+        rasters.endFrame();
+        return r ? r->width : 0;
+    };
+    EXPECT_EQ(draw(1), 64);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(draw(1.15f), 64) << "frame " << i;
+    EXPECT_EQ(rasters.rastersMade(), 1);
+    EXPECT_EQ(draw(1.5f), 96) << "too far from the one there is";
+    EXPECT_EQ(rasters.rastersMade(), 2);
+}
+
 TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {
     play.loadText(scene(R"({"name": "flash", "position": [1, 1], "components": [
         {"type": "ParticleEmitter", "bursts": [
