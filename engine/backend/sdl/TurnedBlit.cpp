@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sl {
 namespace {
 constexpr int kFraction = 32;  // fixed-point bits of the source coordinates stepped along a row
@@ -34,14 +38,19 @@ inline Uint32 over(Uint32 s, Uint32 d, Uint32 a) {
     return d1 | d2 | (da << 24);
 }
 
+// How a part's pixels are changed as they are laid down: not at all, their alpha scaled (a
+// fade), or their colour multiplied too.
+enum class Mode { Plain, Faded, Tinted };
+
 // Where a row's samples come from, and how they are laid down.
 struct Sampler {
     const Uint8* pixels;  // the part's top left
     int pitch, w, h;
-    std::int64_t dx, dy;   // source steps per target pixel, fixed point
-    const Uint8* alphaOf;  // the modulated alpha of each alpha, or null
-    SDL_Color colour;      // multiplied in when not white
-    bool tinted;
+    std::int64_t dx, dy;        // source steps per target pixel, fixed point
+    std::int64_t rowDx, rowDy;  // source steps per target row, fixed point
+    std::ptrdiff_t ahead;       // target pixels to the next row drawn (none on the last)
+    const Uint8* alphaOf;       // the modulated alpha of each alpha
+    SDL_Color colour;           // multiplied in, alpha too
 
     const Uint32* at(std::int64_t x, std::int64_t y) const {
         return reinterpret_cast<const Uint32*>(pixels + y * pitch) + x;
@@ -52,13 +61,13 @@ struct Sampler {
     }
 };
 
-template <bool Modulate>
+template <Mode M>
 inline void put(Uint32& d, Uint32 s, const Sampler& f) {
     Uint32 a = s >> 24;
-    if constexpr (Modulate) {
+    if constexpr (M != Mode::Plain) {
         a = f.alphaOf[a];
         if (a == 0) return;
-        if (f.tinted) {
+        if constexpr (M == Mode::Tinted) {
             SDL_Color m = f.colour;
             s = ((s >> 16 & 0xFF) * m.r / 255) << 16 | ((s >> 8 & 0xFF) * m.g / 255) << 8 |
                 (s & 0xFF) * m.b / 255;
@@ -70,32 +79,107 @@ inline void put(Uint32& d, Uint32 s, const Sampler& f) {
     d = a == 0xFF ? s : over(s, d, a);
 }
 
+#if defined(__SSE2__)
+// x * a modulo 2^32 in each lane, for a < 256 in both halves of its lane: SSE2 multiplies
+// only 16-bit halves, so the low half's carry is added into the high one.
+inline __m128i times(__m128i x, __m128i a) {
+    __m128i low = _mm_mullo_epi16(x, a), carry = _mm_mulhi_epu16(x, a);
+    return _mm_add_epi32(low, _mm_slli_epi32(carry, 16));
+}
+
+// put() on four pixels at once, lane by lane the same arithmetic, for all but tinted parts:
+// where a part is partly transparent (edges, smoke) one pixel at a time pays a mispredicted
+// branch or two a pixel.
+template <Mode M>
+inline void put4(Uint32* out, __m128i s, const Sampler& f) {
+    __m128i a = _mm_srli_epi32(s, 24), zero = _mm_setzero_si128();
+    if constexpr (M == Mode::Faded) {
+        // a * fade / 255 rounded down, as alphaOf has it: x / 255 is (x + 1 + x / 256) / 256
+        // for x <= 255 * 255.
+        __m128i x = _mm_mullo_epi16(a, _mm_set1_epi32(f.colour.a));
+        x = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi32(1)), _mm_srli_epi16(x, 8));
+        a = _mm_srli_epi16(x, 8);
+    }
+    __m128i clear = _mm_cmpeq_epi32(a, zero);
+    if (_mm_movemask_epi8(clear) == 0xFFFF) return;
+    __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(0xFF));
+    auto* at = reinterpret_cast<__m128i*>(out);
+    __m128i d = _mm_loadu_si128(at);
+    // over(), four times.
+    __m128i both = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i rb = _mm_set1_epi32(0xFF00FF), g = _mm_set1_epi32(0xFF00);
+    __m128i s1 = _mm_and_si128(s, rb), d1 = _mm_and_si128(d, rb);
+    d1 =
+        _mm_and_si128(_mm_add_epi32(d1, _mm_srli_epi32(times(_mm_sub_epi32(s1, d1), both), 8)), rb);
+    __m128i s2 = _mm_and_si128(s, g), d2 = _mm_and_si128(d, g);
+    d2 = _mm_and_si128(_mm_add_epi32(d2, _mm_srli_epi32(times(_mm_sub_epi32(s2, d2), both), 8)), g);
+    __m128i rest = _mm_xor_si128(a, _mm_set1_epi32(0xFF));
+    __m128i da = _mm_add_epi32(a, _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(d, 24), rest), 8));
+    __m128i mixed = _mm_or_si128(_mm_or_si128(d1, d2), _mm_slli_epi32(da, 24));
+    // Opaque lanes take the source with its alpha, clear ones keep what is there.
+    __m128i source =
+        _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0xFFFFFF)), _mm_slli_epi32(a, 24));
+    __m128i r = _mm_or_si128(_mm_and_si128(opaque, source), _mm_andnot_si128(opaque, mixed));
+    r = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+    _mm_storeu_si128(at, r);
+}
+#endif
+
 // A plain run of source pixels over as many target pixels, four at a time where the four are
 // all opaque (copied as they are) or all transparent (nothing to do), as a recoiling gun's
 // parts are but at their edges.
-template <bool Modulate>
+template <Mode M>
 void run(Uint32* out, const Uint32* s, int n, const Sampler& f) {
     int k = 0;
+#if defined(__SSE2__)
+    if constexpr (M != Mode::Tinted)
+        for (; k + 4 <= n; k += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            if constexpr (M == Mode::Plain) {
+                int alphas = 0x8888;  // the mask bits of each pixel's alpha byte
+                if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & alphas) == alphas) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+                    continue;
+                }
+            }
+            put4<M>(out + k, v, f);
+        }
+#endif
     for (; k + 4 <= n; k += 4) {
         Uint32 all = s[k] & s[k + 1] & s[k + 2] & s[k + 3];
-        if (!Modulate && all >> 24 == 0xFF) {
+        if (M == Mode::Plain && all >> 24 == 0xFF) {
             std::memcpy(out + k, s + k, 4 * sizeof(Uint32));
             continue;
         }
         if ((s[k] | s[k + 1] | s[k + 2] | s[k + 3]) >> 24 == 0) continue;
-        for (int j = k; j < k + 4; ++j) put<Modulate>(out[j], s[j], f);
+        for (int j = k; j < k + 4; ++j) put<M>(out[j], s[j], f);
     }
-    for (; k < n; ++k) put<Modulate>(out[k], s[k], f);
+    for (; k < n; ++k) put<M>(out[k], s[k], f);
 }
 
 // Each target pixel on its own: any turn and scale.
-template <bool Modulate>
+template <Mode M>
 void samples(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& shared) {
     // A copy of its own: the target's pixels cannot alias it, so it stays in registers.
     const Sampler f = shared;
-    for (int i = 0; i < count; ++i, fx += f.dx, fy += f.dy) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (M != Mode::Tinted)
+        for (; i + 4 <= count; i += 4) {
+            auto next = [&] {
+                std::int64_t x = fx >> kFraction, y = fy >> kFraction;
+                fx += f.dx, fy += f.dy;
+                return static_cast<int>(f.inside(x, y) ? *f.at(x, y) : 0);
+            };
+            // In registers, not through memory: four narrow stores read back as one wide load
+            // wait for the stores to land.
+            int s0 = next(), s1 = next(), s2 = next(), s3 = next();
+            put4<M>(out + i, _mm_setr_epi32(s0, s1, s2, s3), f);
+        }
+#endif
+    for (; i < count; ++i, fx += f.dx, fy += f.dy) {
         std::int64_t x = fx >> kFraction, y = fy >> kFraction;
-        if (f.inside(x, y)) put<Modulate>(out[i], *f.at(x, y), f);
+        if (f.inside(x, y)) put<M>(out[i], *f.at(x, y), f);
     }
 }
 
@@ -115,7 +199,7 @@ inline std::int64_t stepsTo(std::int64_t from, std::int64_t to, std::int64_t ste
 // A small turn at about the picture's own size: a row of the target runs along a row of the
 // source one pixel a step for many steps, so it is laid down in stretches, each a plain run of
 // source pixels, until the source row changes or a step skips or repeats a pixel.
-template <bool Modulate>
+template <Mode M>
 void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& shared) {
     const Sampler f = shared;  // in registers, as in samples()
     constexpr std::int64_t one = std::int64_t{1} << kFraction;
@@ -134,11 +218,24 @@ void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const S
                                   : e < 0 ? stepsTo(-frac, 1, -e, perE)
                                           : count;
         int n = static_cast<int>(std::min<std::int64_t>({rowSteps, pixelSteps, count - i}));
+        // The next row asked for now, source and target, is in the cache when it is drawn:
+        // the jumps from source row to source row leave the processor's own prefetching behind.
+        auto sx = std::clamp<std::int64_t>((fx + f.rowDx) >> kFraction, 0, f.w - 1),
+             sy = std::clamp<std::int64_t>((fy + f.rowDy) >> kFraction, 0, f.h - 1);
+        const auto* from = reinterpret_cast<const char*>(f.at(sx, sy));
+        const auto* to =
+            reinterpret_cast<const char*>(f.at(std::min<std::int64_t>(sx + n - 1, f.w - 1), sy));
+        for (; from < to; from += 64) __builtin_prefetch(from);
+        __builtin_prefetch(to);
+        const auto *at = reinterpret_cast<const char*>(out + i + f.ahead),
+                   *end = reinterpret_cast<const char*>(out + i + n - 1 + f.ahead);
+        for (; at < end; at += 64) __builtin_prefetch(at, 1);
+        __builtin_prefetch(end, 1);
         // Along the stretch x steps by one on row y: only the part over the source is drawn.
         if (static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h)) {
             std::int64_t k0 = std::max<std::int64_t>(0, -x),
                          k1 = std::min<std::int64_t>(n, f.w - x);
-            if (k1 > k0) run<Modulate>(out + i + k0, f.at(x + k0, y), static_cast<int>(k1 - k0), f);
+            if (k1 > k0) run<M>(out + i + k0, f.at(x + k0, y), static_cast<int>(k1 - k0), f);
         }
         i += n;
         fx += n * f.dx;
@@ -180,7 +277,7 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
     Uint8 alphaOf[256];
     for (int a = 0; a < 256; ++a) alphaOf[a] = static_cast<Uint8>(a * p.modulate.a / 255);
     const SDL_Color& m = p.modulate;
-    bool tinted = (m.r & m.g & m.b) != 0xFF, modulate = tinted || m.a != 0xFF;
+    Mode mode = (m.r & m.g & m.b) != 0xFF ? Mode::Tinted : m.a != 0xFF ? Mode::Faded : Mode::Plain;
     Sampler f{static_cast<const Uint8*>(src->pixels) +
                   static_cast<std::ptrdiff_t>(p.part.y) * src->pitch + p.part.x * 4,
               src->pitch,
@@ -188,13 +285,17 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
               p.part.h,
               static_cast<std::int64_t>(std::llround(a00 * kOne)),
               static_cast<std::int64_t>(std::llround(a10 * kOne)),
+              static_cast<std::int64_t>(std::llround(a01 * kOne)),
+              static_cast<std::int64_t>(std::llround(a11 * kOne)),
+              target->pitch / 4,
               alphaOf,
-              m,
-              tinted};
+              m};
     // Stretches pay when a row of the target stays on one source row for a good while.
     bool stretched = std::fabs(a00 - 1) < 1.0 / 16 && std::fabs(a10) < 1.0 / 8;
-    auto* draw = modulate ? (stretched ? stretches<true> : samples<true>)
-                          : (stretched ? stretches<false> : samples<false>);
+    auto* draw =
+        mode == Mode::Tinted  ? (stretched ? stretches<Mode::Tinted> : samples<Mode::Tinted>)
+        : mode == Mode::Faded ? (stretched ? stretches<Mode::Faded> : samples<Mode::Faded>)
+                              : (stretched ? stretches<Mode::Plain> : samples<Mode::Plain>);
     for (int y = y0; y <= y1; ++y) {
         double cy = y + 0.5;
         // Source x and y along this row, as c + k * (pixel centre x).
@@ -210,6 +311,7 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
                                               static_cast<std::ptrdiff_t>(y) * target->pitch) +
                     x;
+        if (y == y1) f.ahead = 0;
         draw(out, count, fx, fy, f);
     }
     return true;

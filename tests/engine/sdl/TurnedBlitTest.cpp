@@ -122,8 +122,9 @@ TEST(TurnedBlit, BlendsFadesAndKeepsInsideItsClip) {
 }
 
 // The executor's own choice, through a list made by hand: a gun part turned as a recoil turns
-// it, faded, mirrored and clipped, drawn straight into the offscreen surface and by SDL's turned
-// copy (a renderer that is not told its surface) look the same.
+// it, faded, mirrored and clipped, and a faded smoke puff well turned, drawn straight into the
+// offscreen surface and by SDL's turned copy (a renderer that is not told its surface) look the
+// same.
 TEST(TurnedBlit, OffscreenDrawingLooksAsSdlsTurnedCopy) {
     PlayOptions options;
     options.width = kWidth;
@@ -149,6 +150,8 @@ TEST(TurnedBlit, OffscreenDrawingLooksAsSdlsTurnedCopy) {
               {1, 1, 1, 1});
     list.quad("glock/slide", turned({250, 120}, {130, 22}, 12, true), {0, 0}, {1, 1},
               {1, 0.8f, 0.6f, 0.5f});
+    list.quad("effects/smoke_puff", turned({320, 220}, {40, 40}, 37, false), {0, 0}, {1, 1},
+              {1, 1, 1, 0.4f});
     list.pushClip({0, 0, 200, 300});
     list.quad("glock/slide", turned({220, 60}, {130, 22}, -0.98f, false), {0, 0}, {1, 1},
               {1, 1, 1, 1});
