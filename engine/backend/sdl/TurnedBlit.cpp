@@ -183,9 +183,6 @@ void samples(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sam
     }
 }
 
-// A small turn at about the picture's own size: a row of the target runs along a row of the
-// source one pixel a step for many steps, so it is laid down in stretches, each a plain run of
-// source pixels, until the source row changes or a step skips or repeats a pixel.
 // The steps from `from` (fixed point) by `step` before `to` is reached: the least n with
 // from + n * step >= to, for from < to and step > 0. A multiply by the reciprocal and a check,
 // since integer division on every stretch would cost more than the stretch's pixels.
