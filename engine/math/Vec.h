@@ -54,6 +54,20 @@ struct Rect {
         return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
     }
     Vec2 center() const { return {x + width / 2, y + height / 2}; }
+    bool empty() const { return !(width > 0 && height > 0); }
+    // Whether the two share some area (touching edges do not).
+    bool overlaps(const Rect& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+    // The smallest rectangle around both; an empty one adds nothing.
+    Rect united(const Rect& o) const {
+        if (o.empty()) return *this;
+        if (empty()) return o;
+        float x0 = x < o.x ? x : o.x, y0 = y < o.y ? y : o.y;
+        float x1 = x + width > o.x + o.width ? x + width : o.x + o.width;
+        float y1 = y + height > o.y + o.height ? y + height : o.y + o.height;
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

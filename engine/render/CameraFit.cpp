@@ -19,26 +19,6 @@ namespace sl {
 
 SL_COMPONENT(CameraFit);
 
-namespace {
-Rect unite(Rect a, Rect b) {
-    if (!(b.width > 0 && b.height > 0)) return a;
-    if (!(a.width > 0 && a.height > 0)) return b;
-    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    float x1 = std::max(a.x + a.width, b.x + b.width),
-          y1 = std::max(a.y + a.height, b.y + b.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool overlaps(Rect a, Rect b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
-bool empty(Rect r) {
-    return !(r.width > 0 && r.height > 0);
-}
-}  // namespace
-
 void CameraFit::describe(Fields& f) {
     f.field("target", target);
     f.field("keepInView", keepInView);
@@ -79,7 +59,7 @@ void CameraFit::measure(const std::vector<const GameObject*>& objects, bool touc
             Rect r;
             if (auto it = shown.find(d); it != shown.end())
                 now.emplace(d, it->second);
-            else if (d->bounds(target->transform(), r) && overlaps(world({{d, r}}), firstView))
+            else if (d->bounds(target->transform(), r) && world({{d, r}}).overlaps(firstView))
                 now.emplace(d, r);
         }
     };
@@ -98,8 +78,8 @@ void CameraFit::measure(const std::vector<const GameObject*>& objects, bool touc
 
 Rect CameraFit::world(const Shown& shown) const {
     Rect local;
-    for (auto& [d, r] : shown) local = unite(local, r);
-    if (empty(local) || !target) return {};
+    for (auto& [d, r] : shown) local = local.united(r);
+    if (local.empty() || !target) return {};
     Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
     for (Vec2 c : {Vec2{local.x, local.y}, Vec2{local.x + local.width, local.y},
                    Vec2{local.x, local.y + local.height},
@@ -114,7 +94,7 @@ Rect CameraFit::world(const Shown& shown) const {
 Rect CameraFit::keptBounds() const {
     if (listedShown_.empty() && touchableShown_.empty()) return targetBounds();
     Rect listed = world(listedShown_), touchable = world(touchableShown_);
-    return empty(listed) ? touchable : empty(touchable) ? listed : unite(listed, touchable);
+    return listed.united(touchable);
 }
 
 Rect CameraFit::safeRect() const {
@@ -130,7 +110,7 @@ void CameraFit::onAfterFrame() {
     measure({keepInView.begin(), keepInView.end()}, false, listedShown_);
     if (keepTouchable) measure({target}, true, touchableShown_);
     Rect bounds = targetBounds();
-    if (empty(bounds)) {
+    if (bounds.empty()) {
         camera_->viewScale = 1;
         camera_->viewOffset = {};
         return;
@@ -150,7 +130,7 @@ void CameraFit::onAfterFrame() {
     Vec2 centre = at.xy() + (firstCentre - firstPosition_.xy()) * ratio;
 
     // The kept objects stay inside the safe rectangle: no closer than fits them, moved in.
-    if (Rect kept = keptBounds(); !empty(kept)) {
+    if (Rect kept = keptBounds(); !kept.empty()) {
         float most = std::min(safe.width / kept.width, safe.height / kept.height);
         size = std::max(size, h / (2 * most));
         float ppu = h / (2 * size);

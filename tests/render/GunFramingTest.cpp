@@ -88,16 +88,11 @@ std::vector<Drawn> controls(Play& p) {
     return out;
 }
 
-bool overlap(Rect a, Rect b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 std::string clashes(const std::vector<Drawn>& parts, const std::vector<Drawn>& controls) {
     std::ostringstream out;
     for (const Drawn& part : parts)
         for (const Drawn& c : controls)
-            if (overlap(part.rect, c.rect)) out << "\n  " << part.path << " under " << c.path;
+            if (part.rect.overlaps(c.rect)) out << "\n  " << part.path << " under " << c.path;
     return out.str();
 }
 

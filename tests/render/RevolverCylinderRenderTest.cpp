@@ -33,11 +33,6 @@ Rect innerBounds(const SpriteRenderer& s) {
             std::abs(hi.y - lo.y)};
 }
 
-bool overlaps(Rect a, Rect b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 class RevolverCylinder : public ::testing::Test {
   protected:
     Picture draw() {
@@ -73,7 +68,7 @@ TEST_F(RevolverCylinder, SwingsOutOfTheFrameWindowAndBack) {
     gun.p().advance(1.5);  // the spent cases it drops have fallen away
     const Picture closedAgain = draw();
 
-    EXPECT_FALSE(overlaps(face, window)) << "the open cylinder is drawn outside the window";
+    EXPECT_FALSE(face.overlaps(window)) << "the open cylinder is drawn outside the window";
     EXPECT_LT(emptyShare(closed, window), 0.05f) << "closed, the cylinder fills the window";
     EXPECT_GT(emptyShare(closed, face), 0.95f) << "closed, nothing hangs under the barrel";
     EXPECT_GT(emptyShare(open, window), 0.95f) << "open, the frame window is empty";
