@@ -12,7 +12,6 @@
 #include "engine/ui/Widgets.h"
 #include "menus/HostBridge.h"
 #include "menus/LocalizationManager.h"
-#include "menus/Progress.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(ButtonMgr);
@@ -100,5 +99,5 @@ void ButtonMgr::clickReward() {
 
 void ButtonMgr::StartGame() {
     sl::SceneManager::load("Main");
-    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+    RewardController::ReportGunSelection();
 }

@@ -107,18 +107,14 @@ void RewardCanvas::OnDoubleRewardBtnClick(RewardPanel& panel) {
 
 void RewardCanvas::grantReward(RewardPanel& panel) {
     sl::Log::info("领取奖励");
-    if (panel.panelState == 7) {
+    if (panel.panelState == number(PlayState::PlayTimeReward)) {
         sl::Log::info("体验新枪械");
         auto* guns = panel.gameObject().getComponent<RandomGuns>();
         if (guns && !guns->loadName.empty()) sl::SceneManager::load(guns->loadName);
-    } else if (panel.panelState == 2) {
+    } else if (panel.panelState == number(PlayState::GunSelection)) {
         sl::Log::info("解锁新枪械");
-        for (const char* key : progress::kVideoGuns)
-            if (!progress::unlocked(key)) {
-                progress::unlock(key);
-                break;
-            }
-    } else if (panel.panelState == 1) {
+        progress::unlockNextVideoGun();
+    } else if (panel.panelState == number(PlayState::MainMenu)) {
         sl::Log::info("领取 500 金币");
         progress::addGold(500);
     }
