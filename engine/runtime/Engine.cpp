@@ -6,6 +6,7 @@
 #include "engine/content/BuildList.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -40,6 +41,16 @@ class ContentScenes : public SceneSource {
 namespace {
 Engine* g_current = nullptr;
 
+// Makes `engine` (or none) the current engine, and its services the ones the static helpers of
+// the layers below reach.
+void makeCurrent(Engine* engine) {
+    g_current = engine;
+    Current<Input>::set(engine ? &engine->input() : nullptr);
+    Current<Resources>::set(engine ? &engine->resources() : nullptr);
+    Current<Audio>::set(engine ? &engine->audio() : nullptr);
+    Current<Application>::set(engine ? &engine->application() : nullptr);
+}
+
 std::vector<std::function<void()>>& startupHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
@@ -49,9 +60,9 @@ std::vector<std::function<void()>>& startupHooks() {
 class CurrentEngine {
   public:
     explicit CurrentEngine(Engine& engine) : outer_(g_current), world_(engine.world()) {
-        g_current = &engine;
+        makeCurrent(&engine);
     }
-    ~CurrentEngine() { g_current = outer_; }
+    ~CurrentEngine() { makeCurrent(outer_); }
 
   private:
     Engine* outer_;
@@ -88,19 +99,26 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     input_->screenWidth = options_.screenWidth;
     input_->screenHeight = options_.screenHeight;
     preferences_ = std::make_unique<Preferences>(preferencesFileFor(options_.dataDir));
-    application_ = std::make_unique<Application>(options_.dataDir, options_.devMode);
+    application_ = std::make_unique<Application>(options_.dataDir, options_.devMode,
+                                                 [this] { requestQuit(); });
     resources_ = std::make_unique<Resources>(options_.contentDir);
     audio_ = std::make_unique<Audio>();
     scenes_ = std::make_unique<ContentScenes>(options_.contentDir);
     world_ = std::make_unique<World>(clock_, *scenes_);
     Random::seed(options_.seed);
+    makeCurrent(this);
+}
+
+void Engine::setHost(HostActivity* host) {
+    host_ = host;
+    application_->host = host;
 }
 
 Engine::~Engine() {
     // The world goes first: its components' last steps may still use the services.
     world_.reset();
     preferences_->flush();  // what the last frames changed, now that nothing changes any more
-    g_current = previous_;
+    makeCurrent(previous_);
 }
 
 const BuildList& Engine::buildList() const {
@@ -118,8 +136,8 @@ void Engine::step() {
     // 2. A pending scene load.
     loadStep();
     // 3. UI pointer dispatch; widget listeners run here.
-    dispatchPointer(*this, pointer_);
-    takePointerForModals(*this);
+    dispatchPointer(*world_, pointer_);
+    takePointerForModals(*input_);
     // 4. The platform stand-ins' timed answers and events, then the messages queued since the
     // last frame.
     if (host_) host_->update();

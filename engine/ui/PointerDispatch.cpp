@@ -1,8 +1,8 @@
 #include "engine/ui/PointerDispatch.h"
 
 #include "engine/core/LiveList.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -50,8 +50,8 @@ bool showsModal(const Canvas& c) {
 }
 
 // The canvases the pointer can reach, from the first drawn: none below a modal one that shows.
-std::vector<Canvas*> reachable(Engine& engine) {
-    std::vector<Canvas*> all = Canvas::topLevel(&engine.world().keptScene());
+std::vector<Canvas*> reachable(World& world) {
+    std::vector<Canvas*> all = Canvas::topLevel(&world.keptScene());
     for (std::size_t i = all.size(); i-- > 0;)
         if (showsModal(*all[i])) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
     return all;
@@ -103,9 +103,9 @@ void endDrag(PointerState& state) {
 }
 }  // namespace
 
-GameObject* uiObjectAt(Engine& engine, float x, float y) {
+GameObject* uiObjectAt(World& world, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : reachable(engine)) {
+    for (Canvas* c : reachable(world)) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -113,7 +113,7 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
     return top;
 }
 
-void dispatchPointer(Engine& engine, PointerState& state) {
+void dispatchPointer(World& world, PointerState& state) {
     // A captured widget that is gone since holds nothing.
     GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
@@ -121,7 +121,7 @@ void dispatchPointer(Engine& engine, PointerState& state) {
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
-        GameObject* hit = uiObjectAt(engine, p.x, p.y);
+        GameObject* hit = uiObjectAt(world, p.x, p.y);
         GameObject* target = handlerOf(hit);
         // A slider or scroll bar keeps its own drag.
         bool ownDrag =
@@ -147,15 +147,14 @@ void dispatchPointer(Engine& engine, PointerState& state) {
         state.pressed = {};
         if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
         // The pointer-up listeners may have destroyed it.
-        if (pressed.get() && handlerOf(uiObjectAt(engine, p.x, p.y)) == held) {
+        if (pressed.get() && handlerOf(uiObjectAt(world, p.x, p.y)) == held) {
             if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
             if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
 }
 
-void takePointerForModals(Engine& engine) {
-    Input& in = engine.input();
+void takePointerForModals(Input& in) {
     if (!in.down && !in.up && !in.held && in.touchList.empty()) return;
     for (Canvas* c : LiveList<Canvas>::all())
         if (c->isLive() && showsModal(*c)) in.pointerTaken = true;
