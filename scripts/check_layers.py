@@ -50,13 +50,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 def layer(path):
     """The layer a repository path belongs to, or None for a path outside every layer."""
     parts = path.split("/")
-    if parts[0] == "engine":
-        if len(parts) < 3:
-            return None
-        if parts[1] == "backend":
-            return "engine/backend/" + parts[2] if len(parts) > 3 else None
-        return "engine/" + parts[1]
-    return parts[0] if parts[0] in RANK else None
+    name = parts[0]
+    if name == "engine" and len(parts) > 2:
+        name = "/".join(parts[:3] if parts[1] == "backend" and len(parts) > 3 else parts[:2])
+    return name if name in RANK else None
 
 
 def problem(source, target):
