@@ -47,9 +47,14 @@ float mismatch(const Raster& r, int width, int height) {
     return std::max(std::fabs(std::log2(static_cast<float>(r.width) / width)),
                     std::fabs(std::log2(static_cast<float>(r.height) / height)));
 }
+
+std::size_t pixelBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 }  // namespace
 
-SvgTextures::SvgTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+SvgTextures::SvgTextures(SDL_Renderer* renderer, std::size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {
     SDL_RendererInfo info{};
     keepPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -63,6 +68,7 @@ void SvgTextures::destroy(Entry& e) {
     SDL_DestroyTexture(e.raster.texture);
     SDL_FreeSurface(e.raster.pixels);
     for (auto& [level, r] : e.faded) SDL_DestroyTexture(r.texture);
+    bytes_ -= e.bytes;
 }
 
 Uint8 SvgTextures::fadeLevel(Uint8 alpha) {
@@ -148,7 +154,10 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++made_;
-    s.rasters.push_back({{texture, width, height, s.natural, used, 255, pixels}, {}, frame_});
+    std::size_t bytes = pixelBytes(width, height) * (pixels ? 2 : 1);
+    bytes_ += bytes;
+    s.rasters.push_back(
+        {{texture, width, height, s.natural, used, 255, pixels}, {}, frame_, bytes});
     return &s.rasters.back();
 }
 
@@ -159,6 +168,8 @@ const Raster* SvgTextures::fadedOf(Entry& e, Uint8 alpha) {
     SDL_Texture* texture = fadedCopy(renderer_, e.raster, level);
     if (!texture) return &e.raster;
     Raster& r = e.faded[level] = e.raster;
+    e.bytes += pixelBytes(r.width, r.height);
+    bytes_ += pixelBytes(r.width, r.height);
     r.texture = texture;
     r.fade = level;
     return &r;
@@ -205,6 +216,25 @@ void SvgTextures::endFrame() {
         });
         std::erase_if(s.wanted, [this](const auto& w) { return w.second.last < frame_ - 1; });
     }
+    while (bytes_ > budget_) {
+        std::list<Entry>* holder = nullptr;
+        std::list<Entry>::iterator oldest;
+        for (auto& [path, s] : sources_)
+            for (auto it = s.rasters.begin(); it != s.rasters.end(); ++it)
+                if (!holder || it->lastUsed < oldest->lastUsed) holder = &s.rasters, oldest = it;
+        if (!holder || oldest->lastUsed >= frame_ - 1) break;
+        destroy(*oldest);
+        holder->erase(oldest);
+    }
+}
+
+void SvgTextures::releaseUndrawn() {
+    for (auto& [path, s] : sources_)
+        std::erase_if(s.rasters, [this](Entry& e) {
+            if (e.lastUsed >= frame_ - 1) return false;
+            destroy(e);
+            return true;
+        });
 }
 
 }  // namespace sl
