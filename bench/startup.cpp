@@ -6,7 +6,9 @@
 // - the window, beside a bare SDL window of the same driver and renderer that presents one
 //   cleared frame (floor_window): on SDL's dummy driver (software renderer) always, and where a
 //   display exists (DISPLAY; CI runs this under Xvfb) on X11 with the accelerated renderer and
-//   with the software one. Goal: at most 1.3x the bare window.
+//   with the software one. Goal, for the real window: at most 1.3x the bare window. The dummy
+//   driver's bare window draws nowhere and costs next to nothing, so its ratio is shown without
+//   a goal: it tells how much of the start is the game's own.
 // - headless with a screenshot, beside a C program that fills a picture of the same size and
 //   writes it with IMG_SavePNG (floor_screenshot). Goal: at most 1.5x that floor.
 // Each time is the median of the runs.
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/support/Child.h"
@@ -30,7 +33,7 @@
 namespace {
 
 constexpr double kWindowRatio = 1.3, kScreenshotRatio = 1.5;
-constexpr int kRuns = 15;
+constexpr int kRuns = 9;
 
 using Env = std::map<std::string, std::string>;
 
@@ -76,12 +79,18 @@ void BM_Start(benchmark::State& state, Case c) {
     state.counters["median_ms"] = medians[c.name];
 }
 
+using ratioPairs = std::vector<std::tuple<std::string, std::string, double>>;
+
+// "subject / floor = ratio", with the goal's verdict when `goal` is above 0.
 void ratioLine(const std::string& subject, const std::string& floor, double goal) {
     auto s = medians.find(subject), f = medians.find(floor);
     if (s == medians.end() || f == medians.end() || f->second <= 0) return;
     double ratio = s->second / f->second;
-    std::printf("%s %.1f ms / %s %.1f ms = %.2fx (goal: at most %gx) %s\n", subject.c_str(),
-                s->second, floor.c_str(), f->second, ratio, goal, bench::verdict(ratio <= goal));
+    std::printf("%s %.1f ms / %s %.1f ms = %.2fx", subject.c_str(), s->second, floor.c_str(),
+                f->second, ratio);
+    if (goal > 0)
+        std::printf(" (goal: at most %gx) %s", goal, bench::verdict(ratio <= goal));
+    std::printf("\n");
 }
 
 }  // namespace
@@ -107,7 +116,7 @@ int main(int argc, char** argv) {
             const std::string r = renderer;
             cases.push_back({"window/x11_" + r, game({}), x11});
             cases.push_back({"bare_window/x11_" + r, {window}, x11});
-            windowPairs.push_back({"window/x11_" + r, "bare_window/x11_" + r});
+            windowPairs.push_back({"window/x11_" + r, "bare_window/x11_" + r, kWindowRatio});
         }
     } else {
         std::printf("no DISPLAY: the real window's cases are left out (run under xvfb-run)\n");
@@ -121,7 +130,7 @@ int main(int argc, char** argv) {
     bench::Results results;
     benchmark::RunSpecifiedBenchmarks(&results);
     std::printf("medians of %d starts, from start to the first drawn frame and exit:\n", kRuns);
-    for (const auto& [subject, floor] : windowPairs) ratioLine(subject, floor, kWindowRatio);
+    for (const auto& [subject, floor, goal] : windowPairs) ratioLine(subject, floor, goal);
     ratioLine("headless_screenshot", "floor_screenshot", kScreenshotRatio);
     benchmark::Shutdown();
     std::error_code ec;

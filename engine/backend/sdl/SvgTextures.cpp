@@ -48,6 +48,33 @@ float mismatch(const Raster& r, int width, int height) {
                     std::fabs(std::log2(static_cast<float>(r.height) / height)));
 }
 
+// A software renderer's texture of `surface` in ARGB8888, and in `pixels` a surface that reads
+// the texture's own pixels: the software renderer keeps a streaming texture's pixels in memory
+// as they are, so turned drawing reads them there instead of from a second copy.
+SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* surface,
+                                 SDL_Surface*& pixels) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    bool converted =
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, memory, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    pixels = converted ? SDL_CreateRGBSurfaceWithFormatFrom(memory, surface->w, surface->h, 32,
+                                                            pitch, SDL_PIXELFORMAT_ARGB8888)
+                       : nullptr;
+    if (!pixels) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 std::size_t pixelBytes(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
@@ -140,11 +167,13 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    SDL_Surface* pixels = nullptr;
+    SDL_Texture* texture = nullptr;
+    if (surface && keepPixels_)
+        texture = sharedPixelsTexture(renderer_, surface, pixels);
+    else if (surface)
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_Rect used = texture ? opaqueBounds(surface) : SDL_Rect{0, 0, 0, 0};
-    SDL_Surface* pixels = texture && keepPixels_
-                              ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)
-                              : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         Log::error("cannot rasterize sprite texture \"" + std::string(path) +
@@ -154,7 +183,7 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++made_;
-    std::size_t bytes = pixelBytes(width, height) * (pixels ? 2 : 1);
+    std::size_t bytes = pixelBytes(width, height);
     bytes_ += bytes;
     s.rasters.push_back(
         {{texture, width, height, s.natural, used, 255, pixels}, {}, frame_, bytes});
