@@ -82,14 +82,16 @@ void BM_Start(benchmark::State& state, Case c) {
 using ratioPairs = std::vector<std::tuple<std::string, std::string, double>>;
 
 // "subject / floor = ratio", with the goal's verdict when `goal` is above 0.
+using RatioPairs = std::vector<std::tuple<std::string, std::string, double>>;
+
+// "subject / floor = ratio", with the goal's verdict when `goal` is above 0.
 void ratioLine(const std::string& subject, const std::string& floor, double goal) {
     auto s = medians.find(subject), f = medians.find(floor);
     if (s == medians.end() || f == medians.end() || f->second <= 0) return;
     double ratio = s->second / f->second;
     std::printf("%s %.1f ms / %s %.1f ms = %.2fx", subject.c_str(), s->second, floor.c_str(),
                 f->second, ratio);
-    if (goal > 0)
-        std::printf(" (goal: at most %gx) %s", goal, bench::verdict(ratio <= goal));
+    if (goal > 0) std::printf(" (goal: at most %gx) %s", goal, bench::verdict(ratio <= goal));
     std::printf("\n");
 }
 
@@ -106,8 +108,7 @@ int main(int argc, char** argv) {
         {"headless_screenshot", game({"--headless", "--screenshot", shot}), dummy},
         {"floor_screenshot", {bench::sibling("floor_screenshot").string(), shot}, dummy},
     };
-    std::vector<std::pair<std::string, std::string>> windowPairs{
-        {"window/dummy", "bare_window/dummy"}};
+    RatioPairs windowPairs{{"window/dummy", "bare_window/dummy", 0}};
     if (std::getenv("DISPLAY")) {
         for (const char* renderer : {"opengl", "software"}) {
             const Env x11{{"SDL_VIDEODRIVER", "x11"},

@@ -38,6 +38,7 @@ class SdlRenderer {
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextTextures& texts() { return texts_; }
+    SvgTextures& rasters() { return svgs_; }
 
   private:
     void drawQuad(const DrawCommand& c, Resources& resources);
