@@ -13,7 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "persistence/SaveAndRestore.h"
 
-SL_COMPONENT(BuildController);
+SL_COMPONENT_LIMITED(BuildController, sl::ComponentLimit::OnePerScene);
 
 BuildController* BuildController::instance = nullptr;
 

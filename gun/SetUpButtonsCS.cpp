@@ -85,9 +85,11 @@ void optionTapped() {
 void SetUpButtonsCS::wire() {
     if (reload) {
         buttonReload->onClick.addListener(*this, [this] { reload->magazineClick(); });
-    } else if (!(shot && shot->isRevolver)) {
-        if (auto* shells = control<ShotgunAmmo>("shotgun ammo"))
-            buttonReload->onClick.addListener(*shells, [shells] { shells->TestAnimClone(); });
+    } else if (shot && shot->isRevolver) {
+        // The revolver reloads through its cylinder; a button that does nothing misleads.
+        buttonReload->gameObject().setActive(false);
+    } else if (auto* shells = control<ShotgunAmmo>("shotgun ammo")) {
+        buttonReload->onClick.addListener(*shells, [shells] { shells->TestAnimClone(); });
     }
     if (cameraZoom) buttonZoom->onClick.addListener(*this, [this] { cameraZoom->mZoom(); });
     if (shot) {

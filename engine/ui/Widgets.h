@@ -50,6 +50,9 @@ class Text : public Component {
 class Selectable : public Component {
   public:
     bool interactable = true;
+    // Drawn as one the player cannot use while it still takes presses: a control that would
+    // do nothing useful now, for a reason its screen explains.
+    bool dimmed = false;
 };
 
 class Button : public Selectable {
