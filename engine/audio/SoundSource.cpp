@@ -30,8 +30,8 @@ void SoundSource::onCreate() {
 void SoundSource::play() {
     if (clip.empty()) return;
     Current<Audio>::get().play(gameObject().path(), clip, volume, pitch, 0, voice);
-    playingUntil_ = Time::realTime() +
-                    Current<Audio>::get().clipLength(voicedClip(clip, voice)) / std::max(0.01f, std::fabs(pitch));
+    playingUntil_ = Time::realTime() + Current<Audio>::get().clipLength(voicedClip(clip, voice)) /
+                                           std::max(0.01f, std::fabs(pitch));
 }
 
 void SoundSource::playOneShot(float volumeScale, float pitchScale) {
@@ -44,7 +44,8 @@ void SoundSource::playDelayed(float seconds) {
     if (clip.empty()) return;
     Current<Audio>::get().play(gameObject().path(), clip, volume, pitch, seconds, voice);
     playingUntil_ = Time::realTime() + seconds +
-                    Current<Audio>::get().clipLength(voicedClip(clip, voice)) / std::max(0.01f, std::fabs(pitch));
+                    Current<Audio>::get().clipLength(voicedClip(clip, voice)) /
+                        std::max(0.01f, std::fabs(pitch));
 }
 
 void SoundSource::stop() {
