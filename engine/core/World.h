@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Scene.h"
@@ -123,8 +124,7 @@ class World {
     std::unique_ptr<Scene> kept_;
     std::string pendingLoad_;
     std::shared_ptr<AsyncLoad> pendingAsync_;
-    std::vector<std::pair<int, std::function<void(Scene&)>>> loadedListeners_;
-    int nextListenerId_ = 0;
+    Event<Scene&> sceneLoaded_;
     long scenesActivated_ = 0;
 
     std::vector<Component*> components_;     // created components, in creation order
