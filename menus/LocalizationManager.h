@@ -30,4 +30,5 @@ class LocalizationManager {
 
   private:
     std::set<std::string> reportedMissing_;
+    bool tableMissing_ = false;
 };

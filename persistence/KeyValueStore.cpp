@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
@@ -37,11 +38,13 @@ bool Fail(std::string* error, std::string text) {
     return false;
 }
 
+// The whole text as a T. A float reads back whatever SetFloat wrote, infinities and NaN too.
 template <class T>
-T ParseNumber(const std::string& text) {
+std::optional<T> ParseNumber(const std::string& text) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : T{};
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -76,11 +79,21 @@ void KeyValueStore::Init() {
     }
     std::sort(index.filePtahs.begin(), index.filePtahs.end());
 
-    for (const std::string& path : index.filePtahs) {
+    for (const std::string& listed : index.filePtahs) {
+        // The index keeps full paths, so a folder that was moved, copied or named another way
+        // would lose every file: a data file is this folder's, whatever folder the index names.
+        std::string path = listed;
         if (!IsDataFilePath(path)) {
-            sl::Log::error("key-value store: ignoring \"" + path +
-                           "\" from the file index: not a " + "data file in " + folderPath_);
-            continue;
+            std::string name = std::filesystem::path(listed).filename().string();
+            if (!IsDataFileName(name)) {
+                sl::Log::error("key-value store: ignoring \"" + sl::excerpt(listed) +
+                               "\" from the file index: not a data file");
+                continue;
+            }
+            path = folderPath_ + "/" + name;
+            sl::Log::info("key-value store: the file index lists \"" + sl::excerpt(listed) +
+                          "\"; reading " + path);
+            indexPending_ = true;  // written with this folder's spelling at the next change
         }
         if (Held(path)) continue;
         DataFiles::Kind kind = files_.Status(path);
@@ -160,14 +173,24 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value, std:
     return AddKeyValue({std::string(key), std::string(value)}, error);
 }
 
-int KeyValueStore::GetInt(std::string_view key, int defValue) const {
+template <class T>
+T KeyValueStore::ReadNumber(std::string_view key, T defValue, const char* kind) const {
     const KeyValueWithDetails* record = Find(key);
-    return record ? ParseNumber<int>(record->value) : defValue;
+    if (!record) return defValue;
+    std::optional<T> value = ParseNumber<T>(record->value);
+    if (value) return *value;
+    if (reportedUnreadable_.insert(std::string(key)).second)
+        sl::Log::error("key-value store: \"" + sl::excerpt(key) + "\" holds \"" +
+                       sl::excerpt(record->value) + "\", not " + kind + "; read as 0");
+    return T{};
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defValue) const {
+    return ReadNumber<int>(key, defValue, "a whole number that fits 32 bits");
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defValue) const {
-    const KeyValueWithDetails* record = Find(key);
-    return record ? ParseNumber<float>(record->value) : defValue;
+    return ReadNumber<float>(key, defValue, "a number");
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defValue) const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,7 +40,8 @@ class KeyValueStore {
     void HoldWrites() { ++holds_; }
     bool ReleaseWrites(std::string* error = nullptr);
 
-    // The stored text as a decimal integer or float; 0 when it is not one.
+    // The stored text as a decimal integer or float; 0 when it is not one (or does not fit),
+    // with one error line per key naming it.
     int GetInt(std::string_view key, int defValue = 0) const;
     float GetFloat(std::string_view key, float defValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defValue = "") const;
@@ -74,6 +76,9 @@ class KeyValueStore {
     void RemoveLeftoverTempFiles();
     HeldFile* Held(std::string_view path);
 
+    template <class T>
+    T ReadNumber(std::string_view key, T defValue, const char* kind) const;
+
     sl::Preferences& preferences_;
     DataFiles& files_;
     std::string folderPath_;
@@ -87,4 +92,5 @@ class KeyValueStore {
     std::mutex lockObj_;
     int holds_ = 0;
     std::vector<size_t> deferred_;  // held files changed while writes are held
+    mutable std::set<std::string, std::less<>> reportedUnreadable_;  // keys said once each
 };

@@ -20,6 +20,8 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& fragment
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
+// The index names full paths; a data file name in any folder is taken as the file of that name
+// in the store's own folder (the folder may have moved), anything else is refused.
 TEST_F(StoreFixture, IndexEntriesOutsideTheFolderAreRefused) {
     // Each of these holds a record the store must never see.
     std::filesystem::create_directories(root.path() / "other");
@@ -55,8 +57,17 @@ TEST_F(StoreFixture, IndexEntriesOutsideTheFolderAreRefused) {
     EXPECT_FALSE(s.HasKey("stolen"));
     EXPECT_EQ(s.GetString("good"), "yes");
     EXPECT_EQ(files.reads, std::vector<std::string>{(folder / "data_2_file.json").string()});
-    for (auto& p : outside) EXPECT_TRUE(Mentions(log.errors(), p.string())) << p;
-    for (auto& t : tricks) EXPECT_TRUE(Mentions(log.errors(), "\"" + t + "\"")) << t;
+    std::vector<std::string> lines;
+    for (const sl::LogLine& line : log.lines()) lines.push_back(line.text);
+    for (auto& p : outside) {
+        bool dataFileName = p.filename() == "data_0_file.json";
+        EXPECT_TRUE(Mentions(dataFileName ? lines : log.errors(), p.string())) << p;
+    }
+    for (auto& t : tricks) {
+        bool dataFileName = std::filesystem::path(t).filename() == "data_0_file.json";
+        EXPECT_TRUE(Mentions(dataFileName ? lines : log.errors(), "\"" + t + "\"")) << t;
+    }
+    EXPECT_EQ(log.errors().size(), 5u) << "data_01, .bak, prefs.json, /etc/passwd and \"\"";
 
     // The next file started rewrites the index with the accepted file only.
     std::string many = Lines({{"good", "yes"}});

@@ -4,9 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
@@ -19,6 +17,7 @@
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/platform/SimulatedHost.h"
+#include "engine/store/AtomicFile.h"
 
 namespace sl {
 
@@ -624,14 +623,19 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
 }
 
 std::optional<Script> Script::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the script";
+    std::string why;
+    std::optional<std::string> text = readFile(file, &why, kMaxFileBytes);
+    if (!text) {
+        error = why;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    std::optional<Script> script = parse(*text, file.string(), error);
+    // A script cut off before its first line (an empty file, a failed copy) must not pass.
+    if (script && script->steps_.empty()) {
+        error = file.string() + ": the script has no actions or expectations";
+        return std::nullopt;
+    }
+    return script;
 }
 
 bool Script::run(Engine& engine, std::string& error) const {
