@@ -265,5 +265,25 @@ TEST(BadInput, SavedBuildsSurviveAnotherSpellingOfTheDataFolder) {
     }
 }
 
+// Two data folders in one parent share nothing when each player has a profile of their own;
+// without --data-dir the profile holds the data folder too.
+TEST(BadInput, EachProfileKeepsItsOwnPreferences) {
+    TempDir dir;
+    const fs::path one = dir.path() / "one", two = dir.path() / "two";
+    const fs::path shared = dir.path() / "shared";
+    Outcome first = runProgram({"--headless", "--profile", one.string(), "--data-dir",
+                                (shared / "a").string(), "--frames", "1"},
+                               {}, dir.path());
+    ASSERT_EQ(first.status, 0) << first.output;
+    Outcome second = runProgram({"--headless", "--profile", two.string(), "--frames", "1"}, {},
+                                dir.path());
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(fs::is_regular_file(one / "preferences.json"));
+    EXPECT_TRUE(fs::is_directory(shared / "a"));
+    EXPECT_FALSE(fs::exists(shared / "preferences.json")) << "not beside the data folder";
+    EXPECT_TRUE(fs::is_regular_file(two / "preferences.json"));
+    EXPECT_TRUE(fs::is_directory(two / "files"));
+}
+
 }  // namespace
 }  // namespace sl::test

@@ -92,20 +92,32 @@ TEST_F(StoreFixture, IndexThatIsNotJsonStartsEmptyWithAnError) {
     }
 }
 
+// Loading stops at the damaged line; the file is kept aside as it was and the store goes on
+// from a clean one holding what was loaded, so what is written later loads at the next start.
 TEST_F(StoreFixture, InvalidJsonLineEndsLoadingAndIsReported) {
-    writeAll(folder / "data_0_file.json",
-             Lines({{"a", "1"}}) + "{\"key\":\"b\",\"val\n" + Lines({{"c", "3"}}));
-    ListFiles({"data_0_file.json"});
+    const std::string damaged =
+        Lines({{"a", "1"}}) + "{\"key\":\"b\",\"val\n" + Lines({{"c", "3"}});
+    writeAll(folder / "data_0_file.json", damaged);
+    writeAll(folder / "data_1_file.json", Lines({{"d", "4"}}));
+    ListFiles({"data_0_file.json", "data_1_file.json"});
     sl::LogCapture log;
     KeyValueStore& s = Open();
     EXPECT_EQ(s.GetString("a"), "1");
     EXPECT_FALSE(s.HasKey("b"));
     EXPECT_FALSE(s.HasKey("c"));
+    EXPECT_FALSE(s.HasKey("d"));
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("line 2 of"), std::string::npos) << log.errors()[0];
+    EXPECT_TRUE(log.contains("kept the damaged")) << "the copies are named";
+    EXPECT_EQ(readAll(folder / "data_0_file.json.corrupt"), damaged);
+    EXPECT_EQ(readAll(folder / "data_1_file.json.corrupt"), Lines({{"d", "4"}}));
+    EXPECT_EQ(readAll(folder / "data_0_file.json"), Lines({{"a", "1"}}));
     EXPECT_TRUE(s.SetString("a", "A"));
-    EXPECT_EQ(readAll(folder / "data_0_file.json"),
-              Lines({{"a", "A"}}) + "{\"key\":\"b\",\"val\n" + Lines({{"c", "3"}}));
+    EXPECT_TRUE(s.SetString("e", "5"));
+    KeyValueStore& again = Open();
+    EXPECT_EQ(again.GetString("a"), "A");
+    EXPECT_EQ(again.GetString("e"), "5") << "a record written after the damage loads";
+    EXPECT_FALSE(again.HasKey("d"));
 }
 
 TEST_F(StoreFixture, LeftoverTemporaryFilesAreRemovedAtLoadAndNeverRead) {
