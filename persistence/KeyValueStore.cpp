@@ -172,8 +172,8 @@ void KeyValueStore::SetDamageAside(size_t file, size_t line) {
     std::string kept;
     for (const std::string& aside : asides) kept += (kept.empty() ? "" : ", ") + aside;
     sl::Log::info("key-value store: kept the damaged " + keyStringsForFileDict_[file].path +
-                   " as " + kept + "; it holds the " + std::to_string(line) +
-                   " records before the damage now");
+                  " as " + kept + "; it holds the " + std::to_string(line) +
+                  " records before the damage now");
 }
 
 void KeyValueStore::RemoveLeftoverTempFiles() {
@@ -378,7 +378,8 @@ bool KeyValueStore::TryWriteFile(size_t held, std::string* error) {
     if (!files_.Write(file.path, text, &reason)) return Failed(error, "key-value store: " + reason);
     if (!indexed)
         return Failed(error, "key-value store: cannot write the file index to " +
-                               preferences_.file().string() + "; will retry with the next change");
+                                 preferences_.file().string() +
+                                 "; will retry with the next change");
     return true;
 }
 

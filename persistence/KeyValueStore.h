@@ -99,7 +99,7 @@ class KeyValueStore {
     size_t loadStoppedIn_ = kLoadedWhole;
     std::mutex lockObj_;
     int holds_ = 0;
-    std::vector<size_t> deferred_;  // held files changed while writes are held
+    std::vector<size_t> deferred_;   // held files changed while writes are held
     std::vector<size_t> unwritten_;  // held files whose last write failed
     bool quietFailures_ = false;     // while retrying: failures are said once, by the retry
     bool toldStillFailing_ = false;

@@ -32,8 +32,8 @@ struct EngineOptions {
     // One player's folder holding preferences.json (and the data folder files/ when dataDir is
     // empty); empty: the preferences sit in the folder that holds the data folder.
     std::filesystem::path profileDir;
-    double fps = 60;                // frame rate of the virtual clock when no backend sets time
-    bool devMode = false;           // "inside the editor": no host calls, developer tools
+    double fps = 60;       // frame rate of the virtual clock when no backend sets time
+    bool devMode = false;  // "inside the editor": no host calls, developer tools
     std::uint64_t seed = 20261223;
     int screenWidth = 1280, screenHeight = 720;
     // The game's start-up chain runs: a player's launch, not a developer's jump into a scene.

@@ -77,8 +77,8 @@ struct Case {
 std::function<std::vector<std::string>(const fs::path&)> args(std::vector<std::string> a) {
     return [a](const fs::path&) { return a; };
 }
-std::function<std::vector<std::string>(const fs::path&)> script(std::string text,
-                                                                std::vector<std::string> more = {}) {
+std::function<std::vector<std::string>(const fs::path&)> script(
+    std::string text, std::vector<std::string> more = {}) {
     return [text, more](const fs::path& dir) {
         write(dir / "run.txt", text);
         std::vector<std::string> a{"--script", "run.txt"};
@@ -92,9 +92,9 @@ constexpr int kRefused = -2;
 TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
     const Case cases[] = {
         // Decimal options that are not finite numbers.
-        {"NaN frame rate with a script", script("load ak47\nwait 2\nexpect scene == ak47\n",
-                                                {"--fps", "nan"}),
-         kRefused, "--fps: expected a number from 1 to 1,000, got \"nan\""},
+        {"NaN frame rate with a script",
+         script("load ak47\nwait 2\nexpect scene == ak47\n", {"--fps", "nan"}), kRefused,
+         "--fps: expected a number from 1 to 1,000, got \"nan\""},
         {"NaN frame rate for one frame", args({"--fps", "nan", "--frames", "1"}), kRefused,
          "--fps: expected a number from 1 to 1,000"},
         {"infinite frame rate", args({"--fps", "inf"}), kRefused, "--fps: expected a number"},
@@ -106,24 +106,29 @@ TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
         {"a prefab including itself ten times",
          [](const fs::path& dir) {
              return std::vector<std::string>{"--content", fanOutContent(dir, 10, 0).string(),
-                                             "--scene", "fan", "--frames", "1"};
+                                             "--scene",   "fan",
+                                             "--frames",  "1"};
          },
-         2, "prefabs p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > "
-            "p0 > p0: prefabs include each other more than 16 deep; the load stops here",
+         2,
+         "prefabs p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > p0 > "
+         "p0 > p0: prefabs include each other more than 16 deep; the load stops here",
          nullptr, true},
         {"a two-way fan-out says so once",
          [](const fs::path& dir) {
-             return std::vector<std::string>{"--content", fanOutContent(dir, 2, 0).string(),
-                                             "--scene", "fan", "--frames", "1"};
+             return std::vector<std::string>{
+                 "--content", fanOutContent(dir, 2, 0).string(), "--scene", "fan", "--frames", "1"};
          },
          2, "prefabs include each other more than 16 deep", nullptr, true},
         {"ten prefabs each including the next ten times",
          [](const fs::path& dir) {
              return std::vector<std::string>{"--content", fanOutContent(dir, 10, 9).string(),
-                                             "--scene", "fan", "--frames", "1"};
+                                             "--scene",   "fan",
+                                             "--frames",  "1"};
          },
-         2, "prefabs p0 > p1 > p2 > p3 > p4 > p5 > p6 > p7 > p8 > p9: more than 100,000 objects "
-            "in one load; the load stops here", nullptr, true},
+         2,
+         "prefabs p0 > p1 > p2 > p3 > p4 > p5 > p6 > p7 > p8 > p9: more than 100,000 objects "
+         "in one load; the load stops here",
+         nullptr, true},
         // Empty values.
         {"empty data folder", args({"--data-dir", ""}), kRefused,
          "--data-dir: expected a value, got an empty one"},
@@ -147,15 +152,15 @@ TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
              fs::path content = contentWithTable(
                  dir, [](const fs::path& t) { EXPECT_EQ(::mkfifo(t.c_str(), 0600), 0); });
              return std::vector<std::string>{"--content", content.string(), "--scene",
-                                             "MainMenu", "--frames", "1"};
+                                             "MainMenu",  "--frames",       "1"};
          },
          0, "lang.txt: not a regular file"},
         {"a folder as the text table",
          [](const fs::path& dir) {
-             fs::path content = contentWithTable(
-                 dir, [](const fs::path& t) { fs::create_directory(t); });
+             fs::path content =
+                 contentWithTable(dir, [](const fs::path& t) { fs::create_directory(t); });
              return std::vector<std::string>{"--content", content.string(), "--scene",
-                                             "MainMenu", "--frames", "1"};
+                                             "MainMenu",  "--frames",       "1"};
          },
          0, "lang.txt: not a regular file", "has no key", true},
         // Seeds.
@@ -193,10 +198,11 @@ TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
                  write(t, text + std::string(10u << 20, 'x') + "\n");
              });
              return std::vector<std::string>{"--content", content.string(), "--scene",
-                                             "MainMenu", "--frames", "1"};
+                                             "MainMenu",  "--frames",       "1"};
          },
-         0, "more bytes)\"", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                           "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+         0, "more bytes)\"",
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,10 +255,9 @@ TEST(BadInput, SavedBuildsSurviveAnotherSpellingOfTheDataFolder) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         fs::path first = dir.path() / c.first;
-        Outcome build = runProgram(
-            {"--headless", "--data-dir", first.string(), "--script",
-             (kScripts / "build_ak47.txt").string()},
-            {}, dir.path());
+        Outcome build = runProgram({"--headless", "--data-dir", first.string(), "--script",
+                                    (kScripts / "build_ak47.txt").string()},
+                                   {}, dir.path());
         ASSERT_EQ(build.status, 0) << build.output;
         if (c.between) c.between(dir.path());
         // A relative spelling stays as typed: relative to the folder the program starts in.
@@ -275,8 +280,8 @@ TEST(BadInput, EachProfileKeepsItsOwnPreferences) {
                                 (shared / "a").string(), "--frames", "1"},
                                {}, dir.path());
     ASSERT_EQ(first.status, 0) << first.output;
-    Outcome second = runProgram({"--headless", "--profile", two.string(), "--frames", "1"}, {},
-                                dir.path());
+    Outcome second =
+        runProgram({"--headless", "--profile", two.string(), "--frames", "1"}, {}, dir.path());
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_TRUE(fs::is_regular_file(one / "preferences.json"));
     EXPECT_TRUE(fs::is_directory(shared / "a"));

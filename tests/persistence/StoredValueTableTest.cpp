@@ -75,7 +75,8 @@ TEST_F(StoreFixture, AFailedWriteLandsOnceTheDiskTakesWritesAgain) {
         std::filesystem::remove(prefsFile);
         // File 0 full, so a new key starts file 1.
         std::vector<std::pair<std::string, std::string>> full;
-        for (int i = 0; i < KeyValueStore::maxLinePerFile; ++i) full.push_back({Numbered("k", i), "0"});
+        for (int i = 0; i < KeyValueStore::maxLinePerFile; ++i)
+            full.push_back({Numbered("k", i), "0"});
         sl::test::writeAll(folder / "data_0_file.json", Lines(full));
         ListFiles({"data_0_file.json"});
         FaultyFiles files;
