@@ -16,7 +16,6 @@
 #include "gun/Reload.h"
 #include "gun/Shot.h"
 #include "gun/ShotgunAmmo.h"
-#include "menus/Progress.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(SetUpButtonsCS);
@@ -155,5 +154,5 @@ void SetUpButtonsCS::onFrame() {
 void SetUpButtonsCS::Back() {
     LoadingScreen::show();
     sl::SceneManager::loadAsync(0);
-    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+    RewardController::ReportGunSelection();
 }

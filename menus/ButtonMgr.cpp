@@ -108,5 +108,5 @@ void ButtonMgr::clickReward() {
 
 void ButtonMgr::StartGame() {
     sl::SceneManager::load("Main");
-    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+    RewardController::ReportGunSelection();
 }

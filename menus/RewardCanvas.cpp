@@ -107,25 +107,17 @@ void RewardCanvas::OnDoubleRewardBtnClick(RewardPanel& panel) {
 
 namespace {
 constexpr int kPanelGold = 500;
-
-void unlockNextVideoGun() {
-    for (const char* key : progress::kVideoGuns)
-        if (!progress::unlocked(key)) {
-            progress::unlock(key);
-            break;
-        }
-}
 }  // namespace
 
 void RewardCanvas::grantReward(RewardPanel& panel) {
     sl::Log::info("领取奖励");
-    if (panel.panelState == 7) {
+    if (panel.panelState == number(PlayState::PlayTimeReward)) {
         sl::Log::info("体验新枪械");
         tryGun(panel);
-    } else if (panel.panelState == 2) {
+    } else if (panel.panelState == number(PlayState::GunSelection)) {
         sl::Log::info("解锁新枪械");
-        unlockNextVideoGun();
-    } else if (panel.panelState == 1) {
+        progress::unlockNextVideoGun();
+    } else if (panel.panelState == number(PlayState::MainMenu)) {
         sl::Log::info("领取 500 金币");
         progress::addGold(kPanelGold);
     }
@@ -136,12 +128,12 @@ void RewardCanvas::grantReward(RewardPanel& panel) {
 // A gun to try is tried once either way.
 void RewardCanvas::grantDouble(RewardPanel& panel) {
     sl::Log::info("领取双倍奖励");
-    if (panel.panelState == 7) {
+    if (panel.panelState == number(PlayState::PlayTimeReward)) {
         tryGun(panel);
-    } else if (panel.panelState == 2) {
-        unlockNextVideoGun();
+    } else if (panel.panelState == number(PlayState::GunSelection)) {
+        progress::unlockNextVideoGun();
         progress::addGold(kPanelGold);
-    } else if (panel.panelState == 1) {
+    } else if (panel.panelState == number(PlayState::MainMenu)) {
         progress::addGold(2 * kPanelGold);
     }
     OnCloseBtnClick(panel);

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/content/Resources.h"
+#include "engine/content/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/UiEvent.h"
 
 namespace sl {
