@@ -302,6 +302,21 @@ const Recipe kRecipes[] = {
          thump(k, 0.0f, 1400.0f, 900.0f, {0.001f, 0.018f}, 0.6f);
          noise(k, 0.0f, 0.005f, {0.0001f, 0.0006f}, 3000.0f, 10000.0f, 0.2f, 131);
      }},
+    {"dud", 0.16f, 0.55f,
+     [](Track& k) {
+         // The hammer falls on a primer that does not go off: a dull strike and nothing after.
+         noise(k, 0.0f, 0.02f, {0.0001f, 0.002f}, 600.0f, 6000.0f, 0.7f, 151);
+         ring(k, 0.0f, {{1700.0f, 0.012f, 0.3f}, {2600.0f, 0.007f, 0.15f}});
+         thump(k, 0.0f, 260.0f, 160.0f, {0.0005f, 0.015f}, 0.35f);
+     }},
+    {"jam", 0.34f, 0.7f,
+     [](Track& k) {
+         // The action runs forward, grinds on the case or round in its way and stops short.
+         scrape(k, 0.0f, 0.05f, 3200.0f, 2600.0f, {0.03f, 0.02f}, 0.3f, 161);
+         scrape(k, 0.04f, 0.16f, 900.0f, 600.0f, {0.02f, 0.08f}, 0.5f, 162);
+         noise(k, 0.05f, 0.03f, {0.0002f, 0.006f}, 300.0f, 3000.0f, 0.6f, 163);  // stops dead
+         ring(k, 0.05f, {{780.0f, 0.03f, 0.3f}, {1350.0f, 0.02f, 0.2f}});
+     }},
     {"pump", 0.5f, 0.85f,
      [](Track& k) {
          scrape(k, 0.0f, 0.12f, 1500.0f, 2600.0f, {0.06f, 0.05f}, 0.35f, 141);  // back stroke

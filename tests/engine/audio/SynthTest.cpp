@@ -35,6 +35,8 @@ const std::map<std::string, Range, std::less<>> kExpected = {
     {"light switch", {0.03f, 0.2f}},
     {"button", {0.03f, 0.2f}},
     {"pump", {0.3f, 0.8f}},
+    {"dud", {0.05f, 0.25f}},
+    {"jam", {0.15f, 0.5f}},
     {"fire/ak47", {0.4f, 0.8f}},
     {"fire silence/ak47", {0.2f, 0.45f}},
     {"fire/dragunov", {0.4f, 0.8f}},
