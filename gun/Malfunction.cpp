@@ -137,7 +137,6 @@ void Malfunction::onSetup() {
     fireButton_ = require(componentOn<sl::Button>(sl::GameObject::find("Fire Button")),
                           "the button \"Fire Button\"");
     slider_ = require(sl::GameObject::findWithTag("slider"), "the slider (tag \"slider\")");
-    round_ = require(sl::GameObject::findWithTag("bullet"), "the chambered round (tag \"bullet\")");
     throwOut_ =
         require(componentOn<sl::ParticleEmitter>(sl::GameObject::findWithTag("eject bullet")),
                 "the particle emitter tagged \"eject bullet\"");
@@ -255,7 +254,7 @@ bool Malfunction::jamsCycle() {
     // The chamber holds nothing the next pull could throw out as a round.
     action_->firstTimeRep = false;
     action_->PrviReload = false;
-    round_->setActive(k == Kind::DoubleFeed);
+    shot_->chamberRound()->setActive(k == Kind::DoubleFeed);
     return true;
 }
 
@@ -371,7 +370,8 @@ bool Malfunction::takesMagazineTap() {
 
 void Malfunction::throwOutStuckRound() {
     // The chambered round comes out first, then the one jammed behind it; each is lost.
-    sl::GameObject* stuck = round_->activeSelf() ? round_ : secondRound_;
+    sl::GameObject* round = shot_->chamberRound();
+    sl::GameObject* stuck = round->activeSelf() ? round : secondRound_;
     if (stuck) stuck->setActive(false);
     throwOut_->playbackSpeed = 1;
     throwOut_->play();
@@ -479,7 +479,7 @@ void Malfunction::showLook() {
     if (doubleFeed) make(secondRound_, "double-fed round", spriteOf(throwOut_));
     // The case stands upright in the ejection port; the second round rides up behind the first.
     auto place = [this](sl::GameObject* art, sl::Vec3 offset, float degrees) {
-        sl::Transform& from = round_->transform();
+        sl::Transform& from = shot_->chamberRound()->transform();
         art->transform().setPosition(from.transformPoint(offset));
         art->transform().setRotation(from.rotation() * sl::Quat::euler(0, 0, degrees));
         art->transform().setLocalScale(from.lossyScale());

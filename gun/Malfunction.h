@@ -113,7 +113,6 @@ class Malfunction : public sl::Component {
     sl::Button* fireButton_ = nullptr;
     sl::Toggle* toggle_ = nullptr;
     sl::GameObject* slider_ = nullptr;
-    sl::GameObject* round_ = nullptr;          // the chambered round
     sl::GameObject* stovepipeCase_ = nullptr;  // the case caught upright in the port
     sl::GameObject* secondRound_ = nullptr;    // the double feed's round behind the first
     sl::ParticleEmitter* throwOut_ = nullptr;  // live rounds thrown out of the action
