@@ -136,8 +136,8 @@ TEST_P(Jams, ShowBlockFiringAndClearOnlyByTheirDrill) {
 const JamCase kMagazineJams[] = {
     {"", "dud", "Dud — rack", nullptr, fireAgain, rack, 2},
     {"", "stovepipe", "Stovepipe — rack", nullptr, fireAgain, rack, 2},
-    {"", "failure-to-feed", "Failure to feed — tap the magazine", nullptr, rack, tapThenRack, 2},
-    {"", "double-feed", "Double feed — lock the action back", nullptr, magazineFirst,
+    {"", "failure-to-feed", "Failure to feed — tap mag", nullptr, rack, tapThenRack, 2},
+    {"", "double-feed", "Double feed — lock back", nullptr, magazineFirst,
      doubleFeedDrill, 4},
 };
 
