@@ -3,10 +3,10 @@
 // slide of a gun that is not ready, change the empty magazine, work the pump, load the empty
 // shotgun tube from the reload button, cock the hammer, open the empty revolver's cylinder and
 // tap it full; with a jam, the next control of its clearing), shown until the player has done
-// that once on this gun. What was done is kept in the preferences ("hint " + scene + " " +
-// action, with the jam's kind and step before the action); the preference "hints" (1 on, the
-// default) switches them all, from the options menu's "Hints Toggle". The arrow never takes the
-// pointer.
+// that once on this gun (the hammer three times). How often it was done is kept in the
+// preferences ("hint " + scene + " " + action, with the jam's kind and step before the action);
+// the preference "hints" (1 on, the default) switches them all, from the options menu's "Hints
+// Toggle". The arrow never takes the pointer.
 #include <optional>
 #include <string>
 
@@ -32,9 +32,13 @@ class FirstUseHint : public sl::Component {
     // none.
     std::string nextAction() const;
 
+    static constexpr int kCocksToLearn = 3;
+
   private:
     std::optional<sl::Vec2> screenPointFor(const std::string& action) const;
     std::string doneKey(const std::string& action) const;
+    // How many times the player does an action before its hint stops showing.
+    static int timesToLearn(const std::string& action);
 
     Shot* shot = nullptr;
     sl::Image* arrow = nullptr;

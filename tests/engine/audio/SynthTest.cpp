@@ -1,5 +1,7 @@
 #include "engine/audio/Synth.h"
 
+#include "engine/audio/SoundBook.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/Sounds.h"
 
 namespace sl {
 namespace {
@@ -78,8 +81,17 @@ double rms(const std::vector<float>& s) {
     return std::sqrt(sum / static_cast<double>(s.size()));
 }
 
+const SoundBook& book() {
+    return test::contentSounds();
+}
+
+const std::vector<std::string>& synthesizedClipNames() {
+    static const std::vector<std::string> names = book().names();
+    return names;
+}
+
 ClipData make(std::string_view name, int rate = 48000) {
-    std::optional<ClipData> clip = synthesizeClip(name, rate);
+    std::optional<ClipData> clip = book().make(name, rate);
     if (!clip) ADD_FAILURE() << "no clip \"" << name << "\"";
     return clip.value_or(ClipData{});
 }
@@ -120,7 +132,7 @@ TEST(Synth, UnknownNamesGiveNoClip) {
     for (std::string_view name :
          {"Fire", "fire ", "", "sounds/fire", "shell", "FIRE SILENCE", "fire/", "fire/m16"}) {
         SCOPED_TRACE(std::string(name));
-        EXPECT_FALSE(synthesizeClip(name).has_value());
+        EXPECT_FALSE(book().make(name).has_value());
     }
 }
 
@@ -128,7 +140,7 @@ TEST(Synth, UnusableSampleRateIsRefusedWithAnError) {
     for (int rate : {0, -48000, kMinSampleRate - 1, kMaxSampleRate + 1}) {
         SCOPED_TRACE(rate);
         LogCapture log;
-        EXPECT_FALSE(synthesizeClip("fire", rate).has_value());
+        EXPECT_FALSE(book().make("fire", rate).has_value());
         ASSERT_EQ(log.errors().size(), 1u);
         EXPECT_NE(log.errors()[0].find(std::to_string(rate)), std::string::npos);
     }
