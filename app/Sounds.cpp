@@ -28,8 +28,8 @@ std::string row(const std::string& clip, const sl::ClipMeasures& m) {
     std::snprintf(line, sizeof line,
                   "%s\t%s\t%.4f\t%.2f\t%.2f\t%.2f\t%.4f\t%.1f\t%.5f\t%.2f\t%d\t%.4f\n",
                   clip.c_str(), fileName(clip).c_str(), m.seconds, sl::decibels(m.peak),
-                  sl::decibels(m.rms), sl::decibels(m.speakerRms), m.lowShare, m.centroid,
-                  m.offset, sl::decibels(m.endStep), m.flatRun, m.ring);
+                  sl::decibels(m.rms), sl::decibels(m.speakerRms), m.lowShare, m.centroid, m.offset,
+                  sl::decibels(m.endStep), m.flatRun, m.ring);
     return line;
 }
 

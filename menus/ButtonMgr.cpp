@@ -12,6 +12,7 @@
 #include "engine/ui/Widgets.h"
 #include "menus/HostBridge.h"
 #include "menus/LocalizationManager.h"
+#include "menus/Progress.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(ButtonMgr);

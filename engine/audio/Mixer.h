@@ -44,8 +44,8 @@ class Mixer {
     void setMasterVolume(float volume);
     float masterVolume() const;
 
-    // The clip of that name from the sound book, made on first use and kept for the mixer's lifetime;
-    // nullptr, with an error line, for a name no clip has.
+    // The clip of that name from the sound book, made on first use and kept for the mixer's
+    // lifetime; nullptr, with an error line, for a name no clip has.
     const ClipData* clip(std::string_view name);
 
     // Overwrites `frames` stereo frames: the sum of the voices times the master volume, softly

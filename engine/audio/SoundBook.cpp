@@ -91,12 +91,11 @@ SoundLayer layerOf(const Json& j) {
         if (l.high <= l.low) throw Fault{"\"high\" is not above \"low\""};
         l.seed = seed(j);
     } else if (k == "knock") {
-        onlyKeys(j, {"kind", "at", "freq", "q", "decay", "gain", "seed"});
+        onlyKeys(j, {"kind", "at", "freq", "q", "decay", "gain"});
         l.kind = Kind::Knock;
         l.freq = number(j, "freq", kHertz);
         l.q = number(j, "q", {0.5f, 200, false});
         l.decay = number(j, "decay", kSpan);
-        l.seed = seed(j);
     } else if (k == "thump") {
         onlyKeys(j, {"kind", "at", "from", "to", "attack", "decay", "gain"});
         l.kind = Kind::Thump;

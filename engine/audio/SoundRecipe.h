@@ -10,7 +10,7 @@ namespace sl {
 struct SoundLayer {
     enum class Kind {
         Noise,   // noise through a soft band (low..high Hz) under an attack/decay envelope
-        Knock,   // a short noise burst ringing one resonance (freq Hz, q): a hard part's clack
+        Knock,   // a short pulse striking one resonance (freq Hz, q): a hard part's clack
         Thump,   // a sine gliding from `from` to `to` Hz: a blast's or a heavy part's low end
         Scrape,  // noise through a resonance moving from `from` to `to` Hz: metal on metal
     };
@@ -23,7 +23,7 @@ struct SoundLayer {
     float from = 0, to = 0;
     float freq = 0, q = 0;
     float gain = 0;
-    std::uint32_t seed = 1;
+    std::uint32_t seed = 1;  // of the noise of noise and scrape layers
 };
 
 struct SoundRecipe {

@@ -13,22 +13,33 @@ namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
 // White noise from xorshift32: the same sequence everywhere, which the standard distributions do
-// not promise. Its level follows the sample rate so that the noise per hertz, and with it the
-// balance against the tonal layers, is the same at every rate.
+// not promise. The sequence runs at 48 kHz whatever the clip's rate, sampled at each output
+// sample's time, so a short burst holds the same noise at every rate. Below 48 kHz the samples
+// skipped fold their energy into the narrower band: the level falls with the rate so that the
+// noise per hertz stays the same.
 class Noise {
   public:
     Noise(std::uint32_t seed, int rate)
-        : state_(seed != 0 ? seed : 1), scale_(std::sqrt(static_cast<float>(rate) / 48000.0f)) {}
+        : state_(seed != 0 ? seed : 1),
+          step_(48000.0 / static_cast<double>(rate)),
+          scale_(std::sqrt(std::min(1.0f, static_cast<float>(rate) / 48000.0f))) {}
     float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
+        position_ += step_;
+        while (static_cast<double>(drawn_) < position_) {
+            state_ ^= state_ << 13;
+            state_ ^= state_ >> 17;
+            state_ ^= state_ << 5;
+            ++drawn_;
+        }
         return scale_ * (static_cast<float>(state_) / 2147483648.0f - 1.0f);
     }
 
   private:
     std::uint32_t state_;
+    double step_;
     float scale_;
+    double position_ = 0;
+    std::int64_t drawn_ = 0;
 };
 
 // Linear rise over `attack` seconds, then an exponential fall with time constant `decay`.
@@ -131,7 +142,8 @@ class Track {
             const float fade = 0.004f * rate_;
             for (std::size_t i = 0; i < samples_.size(); ++i) {
                 // Faded in and out with the clip, so its ends still start and stop at rest.
-                float edge = std::min(static_cast<float>(i), static_cast<float>(samples_.size() - i));
+                float edge =
+                    std::min(static_cast<float>(i), static_cast<float>(samples_.size() - i));
                 samples_[i] -= mean * std::min(1.0f, edge / fade);
             }
         }
@@ -172,19 +184,19 @@ void noise(Track& track, const SoundLayer& l) {
     track.add(l.at, l.length, [&](float t) { return l.gain * env.at(t) * band(source.next()); });
 }
 
-// A burst of noise a fraction of a millisecond long rings the resonance; a part's clack is a
-// few of these at unrelated frequencies. The resonance dies away in about q / (pi * freq)
-// seconds, the burst in `decay`.
+// A pulse a fraction of a millisecond long strikes the resonance; a part's clack is a few of
+// these at unrelated frequencies over a tick of noise. The resonance dies away in about
+// q / (pi * freq) seconds. The pulse is the same at every sample rate, and so is the knock.
 void knock(Track& track, const SoundLayer& l) {
-    Noise source(l.seed, track.rate());
     Resonator resonator(track.rate(), l.q);
     const float freq = l.freq * track.pitch;
     const float ringing = l.q / (3.14159265f * freq);
-    // The burst's level grows with q so that a narrow resonance sounds as loud as a wide one.
+    // A narrow resonance takes less of the pulse: its level grows with q so that it sounds as
+    // loud as a wide one. (More samples of the pulse at a higher rate meet a filter that takes
+    // less of each, so the knock's level does not depend on the rate.)
     const float drive = l.gain * std::sqrt(l.q);
-    track.add(l.at, 8.0f * (l.decay + ringing), [&](float t) {
-        return resonator(drive * std::exp(-t / l.decay) * source.next(), freq);
-    });
+    track.add(l.at, 8.0f * (l.decay + ringing),
+              [&](float t) { return resonator(drive * std::exp(-t / l.decay), freq); });
 }
 
 void thump(Track& track, const SoundLayer& l) {
@@ -230,10 +242,18 @@ std::optional<ClipData> synthesize(const SoundRecipe& recipe, std::string_view n
     Track track(sampleRate, recipe.seconds, recipe.pitch, recipe.pace);
     for (const SoundLayer& layer : recipe.layers) {
         switch (layer.kind) {
-            case SoundLayer::Kind::Noise: noise(track, layer); break;
-            case SoundLayer::Kind::Knock: knock(track, layer); break;
-            case SoundLayer::Kind::Thump: thump(track, layer); break;
-            case SoundLayer::Kind::Scrape: scrape(track, layer); break;
+            case SoundLayer::Kind::Noise:
+                noise(track, layer);
+                break;
+            case SoundLayer::Kind::Knock:
+                knock(track, layer);
+                break;
+            case SoundLayer::Kind::Thump:
+                thump(track, layer);
+                break;
+            case SoundLayer::Kind::Scrape:
+                scrape(track, layer);
+                break;
         }
     }
     return track.finish(name, recipe.peak, recipe.drive);

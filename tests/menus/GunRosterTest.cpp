@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/Synth.h"
+#include "engine/audio/SoundBook.h"
 #include "engine/content/BuildList.h"
 #include "menus/GunRoster.h"
 #include "menus/LocalizationManager.h"
@@ -91,7 +91,8 @@ TEST(GunRoster, TheShippedRosterNamesWhatTheContentHas) {
     const auto& guns = roster::guns();
     ASSERT_EQ(guns.size(), 9u);
     sl::BuildList build = sl::BuildList::read(SLIDELOCK_CONTENT_DIR);
-    const auto& clips = sl::synthesizedClipNames();
+    const auto clips =
+        sl::SoundBook::read(std::filesystem::path(SLIDELOCK_CONTENT_DIR) / "sounds").names();
     for (const roster::Gun& g : guns) {
         SCOPED_TRACE(g.scene);
         EXPECT_GE(build.indexOf(g.scene), 0);

@@ -3,7 +3,8 @@
 namespace sl::test {
 
 const SoundBook& contentSounds() {
-    static const SoundBook book = SoundBook::read(std::filesystem::path(SLIDELOCK_CONTENT_DIR) / "sounds");
+    static const SoundBook book =
+        SoundBook::read(std::filesystem::path(SLIDELOCK_CONTENT_DIR) / "sounds");
     return book;
 }
 

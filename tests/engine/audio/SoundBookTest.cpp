@@ -12,12 +12,12 @@ namespace {
 
 const char* const kTick =
     R"({"seconds": 0.05, "peak": 0.5, "layers": [{"kind": "knock", "freq": 3000, "q": 8,
-        "decay": 0.0004, "gain": 1, "seed": 7}]})";
+        "decay": 0.0004, "gain": 1}]})";
 
 struct BookCase {
     const char* what;
     std::vector<std::pair<const char*, std::string>> files;
-    const char* says;  // in the one error line
+    const char* says;                // in the one error line
     std::vector<std::string> names;  // what the book still holds
 };
 
@@ -25,12 +25,14 @@ TEST(SoundBook, EachFaultIsOneErrorNamingFileAndClipAndSpoilsOnlyItsClip) {
     const BookCase cases[] = {
         {"not JSON", {{"a.json", "{"}}, "sounds/a.json: not a JSON object", {}},
         {"an unknown layer kind",
-         {{"a.json", std::string(R"({"clips": {"ok": )") + kTick +
-                         R"(, "bad": {"seconds": 0.1, "peak": 0.5, "layers": [{"kind": "ring", "gain": 1}]}}})"}},
+         {{"a.json",
+           std::string(R"({"clips": {"ok": )") + kTick +
+               R"(, "bad": {"seconds": 0.1, "peak": 0.5, "layers": [{"kind": "ring", "gain": 1}]}}})"}},
          "sounds/a.json: clip \"bad\": layer 1: unknown layer kind \"ring\"",
          {"ok"}},
         {"an unknown field",
-         {{"a.json", R"({"clips": {"bad": {"seconds": 0.1, "peak": 0.5, "loud": 1, "layers": []}}})"}},
+         {{"a.json",
+           R"({"clips": {"bad": {"seconds": 0.1, "peak": 0.5, "loud": 1, "layers": []}}})"}},
          "clip \"bad\": unknown field \"loud\"",
          {}},
         {"a number out of range",
@@ -38,11 +40,13 @@ TEST(SoundBook, EachFaultIsOneErrorNamingFileAndClipAndSpoilsOnlyItsClip) {
          "clip \"bad\": \"peak\" is 1.5, not above 0 up to 1",
          {}},
         {"a missing field",
-         {{"a.json", R"({"clips": {"bad": {"seconds": 0.1, "peak": 0.5, "layers": [{"kind": "noise", "gain": 1}]}}})"}},
+         {{"a.json",
+           R"({"clips": {"bad": {"seconds": 0.1, "peak": 0.5, "layers": [{"kind": "noise", "gain": 1}]}}})"}},
          "clip \"bad\": layer 1: \"length\" is missing",
          {}},
         {"a seed of zero",
-         {{"a.json", R"({"clips": {"bad": {"seconds": 0.1, "peak": 0.5, "layers": [{"kind": "knock", "freq": 3000, "q": 8, "decay": 0.001, "gain": 1, "seed": 0}]}}})"}},
+         {{"a.json",
+           R"({"clips": {"bad": {"seconds": 0.1, "peak": 0.5, "layers": [{"kind": "noise", "length": 0.1, "attack": 0, "decay": 0.01, "low": 100, "high": 900, "gain": 1, "seed": 0}]}}})"}},
          "clip \"bad\": layer 1: \"seed\" is 0",
          {}},
         {"a voice of a clip that is not there",
