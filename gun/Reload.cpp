@@ -13,6 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
+#include "gun/PadRumble.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
 
@@ -135,6 +136,7 @@ void Reload::PlaySoundOut() {
 
 void Reload::PlaySoundIn() {
     MagSoundIn->play();
+    rumbleTick();
 }
 
 void Reload::turnPivot(sl::Quat to, float time) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
+#include "gun/PadRumble.h"
 #include "gun/RotateOk.h"
 #include "gun/Shot.h"
 
@@ -262,6 +263,7 @@ void Repertir::DetectTargetPos() {
         repEndPlaySoundOnce = true;
         repRealeaseBool = false;
         repPull->play();
+        rumbleTick();
         if (!outMagazin) {
             if (shot->countt != 0 && !locked()) setReady(true);
             if (!locked()) firstTimeRep = true;
@@ -552,6 +554,7 @@ sl::FrameTask Repertir::ShotgunOpen() {
     co_await sl::seconds(shot->delayedTime * 0.5f);
     repRealeaseBool = false;
     repPull->play();
+    rumbleTick();
     if (firstTimeRep && shot->countt != 0) {
         showRound(false);
         ejectShell->play();

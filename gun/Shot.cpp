@@ -25,6 +25,7 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
+#include "gun/PadRumble.h"
 #include "gun/Repertir.h"
 
 using sl::GameObject;
@@ -318,6 +319,7 @@ void Shot::Shoot() {
     }
     anim->play(fireClip);
     if (vibrate && !sl::Application::isEditor() && jo) jo->call("Vibrate", {50});
+    rumbleShot(*this);
     sl::SoundSource* sound = fireSoundSuppressed;
     if (!isSuppressor) {
         flashParticle->play();

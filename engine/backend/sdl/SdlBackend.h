@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/SdlGamepad.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/math/Vec.h"
 #include "engine/runtime/Backend.h"
@@ -60,6 +61,7 @@ class SdlBackend : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
+    std::unique_ptr<SdlGamepad> gamepad_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     Uint64 lastTick_ = 0;
     int refreshRate_ = 60;
