@@ -122,7 +122,10 @@ bool keepsFocus(Engine& engine, GameObject& o) {
 
 bool tapReaches(Engine& engine, GameObject& widget) {
     Rect r = rectOf(widget);
-    return !r.empty() && focusableWidget(widget) && pressHandlerAt(engine, r.center()) == &widget;
+    // Panels kept out of sight beside the screen are no place a finger reaches.
+    Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    return !r.empty() && screen.contains(r.center()) && focusableWidget(widget) &&
+           pressHandlerAt(engine, r.center()) == &widget;
 }
 
 bool tapWidget(Engine& engine, GameObject& widget) {

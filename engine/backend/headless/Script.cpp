@@ -405,9 +405,10 @@ const Verb kVerbs[] = {
      [](ScriptRun& r) {
          return r.player.slowDrag(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 30, &r.why);
      }},
-    {"key", "key Escape|S|Delete", [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
+    {"key", "key Escape|Enter|Space|Up|Down|Left|Right|R|E|F|Z|B|O|S|Delete",
+     [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
      [](ScriptRun& r) { return r.player.key(kKeys[r.whole(0)]), true; }},
-    {"hold-key", "hold-key KEY SECONDS",
+    {"hold-key", "hold-key KEY SECONDS (the keys of key)",
      [](ScriptLine& l) { return l.choice("KEY", kKeyNames) && seconds(l); },
      [](ScriptRun& r) { return r.player.holdKey(kKeys[r.whole(0)], r.number(1)), true; }},
     {"pad", "pad A|B|X|Y|Back|Start|LB|RB|Up|Down|Left|Right",
