@@ -43,7 +43,9 @@ sl::Vec3 touchPoint(sl::GameObject& part) {
 void queuePointer(sl::InputEvent::Type type, sl::Vec2 screen) {
     sl::Input& input = sl::Engine::current().input();
     sl::Rect picture = input.picture();
-    input.queue(sl::InputEvent::pointer(type, {screen.x + picture.x, screen.y + picture.y}));
+    sl::InputEvent e = sl::InputEvent::pointer(type, {screen.x + picture.x, screen.y + picture.y});
+    e.byKeys = true;
+    input.queue(e);
 }
 }  // namespace
 

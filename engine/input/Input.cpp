@@ -116,7 +116,7 @@ Rect Input::picture() const {
 }
 
 void Input::beginFrame() {
-    down = up = false;
+    down = up = downByKeys = false;
     pointerTaken = false;
     std::fill(std::begin(keysDown), std::end(keysDown), false);
     std::fill(std::begin(keysUp), std::end(keysUp), false);
@@ -144,6 +144,7 @@ void Input::beginFrame() {
         switch (e.type) {
             case T::PointerDown:
                 if (!held) down = true, held = true;
+                downByKeys = e.byKeys;
                 position = e.position;
                 pointerChanged = true;
                 break;

@@ -72,6 +72,8 @@ struct InputEvent {
     PadButton button = PadButton::A;
     PadAxis axis = PadAxis::LeftX;
     float axisValue = 0;
+    // A pointer event a key's gesture made (the keys still being what the player uses).
+    bool byKeys = false;
     Vec3 acceleration;
 
     static InputEvent pointer(Type type, Vec2 at) { return make(type, at, 0); }
@@ -150,6 +152,7 @@ class Input {
 
     // Snapshot fields, read through the static accessors above.
     bool down = false, up = false, held = false;
+    bool downByKeys = false;  // this frame's press is a key's gesture
     Vec2 position;
     bool multiTouchEnabled = false;
     std::vector<Touch> touchList;

@@ -180,7 +180,7 @@ void dispatchFocus(Engine& engine, FocusState& state) {
     Input& in = engine.input();
     bool touched = std::any_of(in.touchList.begin(), in.touchList.end(),
                                [](const Touch& t) { return t.phase == Touch::Phase::Began; });
-    if (in.down || touched) {
+    if ((in.down && !in.downByKeys) || touched) {
         state.ringShown = false;
         state.focused = {};
     }
@@ -189,14 +189,22 @@ void dispatchFocus(Engine& engine, FocusState& state) {
     if (move == FocusMove::None && !activate && !state.ringShown) return;
 
     GameObject* focused = state.focused.get();
-    if (focused && !keepsFocus(engine, *focused)) focused = nullptr;
-    bool firstFocus = !focused && (move != FocusMove::None || activate || state.ringShown);
-    if (!focused) {
-        // The focus went with its screen (a closed panel, a new scene, a modal that showed):
-        // while keys are in use it goes to the new screen's middle.
-        if (firstFocus) focused = nextFocus(engine, nullptr, FocusMove::None);
-        state.focused = focused ? focused->id() : ObjectId{};
+    if (focused && !keepsFocus(engine, *focused)) {
+        // Covered by a screen that showed over it: it gets the focus back when that goes.
+        if (focused->activeInHierarchy()) state.covered = focused->id();
+        focused = nullptr;
     }
+    bool firstFocus = !focused && (move != FocusMove::None || activate || state.ringShown);
+    if (!focused && firstFocus) {
+        // The focus went with its screen (a closed panel, a new scene, a modal that showed):
+        // while keys are in use it goes back to what the screen covered, else to the middle.
+        GameObject* covered = state.covered.get();
+        focused = covered && tapReaches(engine, *covered)
+                      ? covered
+                      : nextFocus(engine, nullptr, FocusMove::None);
+        if (focused == covered) state.covered = {};
+    }
+    state.focused = focused ? focused->id() : ObjectId{};
     if (move != FocusMove::None || activate) state.ringShown = true;
     if (!focused || firstFocus) return;
 

@@ -17,6 +17,7 @@ class GameObject;
 
 struct FocusState {
     ObjectId focused;
+    ObjectId covered;  // the focus a modal screen took, given back when it goes
     bool ringShown = false;
     Vec2 lastStick;  // the left stick of the previous frame: a push moves the focus once
 };
