@@ -65,7 +65,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     if (!window) return std::nullopt;
     engine.setBackend(window.get());
     engine.application().launchBrowser = true;
-    sl::Mixer mixer;
+    sl::Mixer mixer(engine.audio().sounds());
     sl::SdlAudio speakers(mixer);
     engine.audio().setOutput(&speakers);
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen,
