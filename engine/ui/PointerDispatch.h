@@ -1,9 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/ObjectId.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
 
+class Canvas;
 class GameObject;
 class Input;
 class World;
@@ -18,6 +21,11 @@ void dispatchPointer(World& world, PointerState& state);
 void takePointerForModals(Input& input);
 // The topmost UI object under a screen point that catches the pointer, or null.
 GameObject* uiObjectAt(World& world, float x, float y);
+// The object that would handle a press at a screen point: the first with a widget or an event
+// trigger from the topmost object there upwards, or null.
+GameObject* pressHandlerAt(World& world, Vec2 p);
+// The canvases the pointer can reach, from the first drawn: none below a modal one that shows.
+std::vector<Canvas*> reachableCanvases(World& world);
 
 }  // namespace sl
 

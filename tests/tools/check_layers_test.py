@@ -62,9 +62,9 @@ CASES = [
      {"engine/runtime/A.cpp": '  #  include "menus/Progress.h"\n'},
      ['engine/runtime/A.cpp:1: includes "menus/Progress.h" (menus), which is above '
       'engine/runtime in the layer order']),
-    ("a game folder picks a backend",
-     {"gun/A.cpp": '#include "engine/backend/headless/Player.h"\n'},
-     ['gun/A.cpp:1: includes "engine/backend/headless/Player.h": only app/ chooses a backend']),
+    ("a game folder includes the SDL backend",
+     {"gun/A.cpp": '#include "engine/backend/headless/Script.h"\n#include "engine/backend/sdl/S.h"\n'},
+     ['gun/A.cpp:2: includes "engine/backend/sdl/S.h": the game knows nothing of SDL']),
     ("the new inside folder sits above gun",
      {"inside/A.cpp": '#include "gun/Shot.h"\n', "gun/B.cpp": '#include "inside/A.h"\n'},
      ['gun/B.cpp:1: includes "inside/A.h" (inside), which is above gun in the layer order']),
