@@ -141,6 +141,8 @@ void BuildController::ShowHideBuild() {
     }
     if (buildAnimator) buildAnimator->setInteger("CanvasInt", kHandling);
     isBuilding = false;
+    // Handling: no list is open, whatever way the lists were left.
+    isItemsShowing = false;
     setLabel("");
     builderHost::ChangeThePanelState(PlayState::GunHandling);
     if (!sl::Application::isEditor()) builderHost::ShowOnBuildFinish();
@@ -179,6 +181,10 @@ void BuildController::ShowExtraItemSeleced(sl::StateMachine* list) {
         ShowHideBuild();
         isItemsShowing = false;
         currItemAni = list;
+        // Closing the part list went on to building; the extra list is a list, not building.
+        isBuilding = false;
+        setLabel(kBack);
+        if (buildAnimator) buildAnimator->setInteger("CanvasInt", kList);
     }
     if (lastExtraButon) lastExtraButon->setActive(false);
     list->setInteger("ItemShow", kShow);
