@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "bridges/Host.h"
 #include "builder/GlobalHandler.h"
-#include "builder/HostSeam.h"
 #include "builder/ScrollTilePanel.h"
 #include "builder/StepScroller.h"
 #include "engine/core/FrameTask.h"
@@ -95,7 +95,7 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
         }
         sl::Handle<ScrollTilePanelWithStepScroller> self(this);
         T* unlocked = &tile;
-        builderHost::openVideo([self, unlocked] {
+        host::openVideo([self, unlocked] {
             auto* panel = self.get();
             if (!panel) return;  // the panel went with its scene
             sl::Log::info("解锁装备：" + unlocked->id());

@@ -30,7 +30,6 @@ class SceneSource {
                                          std::vector<std::string>& errors) = 0;
     // The scene at a build index; empty when there is none.
     virtual std::string nameAt(int buildIndex) const = 0;
-    virtual int sceneCount() const = 0;
 };
 
 class World {

@@ -30,9 +30,6 @@ bool Input::pointerHeld() {
 Vec2 Input::pointerPosition() {
     return snap().position;
 }
-bool Input::multiTouch() {
-    return snap().multiTouchEnabled;
-}
 void Input::setMultiTouch(bool enabled) {
     snap().multiTouchEnabled = enabled;
 }

@@ -31,7 +31,6 @@ class ContentScenes : public SceneSource {
         return scene;
     }
     std::string nameAt(int buildIndex) const override { return list.nameAt(buildIndex); }
-    int sceneCount() const override { return static_cast<int>(list.scenes().size()); }
 
     SceneLoader loader;
     BuildList list;
