@@ -30,8 +30,11 @@ class ContentScenes;
 struct EngineOptions {
     std::filesystem::path contentDir = SLIDELOCK_CONTENT_DIR;
     std::filesystem::path dataDir;  // the persistent data folder; empty: the user's default
-    double fps = 60;                // frame rate of the virtual clock when no backend sets time
-    bool devMode = false;           // "inside the editor": no host calls, developer tools
+    // One player's folder holding preferences.json (and the data folder files/ when dataDir is
+    // empty); empty: the preferences sit in the folder that holds the data folder.
+    std::filesystem::path profileDir;
+    double fps = 60;       // frame rate of the virtual clock when no backend sets time
+    bool devMode = false;  // "inside the editor": no host calls, developer tools
     std::uint64_t seed = 20261223;
     int screenWidth = 1280, screenHeight = 720;
     // The game's start-up chain runs: a player's launch, not a developer's jump into a scene.

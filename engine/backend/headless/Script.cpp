@@ -4,9 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
@@ -19,6 +17,7 @@
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/platform/SimulatedHost.h"
+#include "engine/store/AtomicFile.h"
 
 namespace sl {
 
@@ -589,6 +588,17 @@ std::string usageOf(const Verb& verb, std::size_t nameWords) {
     return usage;
 }
 
+struct Shorthand {
+    std::string name, usage;
+    std::vector<std::string> expansion;
+    std::size_t arguments;
+};
+
+std::vector<Shorthand>& shorthands() {
+    static std::vector<Shorthand> all;
+    return all;
+}
+
 bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
     std::size_t i = 0;
     while (i < line.size()) {
@@ -613,7 +623,33 @@ bool tokenize(std::string_view line, std::vector<std::string>& words, std::strin
     return true;
 }
 
+// A shorthand's line as the line it stands for; false with `error` for a wrong word count.
+bool expandShorthand(std::vector<std::string>& words, std::string& error) {
+    for (const Shorthand& s : shorthands()) {
+        if (s.name != words[0]) continue;
+        if (words.size() != s.arguments + 1) return error = "usage: " + s.usage, false;
+        words.erase(words.begin());
+        words.insert(words.begin(), s.expansion.begin(), s.expansion.end());
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool Script::addShorthand(std::string name, std::string usage, std::string expansion,
+                          int arguments) {
+    std::size_t nameWords;
+    if (verbOf(name, "", nameWords)) return false;
+    for (const Shorthand& s : shorthands())
+        if (s.name == name) return false;
+    std::vector<std::string> words;
+    std::string error;
+    if (!tokenize(expansion, words, error) || words.empty() || arguments < 0) return false;
+    shorthands().push_back(
+        {std::move(name), std::move(usage), std::move(words), static_cast<std::size_t>(arguments)});
+    return true;
+}
 
 std::optional<Script> Script::parse(std::string_view text, const std::string& label,
                                     std::string& error) {
@@ -640,6 +676,7 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
         std::string why;
         if (!tokenize(line, words, why)) return fail(why);
         if (words.empty()) continue;
+        if (!expandShorthand(words, why)) return fail(why);
         std::size_t nameWords;
         const Verb* verb = verbOf(words[0], words.size() > 1 ? words[1] : "", nameWords);
         if (!verb) return fail("unknown verb \"" + words[0] + "\"");
@@ -670,14 +707,19 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
 }
 
 std::optional<Script> Script::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the script";
+    std::string why;
+    std::optional<std::string> text = readFile(file, &why, kMaxFileBytes);
+    if (!text) {
+        error = why;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    std::optional<Script> script = parse(*text, file.string(), error);
+    // A script cut off before its first line (an empty file, a failed copy) must not pass.
+    if (script && script->steps_.empty()) {
+        error = file.string() + ": the script has no actions or expectations";
+        return std::nullopt;
+    }
+    return script;
 }
 
 bool Script::run(Engine& engine, std::string& error) const {
