@@ -1,6 +1,7 @@
-// Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in the normal view (through a
-// shot's recoil, with the whole gun) and zoomed in (the parts a player touches), no drawn part
-// overlaps a drawn control. Rectangles come from the loaded scene after its frames have run.
+// Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in either hand's layout, in the
+// normal view (through a shot's recoil, with the whole gun) and zoomed in (the parts a player
+// touches), no drawn part overlaps a drawn control. Rectangles come from the loaded scene after its
+// frames have run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/Preferences.h"
 #include "engine/ui/CameraFit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -96,16 +98,21 @@ std::string clashes(const std::vector<Drawn>& parts, const std::vector<Drawn>& c
     return out.str();
 }
 
-class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape>> {
+void leftHanded(Play& p) {
+    p.engine().preferences().setInt("left handed", 1);
+}
+
+class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, bool>> {
   protected:
     std::string gunName() const { return std::get<0>(GetParam()); }
+    bool left() const { return std::get<2>(GetParam()); }
     PlayOptions shaped() const {
         PlayOptions o;
         o.width = std::get<1>(GetParam()).width;
         o.height = std::get<1>(GetParam()).height;
         return o;
     }
-    gun_test::GunScene gun{gunName(), shaped()};
+    gun_test::GunScene gun{gunName(), shaped(), left() ? leftHanded : nullptr};
 };
 
 TEST_P(GunFraming, TheWholeGunStaysClearOfTheControlsThroughAShot) {
@@ -152,10 +159,11 @@ TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
 
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, GunFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),
-                                            ::testing::ValuesIn(kShapes)),
+                                            ::testing::ValuesIn(kShapes), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
+                                    std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) ? "_left" : "");
                          });
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST(FocusNavigation, TheKeysWalkAListTileByTileAndEnterPagesToTheFocusedOne) {
     for (sl::GameObject* at = &camo; at && at->transform().parent() == camo.transform().parent();
          at = sl::nextFocus(e, at, FocusMove::Left))
         tiles.push_back(at->name());
-    EXPECT_EQ(tiles, (std::vector<std::string>{"Camo", "Wood", "Tan", "Black"}));
+    EXPECT_EQ(tiles, (std::vector<std::string>{"Camo", "Wood", "Tan", "Standard"}));
     // The keys walk there, and Enter brings the focused tile to the middle as a tap does.
     const sl::FocusState& focus = play.engine().focus();
     play.key(sl::Key::Up);
