@@ -24,8 +24,9 @@ const fs::path kScripts = fs::path(SLIDELOCK_FIXTURES_DIR).parent_path() / "scri
 fs::path contentWithTable(const fs::path& dir, const std::function<void(const fs::path&)>& table) {
     fs::path content = dir / "content";
     fs::create_directories(content);
-    for (const char* part : {"build.json", "scenes", "prefabs", "sprites", "scripts"})
-        fs::create_symlink(kContent / part, content / part);
+    for (const auto& entry : fs::directory_iterator(kContent))
+        if (entry.path().filename() != "resources")
+            fs::create_symlink(entry.path(), content / entry.path().filename());
     fs::create_directories(content / "resources" / "My");
     table(content / "resources" / "My" / "lang.txt");
     return content;
