@@ -189,6 +189,21 @@ TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
         {"an empty script", script(""), 2, "run.txt: the script has no actions or expectations"},
         {"a script of comments only", script("# load ak47\n\n"), 2,
          "run.txt: the script has no actions or expectations"},
+        {"an error repeated every loop of a clip is counted",
+         [](const fs::path& dir) {
+             write(dir / "content" / "build.json", R"({"scenes": ["loop"]})");
+             write(dir / "content" / "scenes" / "loop.json", R"({"objects": [{"name": "gun",
+               "components": [{"type": "ClipPlayer", "playOnCreate": "spin", "clips": [
+                 {"name": "spin", "length": 0.25, "loop": true,
+                  "tracks": [{"path": "", "property": "rotation", "keys": [[0, 0], [0.25, 90]]}],
+                  "events": [{"time": 0.1, "call": "Ping", "target": "nowhere"}]}]}]}]})");
+             return std::vector<std::string>{
+                 "--content", (dir / "content").string(), "--scene", "loop", "--frames", "120"};
+         },
+         0,
+         "error: gun: clip event target \"nowhere\" not found\nerror: (the error above came 7 "
+         "more times)",
+         nullptr, true},
         // Long lines are cut.
         {"a 10 MB line in the text table",
          [](const fs::path& dir) {
