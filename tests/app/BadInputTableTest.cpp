@@ -164,6 +164,15 @@ TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
                                              "MainMenu",  "--frames",       "1"};
          },
          0, "lang.txt: not a regular file", "has no key", true},
+        {"a FIFO as a scene file",
+         [](const fs::path& dir) {
+             write(dir / "content" / "build.json", R"({"scenes": ["fifo"]})");
+             fs::create_directories(dir / "content" / "scenes");
+             EXPECT_EQ(::mkfifo((dir / "content" / "scenes" / "fifo.json").c_str(), 0600), 0);
+             return std::vector<std::string>{
+                 "--content", (dir / "content").string(), "--scene", "fifo", "--frames", "1"};
+         },
+         2, "scenes/fifo.json: cannot open the scene file (cannot read"},
         // Seeds.
         {"a negative seed", args({"--seed", "-1"}), kRefused,
          "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
