@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
 #include "menus/HostBridge.h"
 
 namespace {
@@ -17,10 +18,20 @@ std::unique_ptr<LocalizationManager>& slot() {
 }
 
 // Each engine starts with a fresh table and language, read from its own preferences.
+// Every label is drawn in the player's language, whatever its text was set from.
 [[maybe_unused]] const bool kResetPerEngine = [] {
-    sl::Engine::addStartupHook([] { slot().reset(); });
+    sl::Engine::addStartupHook([] {
+        slot().reset();
+        sl::Text::setShownText(
+            [](std::string_view text) { return LocalizationManager::GetInstance().shown(text); });
+    });
     return true;
 }();
+
+std::string brokenLines(std::string text) {
+    for (std::size_t at; (at = text.find("//")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
 
 std::vector<std::string> split(const std::string& s, char at) {
     std::vector<std::string> out(1);
@@ -75,7 +86,21 @@ void LocalizationManager::readTable(const std::string& table, const std::string&
         }
         dic1[fields[0]] = fields[1];
         dic2[fields[0]] = fields[2];
+        // A label shows either language's text, broken at "//" as LocalizationText breaks
+        // it, or the key itself before anything set its text.
+        shownChinese_[fields[0]] = brokenLines(fields[1]);
+        shownEnglish_[fields[0]] = brokenLines(fields[2]);
+        for (const std::string& text :
+             {fields[0], fields[1], fields[2], shownChinese_[fields[0]], shownEnglish_[fields[0]]})
+            keyOfText_.emplace(text, fields[0]);
     }
+}
+
+const std::string* LocalizationManager::shown(std::string_view text) const {
+    auto key = keyOfText_.find(text);
+    if (key == keyOfText_.end()) return nullptr;
+    const auto& shown = language == chinese ? shownChinese_ : shownEnglish_;
+    return &shown.at(key->second);
 }
 
 void LocalizationManager::setLang(const std::string& lan) {

@@ -121,6 +121,7 @@ void Engine::step() {
     // 3. UI pointer dispatch; widget listeners run here.
     dispatchPointer(*this, pointer_);
     takePointerForModals(*this);
+    dispatchFocus(*this, focus_);
     // 4. The platform stand-ins' timed answers and events, then the messages queued since the
     // last frame.
     if (host_) host_->update();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/PointerDispatch.h"
 
 namespace sl {
@@ -65,6 +66,8 @@ class Engine {
     Clock& clock() { return clock_; }
     World& world() { return *world_; }
     Input& input() { return *input_; }
+    // The keys' and pad's focus in the UI (see FocusNavigation).
+    const FocusState& focus() const { return focus_; }
     Preferences& preferences() { return *preferences_; }
     Application& application() { return *application_; }
     Resources& resources() { return *resources_; }
@@ -117,6 +120,7 @@ class Engine {
     AdsSdk* ads_ = nullptr;
     std::unique_ptr<World> world_;
     PointerState pointer_;
+    FocusState focus_;
 
     double fixedAccumulator_ = 0;
     std::atomic<bool> quitRequested_ = false;
