@@ -49,10 +49,16 @@ LocalizationManager& LocalizationManager::GetInstance() {
     if (slot()) return *slot();
     slot() = std::make_unique<LocalizationManager>();
     LocalizationManager& m = *slot();
-    if (auto table = sl::Resources::text(kTable))
+    int errorsBefore = sl::Log::errorCount();
+    if (auto table = sl::Resources::text(kTable)) {
         m.readTable(*table, std::string("resources/") + kTable + ".txt");
-    else
-        sl::Log::error(std::string("the text table \"") + kTable + "\" is missing");
+    } else {
+        // A table file that is there but unreadable has been named already; either way, every
+        // label falling back to its key says nothing more.
+        m.tableMissing_ = true;
+        if (sl::Log::errorCount() == errorsBefore)
+            sl::Log::error(std::string("the text table \"") + kTable + "\" is missing");
+    }
     sl::Preferences& prefs = sl::Engine::current().preferences();
     if (!prefs.hasKey("lang"))
         prefs.setString("lang", bridge::getChannel() == "overseas" ? english : chinese);
@@ -69,11 +75,13 @@ void LocalizationManager::readTable(const std::string& table, const std::string&
         std::string at = where + ":" + std::to_string(i + 1);
         auto fields = split(line, '=');
         if (fields.size() < 3) {
-            sl::Log::error(at + ": a text line needs key=Chinese=English, got \"" + line + "\"");
+            sl::Log::error(at + ": a text line needs key=Chinese=English, got \"" +
+                           sl::excerpt(line) + "\"");
             continue;
         }
         if (dic1.contains(fields[0])) {
-            sl::Log::error(at + ": the key \"" + fields[0] + "\" is repeated; the first one stays");
+            sl::Log::error(at + ": the key \"" + sl::excerpt(fields[0]) +
+                           "\" is repeated; the first one stays");
             continue;
         }
         dic1[fields[0]] = fields[1];
@@ -109,7 +117,7 @@ std::optional<std::string> LocalizationManager::GetValue(const std::string& key)
 
 std::string LocalizationManager::text(const std::string& key) {
     if (auto value = GetValue(key)) return *value;
-    if (reportedMissing_.insert(key).second)
+    if (!tableMissing_ && reportedMissing_.insert(key).second)
         sl::Log::error(std::string("the text table \"") + kTable + "\" has no key \"" + key + "\"");
     return key;
 }

@@ -34,6 +34,7 @@ class LocalizationManager {
 
   private:
     std::set<std::string> reportedMissing_;
+    bool tableMissing_ = false;
     std::map<std::string, std::string, std::less<>> keyOfText_;       // key, either language -> key
     std::map<std::string, std::string> shownChinese_, shownEnglish_;  // key -> broken lines
 };
