@@ -64,9 +64,6 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     if (!window) return std::nullopt;
     engine.setBackend(window.get());
     engine.application().launchBrowser = true;
-    sl::Mixer mixer;
-    sl::SdlAudio speakers(mixer);
-    engine.audio().setOutput(&speakers);
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen.
     StandIns phone(o, engine, true);
     if (sl::SimulatedHost* host = phone.simulatedHost())
@@ -76,6 +73,10 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     if (script) script->screenshot = shots.hook(engine);
     engine.world().loadScene(scene);
     engine.step();
+    // The sound device opens once the first frame shows: opening it is no part of that frame.
+    sl::Mixer mixer;
+    sl::SdlAudio speakers(mixer);
+    engine.audio().setOutput(&speakers);
     int status = 0;
     if (std::string error; script && !script->run(engine, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
