@@ -34,6 +34,12 @@ bool loadScript(const Options& o, std::optional<sl::Script>& script) {
     return script.has_value();
 }
 
+std::optional<sl::RasterFiles> rasterFiles(const Options& o) {
+    std::filesystem::path folder = o.rasterCache ? sl::RasterFiles::defaultFolder() : "";
+    if (folder.empty()) return std::nullopt;
+    return std::optional<sl::RasterFiles>(std::in_place, folder);
+}
+
 int withLoadErrors(const sl::Engine& engine, int status) {
     // Content that did not load is bad input, whether or not a script noticed it.
     int failed = engine.loadErrorCount();
@@ -112,7 +118,8 @@ int runHeadless(const Options& o) {
     StandIns phone(o, engine, false);
     int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
-    Screenshots shots(o.screenshotDir);
+    std::optional<sl::RasterFiles> rasters = rasterFiles(o);
+    Screenshots shots(o.screenshotDir, rasters ? &*rasters : nullptr);
     if (script) script->screenshot = shots.hook(engine);
     QuitOnInterrupt interrupt(engine);
     engine.world().loadScene(scene);

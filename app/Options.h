@@ -18,6 +18,7 @@ struct Options {
     std::string screenshotDir;  // where a script's relative screenshot names land
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool rasterCache = true;  // sprite rasters kept across starts in the XDG cache folder
 
     // The phone's side of the run: which host activity and ad network are attached, and what
     // they answer.

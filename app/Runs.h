@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "engine/backend/headless/Script.h"
+#include "engine/backend/sdl/RasterFiles.h"
 #include "engine/runtime/Engine.h"
 
 // Exit codes: 0 success, 1 a failed check or expectation, 2 bad input (a script, a scene).
@@ -21,3 +22,5 @@ int withLoadErrors(const sl::Engine& engine, int status);
 // The script of --script, if any, in `script`; false with the message printed when it cannot
 // be read.
 bool loadScript(const Options& o, std::optional<sl::Script>& script);
+// The rasters kept across starts, unless --no-raster-cache (or no cache folder is known).
+std::optional<sl::RasterFiles> rasterFiles(const Options& o);

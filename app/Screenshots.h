@@ -10,11 +10,13 @@
 namespace sl {
 class Engine;
 class Offscreen;
+class RasterFiles;
 }  // namespace sl
 
 class Screenshots {
   public:
-    explicit Screenshots(std::filesystem::path folder = {});
+    // `rasters`, when given, serves the offscreen drawing's sprite rasters; it is not owned.
+    explicit Screenshots(std::filesystem::path folder = {}, sl::RasterFiles* rasters = nullptr);
     ~Screenshots();
 
     bool write(sl::Engine& engine, const std::string& file, std::string& error);
@@ -25,5 +27,6 @@ class Screenshots {
     bool staysInFolder(const std::string& file, std::string& error) const;
 
     std::filesystem::path folder_;
+    sl::RasterFiles* rasters_;
     std::unique_ptr<sl::Offscreen> offscreen_;  // made at the first offscreen picture
 };

@@ -60,9 +60,11 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     // Only drivers that show something: when the display named cannot be reached, SDL would
     // otherwise fall back to its offscreen driver and play in a window nobody sees.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    std::optional<sl::RasterFiles> rasters = rasterFiles(o);  // outlives the window's drawing
     auto window = sl::SdlBackend::open(engine, {o.width, o.height, o.fullscreen}, why);
     if (!window) return std::nullopt;
     engine.setBackend(window.get());
+    window->renderer().rasters().setFiles(rasters ? &*rasters : nullptr);
     engine.application().launchBrowser = true;
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen.
     StandIns phone(o, engine, true);
