@@ -40,6 +40,11 @@ std::optional<sl::RasterFiles> rasterFiles(const Options& o) {
     return std::optional<sl::RasterFiles>(std::in_place, folder);
 }
 
+void setUpRasters(const Options& o, sl::SvgTextures& rasters, sl::RasterFiles* files) {
+    rasters.setBudget(static_cast<std::size_t>(o.rasterBudgetMB) << 20);
+    rasters.setFiles(files);
+}
+
 int withLoadErrors(const sl::Engine& engine, int status) {
     // Content that did not load is bad input, whether or not a script noticed it.
     int failed = engine.loadErrorCount();
@@ -119,7 +124,9 @@ int runHeadless(const Options& o) {
     int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     std::optional<sl::RasterFiles> rasters = rasterFiles(o);
-    Screenshots shots(o.screenshotDir, rasters ? &*rasters : nullptr);
+    Screenshots shots(o.screenshotDir, [&](sl::SvgTextures& made) {
+        setUpRasters(o, made, rasters ? &*rasters : nullptr);
+    });
     if (script) script->screenshot = shots.hook(engine);
     QuitOnInterrupt interrupt(engine);
     engine.world().loadScene(scene);

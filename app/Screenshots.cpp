@@ -9,8 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 
-Screenshots::Screenshots(std::filesystem::path folder, sl::RasterFiles* rasters)
-    : folder_(std::move(folder)), rasters_(rasters) {}
+Screenshots::Screenshots(std::filesystem::path folder,
+                         std::function<void(sl::SvgTextures&)> setUpRasters)
+    : folder_(std::move(folder)), setUpRasters_(std::move(setUpRasters)) {}
 Screenshots::~Screenshots() = default;
 
 bool Screenshots::write(sl::Engine& engine, const std::string& file, std::string& error) {
@@ -22,7 +23,7 @@ bool Screenshots::write(sl::Engine& engine, const std::string& file, std::string
         (!offscreen_ || !offscreen_->ok() || offscreen_->surface()->w != in.screenWidth ||
          offscreen_->surface()->h != in.screenHeight)) {
         offscreen_ = std::make_unique<sl::Offscreen>(in.screenWidth, in.screenHeight);
-        if (offscreen_->ok()) offscreen_->renderer().rasters().setFiles(rasters_);
+        if (offscreen_->ok() && setUpRasters_) setUpRasters_(offscreen_->renderer().rasters());
     }
     if (!sl::writeScreenshot(engine, path, error, offscreen_.get())) return false;
     sl::Log::info("screenshot " + path.string());

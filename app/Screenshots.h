@@ -10,13 +10,15 @@
 namespace sl {
 class Engine;
 class Offscreen;
-class RasterFiles;
+class SvgTextures;
 }  // namespace sl
 
 class Screenshots {
   public:
-    // `rasters`, when given, serves the offscreen drawing's sprite rasters; it is not owned.
-    explicit Screenshots(std::filesystem::path folder = {}, sl::RasterFiles* rasters = nullptr);
+    // `setUpRasters`, when given, sets up the sprite rasters of the offscreen drawing once it
+    // is made.
+    explicit Screenshots(std::filesystem::path folder = {},
+                         std::function<void(sl::SvgTextures&)> setUpRasters = {});
     ~Screenshots();
 
     bool write(sl::Engine& engine, const std::string& file, std::string& error);
@@ -27,6 +29,6 @@ class Screenshots {
     bool staysInFolder(const std::string& file, std::string& error) const;
 
     std::filesystem::path folder_;
-    sl::RasterFiles* rasters_;
+    std::function<void(sl::SvgTextures&)> setUpRasters_;
     std::unique_ptr<sl::Offscreen> offscreen_;  // made at the first offscreen picture
 };

@@ -64,7 +64,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     auto window = sl::SdlBackend::open(engine, {o.width, o.height, o.fullscreen}, why);
     if (!window) return std::nullopt;
     engine.setBackend(window.get());
-    window->renderer().rasters().setFiles(rasters ? &*rasters : nullptr);
+    setUpRasters(o, window->renderer().rasters(), rasters ? &*rasters : nullptr);
     engine.application().launchBrowser = true;
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen.
     StandIns phone(o, engine, true);
