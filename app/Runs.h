@@ -13,6 +13,8 @@
 int runCheck(const Options& o, int framesPerScene);
 int runHeadless(const Options& o);
 int runWindowed(const Options& o);
+// Writes every clip of the content's sound book as a WAV file, and sounds.tsv, into `folder`.
+int runSounds(const Options& o, const std::string& folder);
 
 // Shared by the runs: the engine's options from the command line, and the scene to open (empty,
 // with the reason printed, when there is none).

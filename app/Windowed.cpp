@@ -76,7 +76,7 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     engine.world().loadScene(scene);
     engine.step();
     // The sound device opens once the first frame shows: opening it is no part of that frame.
-    sl::Mixer mixer;
+    sl::Mixer mixer(engine.audio().sounds());
     sl::SdlAudio speakers(mixer);
     engine.audio().setOutput(&speakers);
     int status = 0;
