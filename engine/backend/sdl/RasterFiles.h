@@ -3,8 +3,8 @@
 // instead of rasterizing every SVG again. A file is keyed by the sized SVG text and the
 // rasterizer's version, holds the raster's pixels with their size and a checksum, and is taken
 // only when all of them match: a torn, stale or foreign file is removed and the raster made
-// again. The folder is a cache in the XDG sense, safe to delete at any time, and kept within a
-// byte budget (the least recently used files go first).
+// again. The folder is a cache in the XDG sense, safe to delete at any time, and trimmed to a
+// byte budget at each start (the least recently used files go first).
 #include <SDL.h>
 
 #include <cstdint>
