@@ -200,6 +200,7 @@ TEST(Malfunctions, WithTheOptionOnOneComesAboutOnceInTheGunsRate) {
     Jammed g("master", malfunctionsOn);
     g.settle();
     ASSERT_TRUE(g.jam().enabled);
+    ASSERT_EQ(g.jam().oneIn, 35) << "the roster's rate";
     int jams = 0;
     while (g.jam().shots < 1400) {
         g.p().hold(g.trigger(), 1);
@@ -208,7 +209,7 @@ TEST(Malfunctions, WithTheOptionOnOneComesAboutOnceInTheGunsRate) {
         clearAnyJam(g);
         ASSERT_EQ(g.jam().kind, "none") << "cleared";
     }
-    // The SMG fails once in 35: about 40 in 1400 rounds, never a magazine-full in a row.
+    // The SMG fails once in 35: about 40 in 1400 rounds.
     EXPECT_GT(jams, 20);
     EXPECT_LT(jams, 60);
     const sl::Preferences& prefs = g.p().engine().preferences();
