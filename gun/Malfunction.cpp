@@ -76,6 +76,8 @@ void Malfunction::describe(sl::Fields& f) {
     f.field("enabled", enabled);
     f.field("shots", shots);
     f.field("refusal", refusal);
+    f.field("clearings", clearings);
+    f.field("lastClearing", lastClearing);
     // Scripts force the next shot's jam by writing its kind here (`jam KIND`).
     f.custom("jam", [this](const nlohmann::json& v, std::string& error) {
         if (!v.is_string()) {
@@ -458,15 +460,17 @@ void Malfunction::refuse(const char* key) {
 }
 
 void Malfunction::recordShot() {
-    if (!enabled) return;
-    prefs().setInt(statKey("rounds"), prefs().getInt(statKey("rounds")) + 1);
+    if (enabled) prefs().setInt(statKey("rounds"), prefs().getInt(statKey("rounds")) + 1);
     if (timedKind_ == Kind::None) return;
     // The clearing is timed from the failure to the next round that fires.
-    const float took = static_cast<float>(sl::Time::gameTime() - jammedAt_);
-    const std::string best = statKey(std::string("best ") + nameOf(timedKind_));
-    const float before = prefs().getFloat(best, -1);
-    if (before < 0 || took < before) prefs().setFloat(best, took);
+    lastClearing = static_cast<float>(sl::Time::gameTime() - jammedAt_);
+    ++clearings;
+    const Kind timed = timedKind_;
     timedKind_ = Kind::None;
+    if (!enabled) return;
+    const std::string best = statKey(std::string("best ") + nameOf(timed));
+    const float before = prefs().getFloat(best, -1);
+    if (before < 0 || lastClearing < before) prefs().setFloat(best, lastClearing);
 }
 
 std::string Malfunction::statKey(const std::string& what) const {

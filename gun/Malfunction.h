@@ -43,6 +43,8 @@ class Malfunction : public sl::Component {
     bool enabled = false;       // the "Malfunctions" option
     int shots = 0;              // rounds that left the chamber or failed to, since the start
     std::string refusal;        // the text key of the last wrong step, while it shows
+    int clearings = 0;          // jams followed by a round fired, since the start
+    float lastClearing = -1;    // seconds from the last failure to the next round fired
 
     static Malfunction* instance;
 
