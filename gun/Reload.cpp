@@ -14,6 +14,7 @@
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Malfunction.h"
+#include "gun/PadRumble.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
 
@@ -142,6 +143,7 @@ void Reload::PlaySoundOut() {
 
 void Reload::PlaySoundIn() {
     MagSoundIn->play();
+    rumbleTick();
 }
 
 void Reload::turnPivot(sl::Quat to, float time) {

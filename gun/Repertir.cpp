@@ -18,6 +18,7 @@
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Malfunction.h"
+#include "gun/PadRumble.h"
 #include "gun/RotateOk.h"
 #include "gun/Shot.h"
 
@@ -267,6 +268,7 @@ void Repertir::DetectTargetPos() {
         repRealeaseBool = false;
         repPull->play();
         if (Malfunction::instance) Malfunction::instance->actionOpened();
+        rumbleTick();
         if (!outMagazin) {
             if (shot->countt != 0 && !locked()) setReady(true);
             if (!locked()) firstTimeRep = true;
@@ -568,6 +570,7 @@ sl::FrameTask Repertir::ShotgunOpen() {
     co_await sl::seconds(shot->delayedTime * 0.5f);
     repRealeaseBool = false;
     repPull->play();
+    rumbleTick();
     if (firstTimeRep && shot->countt != 0) {
         showRound(false);
         ejectShell->play();

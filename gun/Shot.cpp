@@ -26,6 +26,7 @@
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Malfunction.h"
+#include "gun/PadRumble.h"
 #include "gun/Repertir.h"
 
 using sl::GameObject;
@@ -325,6 +326,7 @@ void Shot::Shoot() {
     }
     anim->play(fireClip);
     if (vibrate && !sl::Application::isEditor() && jo) jo->call("Vibrate", {50});
+    rumbleShot(*this);
     sl::SoundSource* sound = fireSoundSuppressed;
     if (!isSuppressor) {
         flashParticle->play();

@@ -96,6 +96,7 @@ class Shot : public sl::Component {
     void SetOptionAmmo();
     void SetOptionSmoke();
     void SetOptionVibrate();
+    bool vibrationOn() const { return vibrate; }  // the "Vibration" option
     void SetOptionShake() {}
     void SetAutoReload() {}
     float sliderValue() const;

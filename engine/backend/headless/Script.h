@@ -3,6 +3,7 @@
 // in docs/script-verbs.md). A script is parsed whole before it runs, so a malformed line, a
 // number out of its range or a value its field cannot hold is reported with its line number
 // and nothing is played.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,8 @@ class Script {
     static constexpr double kMaxPixels = 100'000;    // screen coordinates, either sign
     static constexpr double kMaxDistance = 100'000;  // world units of one drag or move
     static constexpr double kMaxTilt = 1'000;        // acceleration, in g
+    // A script file larger than this is not one a person or a recorder wrote.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   private:
     friend class ScriptLine;
