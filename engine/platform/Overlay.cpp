@@ -110,7 +110,9 @@ Dialog dialog(const std::string& name, const std::string& text) {
     box(s, "Border", {0.5f, 0.5f}, {0, 0}, {1116, 576}, {0.85f, 0.62f, 0.16f, 1});
     GameObject& panel =
         box(s, "Panel", {0.5f, 0.5f}, {0, 0}, {1100, 560}, {0.16f, 0.17f, 0.19f, 1});
-    label(panel, "Text", text, 44, {0.5f, 1}, {0, -50}, {1000, 320});
+    // The text keeps above the row of buttons the callers put at the panel's lower edge: six
+    // lines of 36 fit.
+    label(panel, "Text", text, 36, {0.5f, 1}, {0, -20}, {1000, 340});
     return {&s, &panel};
 }
 
