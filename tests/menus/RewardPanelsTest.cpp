@@ -1,9 +1,12 @@
 // The reward panels through the reward controller, and the play timer of the gun scenes.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
 #include "menus/GunButtonLock.h"
 #include "menus/Progress.h"
 #include "menus/RandomGuns.h"
@@ -149,6 +152,32 @@ TEST(PlayTimer, TheNewGunPanelOffersAnotherGunAndItsVideoOpensIt) {
     play.frames(1);
     EXPECT_EQ(sl::SceneManager::activeSceneName(), gun);
     EXPECT_FALSE(progress::unlocked("SarUnlock")) << "a try, not an unlock";
+}
+
+// The panel's pick over many draws: never the gun being played, every other gun in turn, and
+// the picture shown is the picked gun's.
+TEST(PlayTimer, TheNewGunPanelNeverOffersTheGunBeingPlayed) {
+    const std::string scene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Gun", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "Panel", "components": [{"type": "RandomGuns", "rewardImg": {"ref": "Canvas/Gun"},
+          "gunImages": ["guns/bush", "guns/sar", "guns/dragunov", "guns/shotgun", "guns/p3",
+                        "guns/colt", "guns/master", "guns/ak47", "guns/glock"]}]}]}]})";
+    for (const char* playing : {"sar", "bush", "glock"}) {
+        SCOPED_TRACE(playing);
+        sl::test::Play play;
+        std::map<std::string, int> picks;
+        for (int draw = 0; draw < 60; ++draw) {
+            play.loadText(scene, playing);
+            std::string pick = play.component<RandomGuns>("Canvas/Panel").loadName;
+            ++picks[pick];
+            const sl::Sprite* shown = play.component<sl::Image>("Canvas/Gun").sprite();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->texture, "guns/" + pick);
+        }
+        EXPECT_EQ(picks.count(playing), 0u);
+        EXPECT_EQ(picks.size(), 8u) << "every other gun comes up";
+        EXPECT_TRUE(play.log().errors().empty());
+    }
 }
 
 }  // namespace
