@@ -14,10 +14,14 @@ SlotTable<Component>& handles() {
 }
 }  // namespace
 
-Component::Component() : handleKey_(handles().acquire(*this)) {}
+Component::Component() : handleSlot_(handles().acquire(*this).index) {}
 
 Component::~Component() {
-    handles().release(handleKey_);
+    handles().release(handleKeyOf(*this));
+}
+
+SlotKey handleKeyOf(const Component& c) {
+    return {c.handleSlot_, handles().generationAt(c.handleSlot_)};
 }
 
 Component* componentAt(SlotKey key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -69,23 +70,26 @@ class Component {
     // Caches whether the frame loop calls this component: set up and live.
     void refreshRunnable();
 
-    // The flags first: next to the vtable pointer, in the cache line the frame loop reads.
+    // The flags first: next to the vtable pointer, in the cache line the frame loop reads. The
+    // rarely read ones share a byte, so the handle slot fits before the owner and a small
+    // component's own fields stay in that cache line.
     bool runnable_ = false;
     bool enabled_ = true;
-    bool created_ = false;
-    bool enabledCalled_ = false;
-    bool setupDone_ = false;
-    bool inert_ = false;
     bool destroyed_ = false;
+    bool created_ : 1 = false;
+    bool enabledCalled_ : 1 = false;
+    bool setupDone_ : 1 = false;
+    bool inert_ : 1 = false;
+    std::uint32_t handleSlot_;  // its slot in the handle table (the key's index)
     GameObject* owner_ = nullptr;
     std::string typeName_;
-    SlotKey handleKey_;  // what a Handle on this component holds
 
-    template <class T>
-    friend class Handle;
+    friend SlotKey handleKeyOf(const Component& c);
     friend Component* componentAt(SlotKey key);
 };
 
+// What a handle on `c` holds: its slot and the slot's generation now.
+SlotKey handleKeyOf(const Component& c);
 // The component a handle's key was taken for, while it and its object live; else null.
 Component* componentAt(SlotKey key);
 
@@ -96,7 +100,7 @@ template <class T>
 class Handle {
   public:
     Handle() = default;
-    Handle(T* component) : key_(component ? component->handleKey_ : SlotKey{}) {}
+    Handle(T* component) : key_(component ? handleKeyOf(*component) : SlotKey{}) {}
     T* get() const { return static_cast<T*>(componentAt(key_)); }
     bool isNull() const { return key_.index == 0; }
 

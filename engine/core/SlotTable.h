@@ -34,6 +34,8 @@ class SlotTable {
         ++s.generation;
         free_.push_back(key.index - 1);
     }
+    // The generation of the slot a live item's key names (its `index`).
+    std::uint32_t generationAt(std::uint32_t index) const { return slots_[index - 1].generation; }
     // The item a key was taken for, or null once it was released.
     T* find(SlotKey key) const {
         if (key.index == 0 || key.index > slots_.size()) return nullptr;
