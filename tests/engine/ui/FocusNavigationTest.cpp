@@ -40,8 +40,8 @@ TEST(FocusNavigation, EachControlOfTheMenusLeadsToItsNeighbourInEachDirection) {
         {"Main", "Canvas/Guns/Colt Button", "Info Button", "p3 Button", "Bush Button",
          "Sar Button"},
         {"Main", "Canvas/Guns/Ak47 Button", "Info Button", "ShotGun Button", "-", "Bush Button"},
-        {"Main", "Canvas/Guns/Glock Button", "Sar Button", "Level 3", "Master Button",
-         "Dragunov Button"},
+        // The malfunction drills 4-8 sit at the row's right end, under the Glock.
+        {"Main", "Canvas/Guns/Glock Button", "Sar Button", "Level 5", "Master Button", "Level 5"},
         {"Main", "Canvas/Levels/Level 1", "p3 Button", "-", "p3 Button", "Level 2"},
         {"ak47", "Controls/Reload Button", "Back Button", "Fire Mode Button", "-", "Build Button"},
         {"ak47", "Controls/Back Button", "-", "Reload Button", "-", "Options Button"},
