@@ -41,8 +41,8 @@ TEST(FocusNavigation, EachControlOfTheMenusLeadsToItsNeighbourInEachDirection) {
          "Sar Button"},
         {"Main", "Canvas/Guns/Ak47 Button", "Info Button", "ShotGun Button", "-", "Bush Button"},
         // The malfunction drills 4-8 sit at the row's right end, under the Glock.
-        {"Main", "Canvas/Guns/Glock Button", "Sar Button", "Level 5", "Master Button", "Level 5"},
-        {"Main", "Canvas/Levels/Level 1", "p3 Button", "-", "p3 Button", "Level 2"},
+        {"Main", "Canvas/Guns/Glock Button", "Sar Button", "Level 5", "Master Button", "Level 8"},
+        {"Main", "Canvas/Levels/Level 1", "p3 Button", "-", "ShotGun Button", "Level 2"},
         {"ak47", "Controls/Reload Button", "Back Button", "Fire Mode Button", "-", "Build Button"},
         {"ak47", "Controls/Back Button", "-", "Reload Button", "-", "Options Button"},
         {"ak47", "Controls/Fire Mode Button", "Reload Button", "Zoom Button", "-", "Fire Button"},
