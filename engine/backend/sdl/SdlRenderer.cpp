@@ -72,11 +72,11 @@ void SdlRenderer::draw(Engine& engine) {
     long scene = engine.world().scenesActivated();
     execute(list_, engine.resources(), engine.clock().realTime,
             !prepareAfterFirstFrame_ || scene == drawnScene_);
-    // What the last scene drew and this one does not is not drawn again soon: a headless run
-    // that draws only its screenshots would otherwise keep every scene's rasters to its end.
+    // What the last scene drew and this one does not is not drawn again soon: of its rasters
+    // only a gun's worth stays (for a way back), of its labels none.
     if (scene != drawnScene_) {
         if (drawnScene_ != 0) {
-            svgs_.releaseUndrawn();
+            svgs_.leaveScene();
             texts_.releaseUndrawn();
         }
         drawnScene_ = scene;
