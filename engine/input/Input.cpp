@@ -197,7 +197,7 @@ void Input::beginFrame() {
                 // What was held on the pad that left is let go.
                 padPlugged = false;
                 for (int b = 0; b < kPadButtonCount; ++b) {
-                    padsUp[b] = padsHeld[b];
+                    padsUp[b] = padsUp[b] || padsHeld[b];
                     padsHeld[b] = false;
                 }
                 std::fill(std::begin(padAxes), std::end(padAxes), 0.0f);

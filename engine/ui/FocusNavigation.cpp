@@ -18,7 +18,8 @@ namespace {
 constexpr float kStickPush = 0.5f;  // how far the left stick goes before it moves the focus
 constexpr float kRingWidth = 4;     // screen pixels
 constexpr Color kRingColor{1.0f, 0.82f, 0.2f, 1};
-constexpr int kSliderSteps = 10;  // presses from one end of a slider to the other
+constexpr int kSliderSteps = 10;      // presses from one end of a slider to the other
+constexpr float kOutsideCone = 1e6f;  // screen pixels: more than any distance on a screen
 
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
@@ -170,7 +171,8 @@ GameObject* nextFocus(Engine& engine, GameObject* from, FocusMove move) {
         float along = d.x * dir.x + d.y * dir.y;
         if (along < 1) continue;
         float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        float score = along + 2 * across;
+        // Within 45 degrees of the direction before anything further round.
+        float score = along + 2 * across + (across > along ? kOutsideCone : 0);
         if (!best || score < bestScore) best = o, bestScore = score;
     }
     return best;
