@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Current.h"
 
 namespace sl {
 namespace {
 Input& snap() {
-    return Engine::current().input();
+    return Current<Input>::get();
 }
 int index(Key k) {
     return static_cast<int>(k);
@@ -29,9 +29,6 @@ bool Input::pointerHeld() {
 }
 Vec2 Input::pointerPosition() {
     return snap().position;
-}
-bool Input::multiTouch() {
-    return snap().multiTouchEnabled;
 }
 void Input::setMultiTouch(bool enabled) {
     snap().multiTouchEnabled = enabled;

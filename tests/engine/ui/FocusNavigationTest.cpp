@@ -54,7 +54,7 @@ TEST(FocusNavigation, EachControlOfTheMenusLeadsToItsNeighbourInEachDirection) {
         play.load(c.scene);
         play.advance(0.5);
         sl::GameObject* from = &play.object(c.from);
-        sl::Engine& e = play.engine();
+        sl::World& e = play.engine().world();
         EXPECT_EQ(nameOf(sl::nextFocus(e, from, FocusMove::Up)), c.up);
         EXPECT_EQ(nameOf(sl::nextFocus(e, from, FocusMove::Down)), c.down);
         EXPECT_EQ(nameOf(sl::nextFocus(e, from, FocusMove::Left)), c.left);
@@ -126,7 +126,7 @@ TEST(FocusNavigation, TheKeysWalkAListTileByTileAndEnterPagesToTheFocusedOne) {
     play.tap("Build Controller/Categories/Finish Category");
     play.advance(0.5);
     const std::string content = "Build Controller/Finish List/Viewport/Content/";
-    sl::Engine& e = play.engine();
+    sl::World& e = play.engine().world();
     sl::GameObject& camo = play.object(content + "Camo");
     // Along the list from the centred tile: every tile, those out of sight too.
     std::vector<std::string> tiles;
