@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "menus/UiSound.h"
 #include "persistence/SaveAndRestore.h"
 
 SL_COMPONENT(BuildController);
@@ -155,6 +156,7 @@ void BuildController::ShowItemSelected(sl::StateMachine* list) {
         currItemAni = list;
     }
     show(list);
+    ui_sound::play(isItemsShowing ? ui_sound::Cue::Close : ui_sound::Cue::Open);
     if (isItemsShowing) {
         ShowHideBuild();
         isItemsShowing = false;

@@ -11,6 +11,7 @@
 #include "menus/GunButtonLock.h"
 #include "menus/HostBridge.h"
 #include "menus/Progress.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(LoadScene);
 
@@ -60,12 +61,14 @@ void LoadScene::myLoadLevel(const std::string& name) {
         open(name);
         return;
     }
+    ui_sound::play(ui_sound::Cue::Locked);
     std::string key(gun->key);
     sl::ObjectId button = currentButton ? currentButton->id() : sl::ObjectId{};
     if (gun->price == 0) {
         bridge::openVideo([name, key, button] {
             sl::Log::info("解锁" + name);
             progress::unlock(key);
+            ui_sound::play(ui_sound::Cue::Unlock);
             showUnlocked(button);
         });
         return;
@@ -76,5 +79,6 @@ void LoadScene::myLoadLevel(const std::string& name) {
     }
     sl::Log::info("解锁" + name);
     progress::buy(key, gun->price);
+    ui_sound::play(ui_sound::Cue::Unlock);
     showUnlocked(button);
 }

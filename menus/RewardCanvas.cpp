@@ -12,6 +12,7 @@
 #include "menus/RandomGuns.h"
 #include "menus/RewardController.h"
 #include "menus/RewardPanel.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(RewardCanvas);
 
@@ -107,6 +108,7 @@ void RewardCanvas::OnDoubleRewardBtnClick(RewardPanel& panel) {
 
 void RewardCanvas::grantReward(RewardPanel& panel) {
     sl::Log::info("领取奖励");
+    ui_sound::play(ui_sound::Cue::Reward);
     if (panel.panelState == 7) {
         sl::Log::info("体验新枪械");
         auto* guns = panel.gameObject().getComponent<RandomGuns>();
@@ -121,6 +123,7 @@ void RewardCanvas::grantReward(RewardPanel& panel) {
     } else if (panel.panelState == 1) {
         sl::Log::info("领取 500 金币");
         progress::addGold(500);
+        ui_sound::play(ui_sound::Cue::Gold);
     }
     OnCloseBtnClick(panel);
 }

@@ -155,6 +155,7 @@ SoundBook SoundBook::read(const std::filesystem::path& folder) {
         ++book.errors_;
     };
     std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) return book;  // content without sounds
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());

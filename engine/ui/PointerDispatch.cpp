@@ -1,5 +1,6 @@
 #include "engine/ui/PointerDispatch.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/LiveList.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
@@ -12,6 +13,12 @@
 
 namespace sl {
 namespace {
+
+// The widget's own tap, before its listeners run: they may destroy it.
+void tap(Engine& engine, const Selectable& widget) {
+    if (widget.clickSound.empty()) return;
+    engine.audio().play(widget.gameObject().path(), widget.clickSound, widget.clickVolume, 1);
+}
 
 bool catchesPointer(const GameObject& o) {
     if (auto* img = o.getComponent<Image>(); img && img->isLive() && img->raycastTarget)
@@ -148,8 +155,14 @@ void dispatchPointer(Engine& engine, PointerState& state) {
         if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
         // The pointer-up listeners may have destroyed it.
         if (pressed.get() && handlerOf(uiObjectAt(engine, p.x, p.y)) == held) {
-            if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
-            if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
+            if (auto* b = held->getComponent<Button>(); usable(b)) {
+                tap(engine, *b);
+                b->onClick.invoke();
+            }
+            if (auto* t = held->getComponent<Toggle>(); usable(t)) {
+                tap(engine, *t);
+                t->setIsOn(!t->isOn());
+            }
         }
     }
 }

@@ -50,6 +50,9 @@ class Text : public Component {
 class Selectable : public Component {
   public:
     bool interactable = true;
+    // Played when the pointer clicks it (none when empty): the interface's own tap.
+    std::string clickSound;
+    float clickVolume = 0.5f;
 };
 
 class Button : public Selectable {

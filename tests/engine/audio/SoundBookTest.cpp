@@ -90,13 +90,21 @@ TEST(SoundBook, AVoiceIsItsClipAtAnotherPitchAndPace) {
     EXPECT_FALSE(book.make("tick/large").has_value());
 }
 
-TEST(SoundBook, AMissingFolderIsAnError) {
+TEST(SoundBook, AMissingFolderIsAnEmptyBookAndAFolderThatCannotBeListedAnError) {
+    {
+        LogCapture log;
+        SoundBook book = SoundBook::read("/nonexistent/sounds");
+        EXPECT_EQ(book.errorCount(), 0);
+        EXPECT_TRUE(book.names().empty());
+        EXPECT_TRUE(log.errors().empty());
+    }
+    test::TempDir folder;
+    std::ofstream(folder.path() / "sounds") << "a file where the folder belongs";
     LogCapture log;
-    SoundBook book = SoundBook::read("/nonexistent/sounds");
+    SoundBook book = SoundBook::read(folder.path() / "sounds");
     EXPECT_EQ(book.errorCount(), 1);
-    EXPECT_TRUE(book.names().empty());
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("/nonexistent/sounds"), std::string::npos);
+    EXPECT_NE(log.errors()[0].find("cannot list"), std::string::npos);
 }
 
 }  // namespace
