@@ -61,10 +61,10 @@ void LoadScene::myLoadLevel(const std::string& name) {
         open(name);
         return;
     }
-    ui_sound::play(ui_sound::Cue::Locked);
     std::string key(gun->key);
     sl::ObjectId button = currentButton ? currentButton->id() : sl::ObjectId{};
     if (gun->price == 0) {
+        ui_sound::play(ui_sound::Cue::Locked);
         bridge::openVideo([name, key, button] {
             sl::Log::info("解锁" + name);
             progress::unlock(key);
@@ -74,6 +74,7 @@ void LoadScene::myLoadLevel(const std::string& name) {
         return;
     }
     if (progress::gold() < gun->price) {
+        ui_sound::play(ui_sound::Cue::Locked);
         bridge::showTip("金币不足，请获取足够的金币");
         return;
     }

@@ -27,7 +27,9 @@ TEST(GunSound, EveryGunFiresItsOwnReportAndEveryVoiceIsMade) {
     for (const char* gun : kGuns) {
         SCOPED_TRACE(gun);
         GunScene g(gun);
-        for (const char* source : {"fire", "fire silence", "rep pull", "rep release"}) {
+        for (const char* source :
+             {"fire", "fire silence", "no ammo", "rep pull", "rep release", "shell 1", "mag out",
+              "mag in", "kundak open", "kundak close", "shell in", "light sound", "rate of fire"}) {
             if (!g.p().find(std::string("sounds/") + source)) continue;
             EXPECT_NE(g.p().audio().sounds().find(heard(g.p(), source)), nullptr)
                 << heard(g.p(), source) << " is a clip of the sound book";
