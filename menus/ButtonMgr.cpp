@@ -14,8 +14,14 @@
 #include "menus/LocalizationManager.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(ButtonMgr);
+
+namespace {
+// What the main menu's free-reward video gives, shown on the menu's gold counter.
+constexpr int kFreeRewardGold = 200;
+}  // namespace
 
 void ButtonMgr::describe(sl::Fields& f) {
     f.field("name", name);
@@ -95,10 +101,15 @@ void ButtonMgr::changeLang() {
 }
 
 void ButtonMgr::clickReward() {
-    bridge::openVideo([] { sl::Log::info("激励回调成功"); });
+    bridge::openVideo([] {
+        sl::Log::info("激励回调成功");
+        ui_sound::play(ui_sound::Cue::Reward);
+        progress::addGold(kFreeRewardGold);
+        ui_sound::play(ui_sound::Cue::Gold);
+    });
 }
 
 void ButtonMgr::StartGame() {
     sl::SceneManager::load("Main");
-    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+    RewardController::ReportGunSelection();
 }

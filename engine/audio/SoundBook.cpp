@@ -155,7 +155,8 @@ SoundBook SoundBook::read(const std::filesystem::path& folder) {
         ++book.errors_;
     };
     std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) return book;  // content without sounds
+    // A content folder without sounds (a test's, a small mod's) plays silently.
+    if (!std::filesystem::exists(folder, ec)) return book;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());

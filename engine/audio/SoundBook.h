@@ -18,8 +18,7 @@ namespace sl {
 class SoundBook {
   public:
     // Every *.json file of `folder`, in name order. Each fault is logged with its file and
-    // clip, and the clip it spoils is left out. No folder is an empty book: content may have
-    // no sounds.
+    // clip, and the clip it spoils is left out; a missing folder holds no clips.
     static SoundBook read(const std::filesystem::path& folder);
 
     // The names of every clip, in name order.

@@ -9,6 +9,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/audio/Synth.h"
+#include "menus/GunRoster.h"
 #include "tests/gun/GunScene.h"
 
 namespace gun_test {
@@ -34,6 +35,11 @@ TEST(GunSound, EveryGunFiresItsOwnReportAndEveryVoiceIsMade) {
             EXPECT_NE(g.p().audio().sounds().find(heard(g.p(), source)), nullptr)
                 << heard(g.p(), source) << " is a clip of the sound book";
         }
+        const roster::Gun* listed = roster::byScene(gun);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(g.p().component<sl::SoundSource>("sounds/fire").voice, listed->voice)
+            << "the scene's report is the roster's voice";
+        EXPECT_EQ(g.p().component<sl::SoundSource>("sounds/fire silence").voice, listed->voice);
         reports.insert(heard(g.p(), "fire"));
         suppressed.insert(heard(g.p(), "fire silence"));
         if (g.p().find("sounds/rep pull")) actions.insert(heard(g.p(), "rep pull"));

@@ -90,21 +90,15 @@ TEST(SoundBook, AVoiceIsItsClipAtAnotherPitchAndPace) {
     EXPECT_FALSE(book.make("tick/large").has_value());
 }
 
-TEST(SoundBook, AMissingFolderIsAnEmptyBookAndAFolderThatCannotBeListedAnError) {
-    {
-        LogCapture log;
-        SoundBook book = SoundBook::read("/nonexistent/sounds");
-        EXPECT_EQ(book.errorCount(), 0);
-        EXPECT_TRUE(book.names().empty());
-        EXPECT_TRUE(log.errors().empty());
-    }
-    test::TempDir folder;
-    std::ofstream(folder.path() / "sounds") << "a file where the folder belongs";
+// A content folder may have no sounds at all; a sounds path that is not a folder is a fault.
+TEST(SoundBook, AMissingFolderHoldsNoClipsAndAFileInItsPlaceIsAnError) {
     LogCapture log;
-    SoundBook book = SoundBook::read(folder.path() / "sounds");
+    EXPECT_TRUE(SoundBook::read("/nonexistent/sounds").names().empty());
+    EXPECT_TRUE(log.errors().empty());
+    SoundBook book = SoundBook::read("/dev/null");
     EXPECT_EQ(book.errorCount(), 1);
     ASSERT_EQ(log.errors().size(), 1u);
-    EXPECT_NE(log.errors()[0].find("cannot list"), std::string::npos);
+    EXPECT_NE(log.errors()[0].find("/dev/null"), std::string::npos);
 }
 
 }  // namespace
