@@ -17,6 +17,7 @@ sl::EngineOptions engineOptions(const Options& o) {
     sl::EngineOptions e;
     e.contentDir = o.contentDir;
     if (!o.dataDir.empty()) e.dataDir = o.dataDir;
+    if (!o.profile.empty()) e.profileDir = o.profile;
     e.fps = o.fps;
     e.devMode = o.dev;
     e.seed = o.seed;

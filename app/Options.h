@@ -10,6 +10,7 @@ struct Options {
     std::string script;
     std::optional<int> frames;
     std::string dataDir;
+    std::string profile;     // one player's folder: preferences and, by default, the data folder
     std::string contentDir;  // as named; once the program starts, the folder found
     std::uint64_t seed = 20261223;
     double fps = 60;

@@ -14,6 +14,7 @@
 #include "engine/backend/headless/Script.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SimulatedHost.h"
 #include "engine/runtime/Engine.h"
@@ -67,10 +68,13 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     sl::Mixer mixer(engine.audio().sounds());
     sl::SdlAudio speakers(mixer);
     engine.audio().setOutput(&speakers);
-    // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen.
+    // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen,
+    // unless a game controller is there to rumble instead.
     StandIns phone(o, engine, true);
     if (sl::SimulatedHost* host = phone.simulatedHost())
-        host->onVibrate = [&](int ms) { window->renderer().shake(std::max(ms, 80) / 1000.0); };
+        host->onVibrate = [&](int ms) {
+            if (!engine.input().padPlugged) window->renderer().shake(std::max(ms, 80) / 1000.0);
+        };
 
     Screenshots shots(o.screenshotDir);
     if (script) script->screenshot = shots.hook(engine);

@@ -32,6 +32,15 @@ void emit(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
+std::string excerpt(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    // Cut where a UTF-8 sequence starts, so the quote stays valid text.
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) +
+           " more bytes)";
+}
+
 void Log::info(std::string_view text) {
     emit(LogLevel::Info, text);
 }

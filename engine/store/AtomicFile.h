@@ -8,16 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FileRead.h"
+
 namespace sl {
 
 // False with a message naming the file and the system's reason on any failure; the target is
 // then as it was and the temporary file is gone.
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error);
-
-// The whole content, or nothing with a message (a missing file is an error too: callers that
-// treat absence as normal check for it first).
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error);
 
 // For a temporary file name left by writeFileAtomic (say by a crash), the name of the file it
 // was meant to replace; nothing for any other name.
