@@ -36,6 +36,17 @@ bool loadScript(const Options& o, std::optional<sl::Script>& script) {
     return script.has_value();
 }
 
+std::optional<sl::RasterFiles> rasterFiles(const Options& o) {
+    std::filesystem::path folder = o.rasterCache ? sl::RasterFiles::defaultFolder() : "";
+    if (folder.empty()) return std::nullopt;
+    return std::optional<sl::RasterFiles>(std::in_place, folder);
+}
+
+void setUpRasters(const Options& o, sl::SvgTextures& rasters, sl::RasterFiles* files) {
+    rasters.setBudget(static_cast<std::size_t>(o.rasterBudgetMB) << 20);
+    rasters.setFiles(files);
+}
+
 int withLoadErrors(const sl::Engine& engine, int status) {
     // Content that did not load is bad input, whether or not a script noticed it.
     int failed = engine.loadErrorCount();
@@ -81,6 +92,7 @@ int runCheck(const Options& o, int framesPerScene) {
         Options each = o;
         each.scene = scene;  // each scene alone, without the start-up chain
         each.dataDir = (folder.path / "files").string();
+        each.profile.clear();  // the preferences beside that folder, not a player's
         sl::LogCapture log;
         sl::Log::setQuiet(true);
         std::string now;
@@ -116,7 +128,10 @@ int runHeadless(const Options& o) {
     StandIns phone(o, engine, false);
     int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
-    Screenshots shots(o.screenshotDir);
+    std::optional<sl::RasterFiles> rasters = rasterFiles(o);
+    Screenshots shots(o.screenshotDir, [&](sl::SvgTextures& made) {
+        setUpRasters(o, made, rasters ? &*rasters : nullptr);
+    });
     if (script) script->screenshot = shots.hook(engine);
     QuitOnInterrupt interrupt(engine);
     engine.world().loadScene(scene);

@@ -61,13 +61,12 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     // Only drivers that show something: when the display named cannot be reached, SDL would
     // otherwise fall back to its offscreen driver and play in a window nobody sees.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    std::optional<sl::RasterFiles> rasters = rasterFiles(o);  // outlives the window's drawing
     auto window = sl::SdlBackend::open(engine, {o.width, o.height, o.fullscreen}, why);
     if (!window) return std::nullopt;
     engine.setBackend(window.get());
+    setUpRasters(o, window->renderer().rasters(), rasters ? &*rasters : nullptr);
     engine.application().launchBrowser = true;
-    sl::Mixer mixer(engine.audio().sounds());
-    sl::SdlAudio speakers(mixer);
-    engine.audio().setOutput(&speakers);
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen,
     // unless a game controller is there to rumble instead.
     StandIns phone(o, engine, true);
@@ -80,6 +79,10 @@ std::optional<int> playInWindow(const Options& o, std::string& why) {
     if (script) script->screenshot = shots.hook(engine);
     engine.world().loadScene(scene);
     engine.step();
+    // The sound device opens once the first frame shows: opening it is no part of that frame.
+    sl::Mixer mixer(engine.audio().sounds());
+    sl::SdlAudio speakers(mixer);
+    engine.audio().setOutput(&speakers);
     int status = 0;
     if (std::string error; script && !script->run(engine, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

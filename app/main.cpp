@@ -55,6 +55,13 @@ int main(int argc, char** argv) {
     cli.add_option("--width", o.width, "Window or offscreen width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window or offscreen height")->check(CLI::Range(64, 8192));
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    cli.add_option("--raster-budget", o.rasterBudgetMB,
+                   "Memory for sprite rasters while drawing, MB (default 24); past it the least "
+                   "recently drawn are dropped and made again when drawn")
+        ->check(CLI::Range(1, 4096));
+    cli.add_flag("!--no-raster-cache", o.rasterCache,
+                 "Rasterize every sprite anew instead of keeping the rasters for the next start "
+                 "in $XDG_CACHE_HOME/slidelock/rasters (or ~/.cache/slidelock/rasters)");
     addStandInOptions(cli, o);
 
     auto* check = cli.add_subcommand("check",

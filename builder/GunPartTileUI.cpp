@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "builder/HostSeam.h"
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Sprite.h"
 #include "engine/core/Fields.h"
@@ -61,5 +61,5 @@ void GunPartTileUI::OnButtonClicked() {
     } else {
         onClickedForNavigation_.invoke(*this);
     }
-    builderHost::wuchu();
+    host::wuchu();
 }

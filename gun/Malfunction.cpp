@@ -18,6 +18,7 @@
 #include "gun/Reload.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
+#include "menus/GunRoster.h"
 
 SL_COMPONENT(Malfunction);
 
@@ -49,9 +50,6 @@ constexpr Odds kMagazineOdds[] = {{Kind::Dud, 0.25f},
                                   {Kind::FailureToFeed, 0.25f},
                                   {Kind::DoubleFeed, 0.15f}};
 
-constexpr Kind kKinds[] = {Kind::Dud, Kind::Stovepipe, Kind::FailureToFeed, Kind::DoubleFeed,
-                           Kind::ShortStroke};
-
 // The double feed's clearing, step by step.
 enum DoubleFeedStep { Jammed, LockedBack, MagazineOut, RackedOnce, RackedTwice, MagazineIn };
 
@@ -59,6 +57,8 @@ enum DoubleFeedStep { Jammed, LockedBack, MagazineOut, RackedOnce, RackedTwice, 
 constexpr double kRefusalSeconds = 2.5;
 // How far a stovepiped or double-fed action stands out of battery, of its full travel.
 constexpr float kOutOfBattery = 0.12f;
+// The rarest failure a rate may give: once in this many rounds.
+constexpr int kMostRounds = 1'000'000;
 // Above the gun's body, so what sticks out of the port shows.
 constexpr int kArtOrder = 100;
 
@@ -73,6 +73,8 @@ void Malfunction::describe(sl::Fields& f) {
     f.field("enabled", enabled);
     f.field("shots", shots);
     f.field("refusal", refusal);
+    f.field("clearings", clearings);
+    f.field("lastClearing", lastClearing);
     // Scripts force the next shot's jam by writing its kind here (`jam KIND`).
     f.custom("jam", [this](const nlohmann::json& v, std::string& error) {
         if (!v.is_string()) {
@@ -101,7 +103,7 @@ const char* Malfunction::nameOf(Kind k) {
 }
 
 bool Malfunction::kindNamed(const std::string& name, Kind& out) {
-    for (Kind k : kKinds)
+    for (Kind k : Malfunction::kKinds)
         if (name == nameOf(k)) return out = k, true;
     return false;
 }
@@ -142,6 +144,17 @@ void Malfunction::onSetup() {
                 "the particle emitter tagged \"eject bullet\"");
     caseOut_ = require(componentOn<sl::ParticleEmitter>(sl::GameObject::findWithTag("eject shell")),
                        "the particle emitter tagged \"eject shell\"");
+    // The gun's rate is in the roster; a scene that is no gun of the roster (a drill) gives its
+    // own.
+    if (const roster::Gun* gun = roster::byScene(sl::SceneManager::activeSceneName())) {
+        auto rate = gun->entry.find("malfunctionOneIn");
+        if (rate != gun->entry.end() && rate->is_number_integer() && *rate >= 1 &&
+            *rate <= kMostRounds)
+            oneIn = rate->get<int>();
+        else if (rate != gun->entry.end())
+            require<Shot>(nullptr, "a roster \"malfunctionOneIn\" from 1 to " +
+                                       std::to_string(kMostRounds) + ", not " + rate->dump());
+    }
     if (oneIn < 1) require<Shot>(nullptr, "a oneIn of at least 1");
     if (inert()) return;
     magazine_ = componentOn<Reload>(parts);
@@ -444,15 +457,17 @@ void Malfunction::refuse(const char* key) {
 }
 
 void Malfunction::recordShot() {
-    if (!enabled) return;
-    prefs().setInt(statKey("rounds"), prefs().getInt(statKey("rounds")) + 1);
+    if (enabled) prefs().setInt(statKey("rounds"), prefs().getInt(statKey("rounds")) + 1);
     if (timedKind_ == Kind::None) return;
     // The clearing is timed from the failure to the next round that fires.
-    const float took = static_cast<float>(sl::Time::gameTime() - jammedAt_);
-    const std::string best = statKey(std::string("best ") + nameOf(timedKind_));
-    const float before = prefs().getFloat(best, -1);
-    if (before < 0 || took < before) prefs().setFloat(best, took);
+    lastClearing = static_cast<float>(sl::Time::gameTime() - jammedAt_);
+    ++clearings;
+    const Kind timed = timedKind_;
     timedKind_ = Kind::None;
+    if (!enabled) return;
+    const std::string best = statKey(std::string("best ") + nameOf(timed));
+    const float before = prefs().getFloat(best, -1);
+    if (before < 0 || lastClearing < before) prefs().setFloat(best, lastClearing);
 }
 
 std::string Malfunction::statKey(const std::string& what) const {

@@ -27,9 +27,13 @@ class Shot;
 class Malfunction : public sl::Component {
   public:
     enum class Kind { None, Dud, Stovepipe, FailureToFeed, DoubleFeed, ShortStroke };
+    static constexpr Kind kKinds[] = {Kind::Dud, Kind::Stovepipe, Kind::FailureToFeed,
+                                      Kind::DoubleFeed, Kind::ShortStroke};
 
     // Editor values.
-    int oneIn = 40;  // with the option on, a shot fails once in this many on average
+    // With the option on, a shot fails once in this many on average; a gun of the roster takes
+    // its "malfunctionOneIn" instead.
+    int oneIn = 40;
     // Forced jams: the shot of that number since the scene started (1 is the first) fails as
     // the kind at the same place of `forcedKinds`.
     std::vector<int> forcedShots;
@@ -41,6 +45,8 @@ class Malfunction : public sl::Component {
     bool enabled = false;       // the "Malfunctions" option
     int shots = 0;              // rounds that left the chamber or failed to, since the start
     std::string refusal;        // the text key of the last wrong step, while it shows
+    int clearings = 0;          // jams followed by a round fired, since the start
+    float lastClearing = -1;    // seconds from the last failure to the next round fired
 
     static Malfunction* instance;
 

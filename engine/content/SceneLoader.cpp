@@ -1,13 +1,13 @@
 #include "engine/content/SceneLoader.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Fields.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Numbers.h"
 
@@ -93,6 +93,20 @@ constexpr int kMaxDepth = 100;
 constexpr int kMaxObjects = 100'000;
 constexpr int kMaxPrefabDepth = 16;
 
+// A content file's text; nothing, with why, when it cannot be read. A missing file says only
+// that; one that is there (a FIFO, a folder, unreadable) says the system's reason too.
+std::optional<std::string> readContent(const std::filesystem::path& path, const char* what,
+                                       std::string& why) {
+    std::string error;
+    std::optional<std::string> text = readFile(path, &error);
+    if (!text) {
+        std::error_code ec;
+        bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+        why = std::string("cannot open the ") + what + (there ? " (" + error + ")" : "");
+    }
+    return text;
+}
+
 std::string describeKind(const json& v) {
     return std::string(v.type_name());
 }
@@ -113,13 +127,10 @@ std::shared_ptr<const json> Build::prefab(const std::string& name, std::string& 
         brokenPrefabs_[name] = "a prefab is named by its path below prefabs/";
         return nullptr;
     }
-    std::ifstream in(*path);
-    if (!in) {
-        brokenPrefabs_[name] = "cannot open the prefab file";
-        return nullptr;
-    }
+    std::optional<std::string> text = readContent(*path, "prefab file", brokenPrefabs_[name]);
+    if (!text) return nullptr;
     try {
-        return prefabs_[name] = std::make_shared<const json>(json::parse(in));
+        return prefabs_[name] = std::make_shared<const json>(json::parse(*text));
     } catch (const std::exception& e) {
         brokenPrefabs_[name] = e.what();
         return nullptr;
@@ -473,14 +484,13 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, int build
         errors.push_back(file + ": a scene is named by its path below scenes/");
         return std::make_unique<Scene>(name, buildIndex);
     }
-    std::ifstream in(*path);
-    if (!in) {
-        errors.push_back(file + ": cannot open the scene file");
+    std::string why;
+    std::optional<std::string> text = readContent(*path, "scene file", why);
+    if (!text) {
+        errors.push_back(file + ": " + why);
         return std::make_unique<Scene>(name, buildIndex);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadSceneText(text.str(), file, name, buildIndex, errors);
+    return loadSceneText(*text, file, name, buildIndex, errors);
 }
 
 GameObject* SceneLoader::instantiatePrefab(Scene& scene, const std::string& name, Transform* parent,

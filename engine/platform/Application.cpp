@@ -3,16 +3,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HostActivity.h"
-#include "engine/runtime/Engine.h"
 
 extern char** environ;
 
 namespace sl {
 namespace {
 Application& app() {
-    return Engine::current().application();
+    return Current<Application>::get();
 }
 
 bool isWebLink(const std::string& url) {
@@ -24,13 +24,13 @@ bool isWebLink(const std::string& url) {
 }  // namespace
 
 void Application::quit() {
-    Engine::current().requestQuit();
+    app().requestQuit_();
 }
 bool Application::isEditor() {
     return app().devMode_;
 }
 bool Application::hostAttached() {
-    return Engine::current().host() != nullptr;
+    return app().host != nullptr;
 }
 bool Application::testMode() {
     return app().testModeOn;
@@ -42,7 +42,7 @@ const std::filesystem::path& Application::persistentDataPath() {
 void Application::openURL(const std::string& url) {
     Application& a = app();
     if (!isWebLink(url)) {
-        if (HostActivity* host = Engine::current().host(); host && host->offerLink(url)) {
+        if (a.host && a.host->offerLink(url)) {
             Log::info("not opened on the desktop: " + url);
             return;
         }

@@ -24,8 +24,9 @@ const fs::path kScripts = fs::path(SLIDELOCK_FIXTURES_DIR).parent_path() / "scri
 fs::path contentWithTable(const fs::path& dir, const std::function<void(const fs::path&)>& table) {
     fs::path content = dir / "content";
     fs::create_directories(content);
-    for (const char* part : {"build.json", "scenes", "prefabs", "sprites", "scripts"})
-        fs::create_symlink(kContent / part, content / part);
+    for (const auto& entry : fs::directory_iterator(kContent))
+        if (entry.path().filename() != "resources")
+            fs::create_symlink(entry.path(), content / entry.path().filename());
     fs::create_directories(content / "resources" / "My");
     table(content / "resources" / "My" / "lang.txt");
     return content;
@@ -163,6 +164,15 @@ TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
                                              "MainMenu",  "--frames",       "1"};
          },
          0, "lang.txt: not a regular file", "has no key", true},
+        {"a FIFO as a scene file",
+         [](const fs::path& dir) {
+             write(dir / "content" / "build.json", R"({"scenes": ["fifo"]})");
+             fs::create_directories(dir / "content" / "scenes");
+             EXPECT_EQ(::mkfifo((dir / "content" / "scenes" / "fifo.json").c_str(), 0600), 0);
+             return std::vector<std::string>{
+                 "--content", (dir / "content").string(), "--scene", "fifo", "--frames", "1"};
+         },
+         2, "scenes/fifo.json: cannot open the scene file (cannot read"},
         // Seeds.
         {"a negative seed", args({"--seed", "-1"}), kRefused,
          "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
@@ -188,6 +198,21 @@ TEST(BadInput, EachIsAClearErrorAndTheRightExit) {
         {"an empty script", script(""), 2, "run.txt: the script has no actions or expectations"},
         {"a script of comments only", script("# load ak47\n\n"), 2,
          "run.txt: the script has no actions or expectations"},
+        {"an error repeated every loop of a clip is counted",
+         [](const fs::path& dir) {
+             write(dir / "content" / "build.json", R"({"scenes": ["loop"]})");
+             write(dir / "content" / "scenes" / "loop.json", R"({"objects": [{"name": "gun",
+               "components": [{"type": "ClipPlayer", "playOnCreate": "spin", "clips": [
+                 {"name": "spin", "length": 0.25, "loop": true,
+                  "tracks": [{"path": "", "property": "rotation", "keys": [[0, 0], [0.25, 90]]}],
+                  "events": [{"time": 0.1, "call": "Ping", "target": "nowhere"}]}]}]}]})");
+             return std::vector<std::string>{
+                 "--content", (dir / "content").string(), "--scene", "loop", "--frames", "120"};
+         },
+         0,
+         "error: gun: clip event target \"nowhere\" not found\nerror: (the error above came 7 "
+         "more times)",
+         nullptr, true},
         // Long lines are cut.
         {"a 10 MB line in the text table",
          [](const fs::path& dir) {
@@ -288,6 +313,12 @@ TEST(BadInput, EachProfileKeepsItsOwnPreferences) {
     EXPECT_FALSE(fs::exists(shared / "preferences.json")) << "not beside the data folder";
     EXPECT_TRUE(fs::is_regular_file(two / "preferences.json"));
     EXPECT_TRUE(fs::is_directory(two / "files"));
+    // Checking content plays every scene on folders of its own, never on a player's profile.
+    const fs::path player = dir.path() / "player";
+    Outcome check =
+        runProgram({"--profile", player.string(), "check", "--frames", "1"}, {}, dir.path());
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_FALSE(fs::exists(player));
 }
 
 }  // namespace

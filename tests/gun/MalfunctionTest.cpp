@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/store/Preferences.h"
@@ -137,8 +138,7 @@ const JamCase kMagazineJams[] = {
     {"", "dud", "Dud — rack", nullptr, fireAgain, rack, 2},
     {"", "stovepipe", "Stovepipe — rack", nullptr, fireAgain, rack, 2},
     {"", "failure-to-feed", "Failure to feed — tap mag", nullptr, rack, tapThenRack, 2},
-    {"", "double-feed", "Double feed — lock back", nullptr, magazineFirst,
-     doubleFeedDrill, 4},
+    {"", "double-feed", "Double feed — lock back", nullptr, magazineFirst, doubleFeedDrill, 4},
 };
 
 std::vector<JamCase> allCases() {
@@ -200,6 +200,7 @@ TEST(Malfunctions, WithTheOptionOnOneComesAboutOnceInTheGunsRate) {
     Jammed g("master", malfunctionsOn);
     g.settle();
     ASSERT_TRUE(g.jam().enabled);
+    ASSERT_EQ(g.jam().oneIn, 35) << "the roster's rate";
     int jams = 0;
     while (g.jam().shots < 1400) {
         g.p().hold(g.trigger(), 1);
@@ -208,7 +209,7 @@ TEST(Malfunctions, WithTheOptionOnOneComesAboutOnceInTheGunsRate) {
         clearAnyJam(g);
         ASSERT_EQ(g.jam().kind, "none") << "cleared";
     }
-    // The SMG fails once in 35: about 40 in 1400 rounds, never a magazine-full in a row.
+    // The SMG fails once in 35: about 40 in 1400 rounds.
     EXPECT_GT(jams, 20);
     EXPECT_LT(jams, 60);
     const sl::Preferences& prefs = g.p().engine().preferences();
@@ -297,7 +298,88 @@ TEST(Malfunctions, StatisticsOutliveARestart) {
     EXPECT_EQ(prefs.getInt("malfunction glock met"), 1);
     EXPECT_EQ(prefs.getInt("malfunction glock cleared"), 1);
     EXPECT_FLOAT_EQ(prefs.getFloat("malfunction glock best stovepipe"), best);
+    // The options menu's foot shows them.
+    again.engine().preferences().setString("lang", "en");
+    again.load("glock");
+    again.tap("Controls/Options Button");
+    again.advance(1);
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "Rounds 2   Malfunctions 1   Cleared 1   Best stovepipe %.2f s",
+                  static_cast<double>(best));
+    EXPECT_EQ(again.component<sl::Text>("Controls/Canvas new/Menu Panel/Malfunction Stats").text,
+              line);
 }
+
+struct DrillCase {
+    const char* scene;
+    const char* kind;
+    void (*clear)(Jammed&);
+};
+
+class Drills : public ::testing::TestWithParam<DrillCase> {};
+
+TEST_P(Drills, FailAgainAndAgainAndTimeEachClearingAgainstTheBest) {
+    const DrillCase c = GetParam();
+    Jammed g(c.scene, inEnglish);
+    g.settle();
+    EXPECT_EQ(g.p().component<sl::Text>("Drill/Timer").text, "") << "nothing timed yet";
+    g.fire();
+    EXPECT_EQ(g.jam().kind, "none") << "the first shot goes off";
+    if (std::string(c.kind) == "short-stroke") g.pump();
+    g.fire();
+    if (std::string(c.kind) == "short-stroke") g.pump();
+    ASSERT_EQ(g.jam().kind, c.kind);
+    c.clear(g);
+    g.fire();
+    ASSERT_EQ(g.jam().clearings, 1);
+    EXPECT_GT(g.jam().lastClearing, 0.5f) << "from the failure to the next shot";
+    g.p().frames(1);
+    const std::string timer = g.p().component<sl::Text>("Drill/Timer").text;
+    EXPECT_NE(timer.find("Last"), std::string::npos) << timer;
+    EXPECT_NE(timer.find("Best"), std::string::npos) << timer;
+}
+
+TEST(Drills, TheBestTimeOutlivesARestart) {
+    sl::test::TempDir data;
+    sl::test::PlayOptions options;
+    options.dataDir = data.path() / "files";
+    float best = 0;
+    {
+        sl::test::Play p(options);
+        p.engine().preferences().setString("lang", "en");
+        p.load("5");
+        p.advance(1.5);
+        const std::string trigger = p.engine().world().findWithTag("tr")->path();
+        for (int i = 0; i < 2; ++i) {
+            p.tap(trigger);
+            p.advance(0.5);
+        }
+        ASSERT_EQ(p.component<Malfunction>("Malfunction").kind, "stovepipe");
+        p.drag(p.engine().world().findWithTag("slider")->path(), -2.5f, 5);
+        p.advance(0.5);
+        p.tap(trigger);
+        p.advance(0.5);
+        best = p.engine().preferences().getFloat("drill best 5", -1);
+        ASSERT_GT(best, 0);
+    }
+    sl::test::Play again(options);
+    again.engine().preferences().setString("lang", "en");
+    again.load("5");
+    again.frames(2);
+    EXPECT_FLOAT_EQ(again.engine().preferences().getFloat("drill best 5", -1), best);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "Best %.2f s", static_cast<double>(best));
+    EXPECT_EQ(again.component<sl::Text>("Drill/Timer").text, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Drills,
+                         ::testing::Values(DrillCase{"4", "dud", rack},
+                                           DrillCase{"5", "stovepipe", rack},
+                                           DrillCase{"6", "failure-to-feed", tapThenRack},
+                                           DrillCase{"7", "double-feed", doubleFeedDrill},
+                                           DrillCase{"8", "short-stroke", pump}),
+                         [](const auto& info) { return std::string("drill") + info.param.scene; });
 
 struct ScriptCase {
     const char* name;

@@ -93,6 +93,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
         mode.refresh_rate > 0)
         b->refreshRate_ = mode.refresh_rate;
     b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
+    b->drawer_->prepareAfterFirstFrame();
     b->gamepad_ = std::make_unique<SdlGamepad>();
     b->setIcon(engine, options.iconSprite);
     b->refreshSize(engine);
