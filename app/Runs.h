@@ -11,6 +11,10 @@
 int runCheck(const Options& o, int framesPerScene);
 int runHeadless(const Options& o);
 int runWindowed(const Options& o);
+#ifdef __EMSCRIPTEN__
+// Starts the game in the page's canvas and returns; the browser runs its frames.
+int runInBrowser(const Options& o);
+#endif
 
 // Shared by the runs: the engine's options from the command line, and the scene to open (empty,
 // with the reason printed, when there is none).

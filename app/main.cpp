@@ -62,5 +62,8 @@ int main(int argc, char** argv) {
     }
     o.contentDir = content->string();
     if (*check) return runCheck(o, checkFrames);
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) return runInBrowser(o);
+#endif
     return o.headless ? runHeadless(o) : runWindowed(o);
 }

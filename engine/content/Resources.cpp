@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Decimal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
@@ -39,7 +40,7 @@ std::vector<float> numbers(std::string_view text) {
             continue;
         }
         float value = 0;
-        auto [next, error] = std::from_chars(p, end, value);
+        auto [next, error] = readDecimal(p, end, value);
         if (error != std::errc()) break;
         out.push_back(value);
         for (p = next; p != end && !isSeparator(*p);) ++p;

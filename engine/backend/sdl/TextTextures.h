@@ -15,9 +15,15 @@ namespace sl {
 
 class TextTextures {
   public:
+#ifdef __EMSCRIPTEN__
+    // The page's own copy of that face, cut down to the characters the game shows.
+    static constexpr const char* kFontFile = "/fonts/NotoSansCJK-subset.otf";
+    static constexpr int kFontFace = 0;
+#else
     static constexpr const char* kFontFile =
         "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     static constexpr int kFontFace = 2;  // Simplified Chinese, with Latin glyphs
+#endif
 
     enum class Align { Left, Center, Right };
 
