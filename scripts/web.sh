@@ -15,7 +15,7 @@ fi
 build=$(mkdir -p "${1:-$root/build-web}" && cd "${1:-$root/build-web}" && pwd)
 port=${SLIDELOCK_WEB_PORT:-8080}
 
-"$root/scripts/setup.sh" emscripten python3-fonttools dpkg-dev
+"$root/scripts/setup.sh" emscripten fonttools dpkg-dev
 
 # Where the machine's node is not Debian's, emscripten's tools find their modules here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -108,7 +108,9 @@ link_headers
 echo "web: building the game"
 emcmake cmake -S "$root" -B "$build/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSLIDELOCK_WERROR=ON -DSLIDELOCK_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DSLIDELOCK_WEB_OUTPUT="$build/web" >/dev/null
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DSLIDELOCK_WEB_OUTPUT="$build/web" \
+  "-DCMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE=LINKER:--whole-archive;<LINK_ITEM>;LINKER:--no-whole-archive" \
+  -DCMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED=TRUE >/dev/null
 ninja -C "$build/game" -j "$jobs" slidelock_web
 echo "web: the page is in $build/web/"
 

@@ -1,6 +1,7 @@
 // Plays the browser build as a player would, in headless Chromium: the page loads with no
 // error, the start-up chain reaches the main menu, the AK-47 fires from a held button, and a
-// part equipped before a reload is still equipped after it, with the same gold. Each step's
+// part equipped before a reload is still equipped after it, with the gold it had (plus what the
+// menu's free gold pays, the one way past it). Each step's
 // screenshot must show a picture, not a blank canvas.
 // SLIDELOCK_WEB_DIR names the built page (BUILD/web); screenshots go to SLIDELOCK_WEB_SHOTS.
 import assert from "node:assert/strict";
@@ -56,6 +57,22 @@ async function closeAnyAdvertisement(page) {
   }
 }
 
+const kRewards = "Reward Controller/RewardCanvas_Landscape";
+
+// The reward panel offered on arrival (free gold on the menu, a free gun on the list), taken:
+// the simulated host plays its video through and the panel goes.
+async function takeReward(page, panel) {
+  await game.tap(page, `${kRewards}/${panel}/GetBtn`);
+  await game.waitFor(page, "expect overlay video true");
+  await game.waitFor(page, "expect overlay video false");
+}
+
+// Whether the reward panel shows.
+async function offered(page, panel) {
+  await page.waitForTimeout(500);
+  return (await game.check(page, `expect active "${kRewards}/${panel}" true`)) === "";
+}
+
 test("the browser build plays, fires and keeps what was equipped across a reload", async () => {
   assert.ok(webDir, "SLIDELOCK_WEB_DIR names the built page");
   mkdirSync(shotsDir, { recursive: true });
@@ -70,10 +87,12 @@ test("the browser build plays, fires and keeps what was equipped across a reload
     await page.waitForTimeout(500);
     await screenshot(page, "01-main-menu.png");
 
+    await takeReward(page, "FreeGoldReward");
     await game.tap(page, "Canvas/Menu Panel/Start");
     await game.waitFor(page, "expect scene == Main");
     await closeAnyAdvertisement(page);
     await screenshot(page, "02-guns.png");
+    await takeReward(page, "FreeUnlockReward");
 
     await game.tap(page, "Canvas/Guns/Ak47 Button");
     await game.waitFor(page, "expect scene == ak47");
@@ -108,11 +127,18 @@ test("the browser build plays, fires and keeps what was equipped across a reload
       timeout: 60000,
     });
     await game.waitFor(page, "expect scene == MainMenu", 30);
+    // The menu's free gold has no way past but its video, which pays 500.
+    let goldNow = gold;
+    if (await offered(page, "FreeGoldReward")) {
+      await takeReward(page, "FreeGoldReward");
+      goldNow += 500;
+    }
     await game.tap(page, "Canvas/Menu Panel/Start");
     await game.waitFor(page, "expect scene == Main");
     await closeAnyAdvertisement(page);
-    await game.waitFor(page, `expect "Canvas/Gold/Count" Text.text == ${gold}`);
+    await game.waitFor(page, `expect "Canvas/Gold/Count" Text.text == ${goldNow}`);
     await screenshot(page, "05-guns-after-reload.png");
+    if (await offered(page, "FreeUnlockReward")) await takeReward(page, "FreeUnlockReward");
     await game.tap(page, "Canvas/Guns/Ak47 Button");
     await game.waitFor(page, "expect scene == ak47");
     await game.waitFor(page, `expect active "ak47 parts/pivot/recoil/compensator" true`);
