@@ -116,6 +116,30 @@ export const game = {
   },
 };
 
+const kRewards = "Reward Controller/RewardCanvas_Landscape";
+
+// The reward panel offered on arrival (free gold on the menu, a free gun on the list), taken:
+// the simulated host plays its video through and the panel goes.
+// A panel still opening (it grows into place) may not take the first tap: tapped again.
+export async function takeReward(page, panel) {
+  for (let attempt = 1; ; ++attempt) {
+    await game.tap(page, `${kRewards}/${panel}/GetBtn`);
+    try {
+      await game.waitFor(page, "expect overlay video true", 3);
+      break;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+  await game.waitFor(page, "expect overlay video false");
+}
+
+// Whether the reward panel shows.
+export async function offered(page, panel) {
+  await page.waitForTimeout(500);
+  return (await game.check(page, `expect active "${kRewards}/${panel}" true`)) === "";
+}
+
 // Opens the page and waits for its first drawn frame; `errors` collects the console's errors
 // and the page's uncaught exceptions.
 export async function openGame(context, url, errors) {

@@ -10,7 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 
-import { game, launch, openGame, serve } from "./browser.mjs";
+import { game, launch, offered, openGame, serve, takeReward } from "./browser.mjs";
 
 const webDir = process.env.SLIDELOCK_WEB_DIR;
 const shotsDir = process.env.SLIDELOCK_WEB_SHOTS ?? path.join(os.tmpdir(), "slidelock-web-shots");
@@ -55,22 +55,6 @@ async function closeAnyAdvertisement(page) {
     await game.tap(page, "Overlay Screens/Advertisement/Close");
     await game.waitFor(page, "expect overlay ad false");
   }
-}
-
-const kRewards = "Reward Controller/RewardCanvas_Landscape";
-
-// The reward panel offered on arrival (free gold on the menu, a free gun on the list), taken:
-// the simulated host plays its video through and the panel goes.
-async function takeReward(page, panel) {
-  await game.tap(page, `${kRewards}/${panel}/GetBtn`);
-  await game.waitFor(page, "expect overlay video true");
-  await game.waitFor(page, "expect overlay video false");
-}
-
-// Whether the reward panel shows.
-async function offered(page, panel) {
-  await page.waitForTimeout(500);
-  return (await game.check(page, `expect active "${kRewards}/${panel}" true`)) === "";
 }
 
 test("the browser build plays, fires and keeps what was equipped across a reload", async () => {
@@ -144,6 +128,14 @@ test("the browser build plays, fires and keeps what was equipped across a reload
     await game.waitFor(page, `expect active "ak47 parts/pivot/recoil/compensator" true`);
     await game.waitFor(page, `expect active "ak47 parts/pivot/recoil/muzzle" false`);
     await screenshot(page, "06-ak47-after-reload.png");
+
+    // A window turned to portrait: the canvas follows it and the game letterboxes its picture.
+    await page.setViewportSize({ width: 540, height: 960 });
+    await page.waitForFunction(() => Module.canvas.width === 540 && Module.canvas.height === 960);
+    await page.waitForTimeout(300);
+    await screenshot(page, "07-portrait.png");
+    await game.tap(page, "Controls/Back Button");
+    await game.waitFor(page, "expect scene == Main");
 
     assert.deepEqual(errors, [], "the console shows no error");
   } finally {
