@@ -6,6 +6,7 @@
 #include "app/Runs.h"
 #include "app/Screenshots.h"
 #include "app/StandIns.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/content/BuildList.h"
 #include "engine/core/Log.h"
@@ -37,8 +38,10 @@ bool loadScript(const Options& o, std::optional<sl::Script>& script) {
 int withLoadErrors(const sl::Engine& engine, int status) {
     // Content that did not load is bad input, whether or not a script noticed it.
     int failed = engine.loadErrorCount();
-    if (failed == 0) return status;
-    std::fprintf(stderr, "errors in scene or prefab files: %d\n", failed);
+    int sounds = engine.audio().sounds().errorCount();
+    if (failed == 0 && sounds == 0) return status;
+    if (failed > 0) std::fprintf(stderr, "errors in scene or prefab files: %d\n", failed);
+    if (sounds > 0) std::fprintf(stderr, "errors in sound files: %d\n", sounds);
     return status == 0 ? 2 : status;
 }
 

@@ -15,6 +15,8 @@ int runWindowed(const Options& o);
 // Starts the game in the page's canvas and returns; the browser runs its frames.
 int runInBrowser(const Options& o);
 #endif
+// Writes every clip of the content's sound book as a WAV file, and sounds.tsv, into `folder`.
+int runSounds(const Options& o, const std::string& folder);
 
 // Shared by the runs: the engine's options from the command line, and the scene to open (empty,
 // with the reason printed, when there is none).

@@ -10,7 +10,10 @@
 #include "engine/platform/SimulatedHost.h"
 
 WindowPlay::WindowPlay(const Options& o)
-    : options_(o), engine_(engineOptions(o)), shots_(o.screenshotDir) {}
+    : options_(o),
+      engine_(engineOptions(o)),
+      mixer_(engine_.audio().sounds()),
+      shots_(o.screenshotDir) {}
 
 WindowPlay::~WindowPlay() {
     engine_.audio().setOutput(nullptr);

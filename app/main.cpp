@@ -1,4 +1,5 @@
-// slidelock: play in a window, run headless (optionally replaying a script), or check content.
+// slidelock: play in a window, run headless (optionally replaying a script), check content or
+// write out the sounds.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
     check->add_option("--frames", checkFrames, "Frames to run per scene")
         ->check(CLI::PositiveNumber);
 
+    auto* sounds = cli.add_subcommand("sounds",
+                                      "Write every sound clip the game can play as a 16-bit WAV "
+                                      "file into DIR, with a table of their figures (sounds.tsv)");
+    std::string soundsFolder;
+    sounds->add_option("DIR", soundsFolder, "Folder for the clips and the table")->required();
+
     CLI11_PARSE(cli, argc, argv);
     std::error_code ec;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
     }
     o.contentDir = content->string();
     if (*check) return runCheck(o, checkFrames);
+    if (*sounds) return runSounds(o, soundsFolder);
 #ifdef __EMSCRIPTEN__
     if (!o.headless) return runInBrowser(o);
 #endif

@@ -1,22 +1,32 @@
 // Memory over a long session: one engine plays cycle after cycle, each the next gun's fire
-// script (fire a magazine, change it, rack, fire again; tests/scripts/fire_<gun>.txt), and the
-// resident size after N cycles is compared with the size after the first. The scripts' own
-// expectations run too, but for the sound counts, which are counts since the engine started.
-// Goal: under 1 MB of growth after 100 and after 1,000 cycles.
+// script (fire a magazine, change it, rack, fire again; tests/scripts/fire_<gun>.txt), then its
+// build script (tests/scripts/build_<gun>.txt: parts equipped in the builder), each followed by
+// a frame drawn offscreen at 1280 x 720, and the resident size after N cycles is compared with
+// the size after the first. The fire scripts' own expectations run too, but for the sound
+// counts, which are counts since the engine started; the build scripts' do not, since a part
+// equipped in an earlier cycle is still equipped. Each case runs in a process of its own, so
+// one's memory is not the next one's start.
+// Goal: under 1 MB of growth per 1,000 cycles after the first round of every gun (which fills
+// the caches), measured over 100 and over 1,000 cycles.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/support/Goals.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Script.h"
+#include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
@@ -24,7 +34,10 @@ namespace {
 
 const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
                              "sar",  "p3",   "shotgun", "colt"};
-constexpr double kGoalMB = 1;
+constexpr double kGoalMB = 1;  // per 1,000 cycles
+constexpr int kCycles[] = {100, 1000};
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr const char* kAloneVariable = "SLIDELOCK_SOAK_ALONE";  // set in a case's own process
 
 double residentBytes() {
     long pages = 0, resident = 0;
@@ -38,19 +51,34 @@ double heapInUse() {
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
+// The script of that file without the lines starting with `dropped`.
+std::optional<sl::Script> scriptWithout(const std::filesystem::path& file, const char* dropped,
+                                        std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    std::string line, text;
+    while (std::getline(in, line))
+        if (!line.starts_with(dropped)) text += line + "\n";
+    return sl::Script::parse(text, file.string(), error);
+}
+
+// Two scripts a gun: firing it, then building it.
 std::vector<sl::Script> cycleScripts(std::string& error) {
     std::vector<sl::Script> scripts;
     const auto folder =
         std::filesystem::path(SLIDELOCK_CONTENT_DIR).parent_path() / "tests/scripts";
     for (const char* gun : kGuns) {
-        const auto file = folder / ("fire_" + std::string(gun) + ".txt");
-        std::ifstream in(file);
-        std::string line, text;
-        while (std::getline(in, line))
-            if (!line.starts_with("expect sound ")) text += line + "\n";
-        auto script = sl::Script::parse(text, file.string(), error);
-        if (!script) return {};
-        scripts.push_back(std::move(*script));
+        auto fire =
+            scriptWithout(folder / ("fire_" + std::string(gun) + ".txt"), "expect sound ", error);
+        auto build =
+            fire ? scriptWithout(folder / ("build_" + std::string(gun) + ".txt"), "expect", error)
+                 : std::nullopt;
+        if (!build) return {};
+        scripts.push_back(std::move(*fire));
+        scripts.push_back(std::move(*build));
     }
     return scripts;
 }
@@ -69,17 +97,29 @@ void Soak(benchmark::State& state) {
         sl::EngineOptions options;
         options.dataDir = data / "files";
         sl::Engine engine(options);
+        sl::Offscreen screen(kWidth, kHeight);
+        if (!screen.ok()) {
+            state.SkipWithError(screen.error().c_str());
+            break;
+        }
+        const int round = static_cast<int>(scripts.size()) / 2;
         double rssFirst = 0, heapFirst = 0, rssRound = 0;
-        for (int cycle = 0; cycle < cycles; ++cycle) {
-            if (!scripts[cycle % scripts.size()].run(engine, error)) {
-                state.SkipWithError(("cycle " + std::to_string(cycle) + ": " + error).c_str());
-                break;
+        for (int cycle = 0; cycle < cycles && error.empty(); ++cycle) {
+            for (int half = 0; half < 2 && error.empty(); ++half) {
+                if (!scripts[(cycle % round) * 2 + half].run(engine, error))
+                    state.SkipWithError(("cycle " + std::to_string(cycle) + ": " + error).c_str());
+                screen.draw(engine);
             }
             if (cycle == 0) rssFirst = residentBytes(), heapFirst = heapInUse();
-            if (cycle + 1 == static_cast<int>(scripts.size())) rssRound = residentBytes();
+            if (cycle + 1 == round) rssRound = residentBytes();
         }
         const double growth = residentBytes() - rssFirst;
         state.counters["rss_growth_MB"] = growth / 1e6;
+        // Per 1,000 cycles once every gun has been loaded, drawn and built once: the first round
+        // fills the caches (the rasters up to their budget), which a longer session does not
+        // grow further.
+        state.counters["per_1000_cycles_MB"] =
+            (residentBytes() - rssRound) / 1e6 * 1000 / (cycles - round);
         state.counters["per_cycle_B"] = growth / (cycles - 1);
         state.counters["heap_growth_MB"] = (heapInUse() - heapFirst) / 1e6;
         // The first cycle loads one gun; the growth after every gun has been loaded once shows
@@ -94,26 +134,60 @@ void Soak(benchmark::State& state) {
     std::filesystem::remove_all(data, ec);
 }
 
-BENCHMARK(Soak)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(Soak)->Arg(kCycles[0])->Arg(kCycles[1])->Iterations(1)->Unit(benchmark::kSecond);
+
+// Runs this program again for each case, with only that case selected; false when one failed.
+bool runEachCaseAlone(char* self, const std::vector<std::string>& passed) {
+    bool ok = true;
+    for (int cycles : kCycles) {
+        std::fflush(stdout);
+        std::vector<std::string> args{self,
+                                      "--benchmark_filter=^Soak/" + std::to_string(cycles) + "/"};
+        args.insert(args.end(), passed.begin(), passed.end());
+        pid_t child = fork();
+        if (child == 0) {
+            setenv(kAloneVariable, "1", 1);
+            std::vector<char*> a;
+            for (std::string& s : args) a.push_back(s.data());
+            a.push_back(nullptr);
+            execv("/proc/self/exe", a.data());
+            _exit(127);
+        }
+        int status = 0;
+        ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+             WEXITSTATUS(status) == 0 && ok;
+    }
+    return ok;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!std::getenv(kAloneVariable)) {
+        // The options given, but a filter of its own for each case.
+        std::vector<std::string> passed;
+        for (int i = 1; i < argc; ++i)
+            if (!std::string_view(argv[i]).starts_with("--benchmark_filter"))
+                passed.push_back(argv[i]);
+        return runEachCaseAlone(argv[0], passed) ? 0 : 1;
+    }
     sl::Log::setQuiet(true);
     benchmark::Initialize(&argc, argv);
     bench::Results r;
     benchmark::RunSpecifiedBenchmarks(&r);
-    for (int cycles : {100, 1000}) {
+    for (int cycles : kCycles) {
         const std::string name = "Soak/" + std::to_string(cycles) + "/iterations:1";
-        auto growth = r.counter(name + ".rss_growth_MB");
-        if (!growth) continue;
-        char what[200];
+        auto perThousand = r.counter(name + ".per_1000_cycles_MB");
+        if (!perThousand) continue;
+        char what[240];
         std::snprintf(what, sizeof what,
-                      "resident growth after %d cycles (%.0f bytes a cycle; heap in use %+.3f "
-                      "MB; %+.3f MB after the first round of every gun)",
-                      cycles, *r.counter(name + ".per_cycle_B"),
-                      *r.counter(name + ".heap_growth_MB"), *r.counter(name + ".after_round_MB"));
-        bench::printUnder(what, *growth, kGoalMB, "MB");
+                      "resident growth per 1,000 cycles after the first round of every gun, "
+                      "measured over %d (%+.3f MB in all with the first round, %.0f bytes a "
+                      "cycle; heap in use %+.3f MB; %+.3f MB after the first round)",
+                      cycles, *r.counter(name + ".rss_growth_MB"),
+                      *r.counter(name + ".per_cycle_B"), *r.counter(name + ".heap_growth_MB"),
+                      *r.counter(name + ".after_round_MB"));
+        bench::printUnder(what, *perThousand, kGoalMB, "MB");
     }
     benchmark::Shutdown();
 }

@@ -1,7 +1,6 @@
 #include "bridges/AdsManager.h"
 
 #include "bridges/AndroidPlugins.h"
-#include "engine/audio/SoundSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
@@ -11,7 +10,6 @@
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
-#include "gun/Shot.h"
 
 SL_COMPONENT(AdsManager);
 
@@ -96,7 +94,7 @@ void AdsManager::createInterstitial() {
 void AdsManager::rewardVideo() {
     if (callBack) {
         callBack(true);
-        if (Shot::instance && Shot::instance->fireSound) Shot::instance->fireSound->play();
+        if (gunHooks.playRewardSound) gunHooks.playRewardSound();
         if (AndroidPlugins::instance)
             AndroidPlugins::instance->makeToast("Item Successfully Unlocked");
     }
@@ -128,7 +126,7 @@ void AdsManager::ShowOnBuildFinish() {
     if (c == 3) {
         ShowInterstitial();
         adCounterAdCore = -1;
-        if (Shot::instance) Shot::instance->counterAd = -1;
+        if (gunHooks.restartAdCount) gunHooks.restartAdCount();
         c = -1;
     }
     onBuildFinishCounter = c + 1;

@@ -13,7 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "persistence/SaveAndRestore.h"
 
-SL_COMPONENT(BuildController);
+SL_COMPONENT_LIMITED(BuildController, sl::ComponentLimit::OnePerScene);
 
 BuildController* BuildController::instance = nullptr;
 
@@ -136,13 +136,13 @@ void BuildController::ShowHideBuild() {
         if (buildAnimator) buildAnimator->setInteger("CanvasInt", kBuilding);
         isBuilding = true;
         setLabel(kFinish);
-        builderHost::ChangeThePanelState(6);
+        builderHost::ChangeThePanelState(PlayState::BuildMode);
         return;
     }
     if (buildAnimator) buildAnimator->setInteger("CanvasInt", kHandling);
     isBuilding = false;
     setLabel("");
-    builderHost::ChangeThePanelState(4);
+    builderHost::ChangeThePanelState(PlayState::GunHandling);
     if (!sl::Application::isEditor()) builderHost::ShowOnBuildFinish();
 }
 

@@ -1,8 +1,8 @@
 #include "builder/GlobalHandler.h"
 
 #include "builder/PrefManager.h"
+#include "engine/content/Sprite.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
 #include "persistence/ExtensionsUtils.h"
 
 std::string GlobalHandler::GetUniqueID(const sl::GameObject& sceneObject) {

@@ -4,9 +4,9 @@
 
 #include "builder/HostSeam.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Sprite.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 

@@ -15,7 +15,7 @@ void openVideo(std::function<void()> rewarded) {
     bridge::openVideo(std::move(rewarded));
 }
 
-void ChangeThePanelState(int state) {
+void ChangeThePanelState(PlayState state) {
     RewardController::Report(state);
 }
 

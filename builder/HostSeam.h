@@ -5,9 +5,11 @@
 // through the reward controller.
 #include <functional>
 
+#include "menus/PlayState.h"
+
 namespace builderHost {
 void wuchu();
 void openVideo(std::function<void()> rewarded);
-void ChangeThePanelState(int state);
+void ChangeThePanelState(PlayState state);
 void ShowOnBuildFinish();
 }  // namespace builderHost

@@ -42,6 +42,10 @@ std::vector<std::shared_ptr<GunPartTile>> SceneObjectModeTilePannelScript::Tiles
     gunTileToItemDict.clear();
     for (Item& item : items) {
         if (!require(item.sceneObject, "the scene object of every item")) return {};
+        // A tile without a picture draws as a blank white card.
+        if (!require(item.icon(), "a drawn icon for every item (\"" + item.name() +
+                                      "\": a sprite on its part, or an _icon)"))
+            return {};
         auto tile = std::make_shared<GunPartTile>();
         tile->id_ = item.id();
         tile->name_ = item.name();

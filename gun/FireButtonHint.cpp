@@ -19,13 +19,16 @@ void FireButtonHint::onAfterFrame() {
     if (!label || !fireButton || !shot) return;
     const std::string key = reasonKey(*shot, fireButton->interactable);
     label->text = key.empty() ? "" : LocalizationManager::GetInstance().text(key);
+    // A press on safe or on a down hammer is still the gun's (a click); it only looks unready.
+    fireButton->dimmed = !key.empty();
 }
 
 std::string FireButtonHint::reasonKey(const Shot& shot, bool fireButtonLive) {
-    // The button goes grey only for want of a round; the lever's safe leaves it live but dead,
-    // which a player cannot see on the button either.
+    // The button goes grey for want of a round; the lever's safe and the revolver's down
+    // hammer leave it live but dead, and only dimmed.
     if (!fireButtonLive)
         return shot.countt == 0 && !shot.ammo ? "fire why empty" : "fire why not racked";
     if (shot.modeOfFire == 1) return "fire why safe";
+    if (shot.isRevolver && shot.countt > 0 && shot.hammerPos == 0) return "fire why not cocked";
     return "";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The short line under the fire button that tells the player why it will not fire: grey, the
-// gun is empty or no round is racked into the chamber; live but locked, the lever is on safe.
-// It reads the firing controller and the button each frame and writes nothing to the gun.
+// gun is empty or no round is racked into the chamber; live but locked, the lever is on safe or
+// the revolver's hammer is down. It dims the button for all of them, reading the firing
+// controller and the button each frame; it writes nothing to the gun.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -30,10 +30,14 @@ void FirstUseHint::onSetup() {
     shot = require(componentOn<Shot>(partsRoot()), "the parts root with a Shot");
     toggle = require(componentOn<sl::Toggle>(sl::GameObject::find("Hints Toggle")),
                      "the toggle \"Hints Toggle\"");
-    sl::GameObject* reload = sl::GameObject::find("Reload Button");
-    reloadButton = require(componentOn<sl::Button>(reload), "the button \"Reload Button\"");
-    reloadRect =
-        require(componentOn<sl::RectTransform>(reload), "the \"Reload Button\"'s rectangle");
+    if (inert()) return;
+    // The shotgun's tube loads from the reload button (the revolver has none).
+    if (shot->isShotgun) {
+        sl::GameObject* reload = sl::GameObject::find("Reload Button");
+        reloadButton = require(componentOn<sl::Button>(reload), "the button \"Reload Button\"");
+        reloadRect =
+            require(componentOn<sl::RectTransform>(reload), "the \"Reload Button\"'s rectangle");
+    }
     if (inert()) return;
     // Where the firing controller finds the chamber rounds: closed, the face lies in the frame
     // window, where a tap opens the cylinder; out, it is what a tap fills.
@@ -70,6 +74,12 @@ std::optional<sl::Vec2> FirstUseHint::screenPointFor(const std::string& action) 
     return camera->worldToScreen(part->transform().position()).xy();
 }
 
+int FirstUseHint::timesToLearn(const std::string& action) {
+    // A revolver that looks ready but only clicks until its hammer is cocked: the arrow comes
+    // back after each shot until the habit is there.
+    return action == "cock" ? kCocksToLearn : 1;
+}
+
 std::string FirstUseHint::doneKey(const std::string& action) const {
     return "hint " + sl::SceneManager::activeSceneName() + " " + action;
 }
@@ -86,11 +96,12 @@ void FirstUseHint::onAfterFrame() {
     }
     const std::string next = nextAction();
     // The hinted state went away: the player did it.
-    if (!shown.empty() && next != shown) prefs().setInt(doneKey(shown), 1);
+    if (!shown.empty() && next != shown)
+        prefs().setInt(doneKey(shown), prefs().getInt(doneKey(shown)) + 1);
     shown = "";
     const std::optional<sl::Vec2> at = next.empty() ? std::nullopt : screenPointFor(next);
     sl::Canvas* canvas = rect->canvas();
-    if (at && canvas && toggle->isOn() && prefs().getInt(doneKey(next)) != 1) {
+    if (at && canvas && toggle->isOn() && prefs().getInt(doneKey(next)) < timesToLearn(next)) {
         shown = next;
         sl::Vec2 p = canvas->screenToCanvas(*at);
         const float bob = 14.0f * std::sin(static_cast<float>(sl::Time::realTime()) * 6.0f);

@@ -2,9 +2,10 @@
 // First-use hints: a small bobbing arrow over the part that is the next thing to do (rack the
 // slide of a gun that is not ready, change the empty magazine, work the pump, load the empty
 // shotgun tube from the reload button, cock the hammer, open the empty revolver's cylinder and
-// tap it full), shown until the player has done that once on this gun. What was done is kept in the
-// preferences ("hint " + scene + " " + action); the preference "hints" (1 on, the default)
-// switches them all, from the options menu's "Hints Toggle". The arrow never takes the pointer.
+// tap it full), shown until the player has done that once on this gun (the hammer three times).
+// How often it was done is kept in the preferences ("hint " + scene + " " + action); the
+// preference "hints" (1 on, the default) switches them all, from the options menu's "Hints
+// Toggle". The arrow never takes the pointer.
 #include <optional>
 #include <string>
 
@@ -30,9 +31,13 @@ class FirstUseHint : public sl::Component {
     // none.
     std::string nextAction() const;
 
+    static constexpr int kCocksToLearn = 3;
+
   private:
     std::optional<sl::Vec2> screenPointFor(const std::string& action) const;
     std::string doneKey(const std::string& action) const;
+    // How many times the player does an action before its hint stops showing.
+    static int timesToLearn(const std::string& action);
 
     Shot* shot = nullptr;
     sl::Image* arrow = nullptr;

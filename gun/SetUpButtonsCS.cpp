@@ -16,7 +16,6 @@
 #include "gun/Reload.h"
 #include "gun/Shot.h"
 #include "gun/ShotgunAmmo.h"
-#include "menus/Progress.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(SetUpButtonsCS);
@@ -86,9 +85,11 @@ void optionTapped() {
 void SetUpButtonsCS::wire() {
     if (reload) {
         buttonReload->onClick.addListener(*this, [this] { reload->magazineClick(); });
-    } else if (!(shot && shot->isRevolver)) {
-        if (auto* shells = control<ShotgunAmmo>("shotgun ammo"))
-            buttonReload->onClick.addListener(*shells, [shells] { shells->TestAnimClone(); });
+    } else if (shot && shot->isRevolver) {
+        // The revolver reloads through its cylinder; a button that does nothing misleads.
+        buttonReload->gameObject().setActive(false);
+    } else if (auto* shells = control<ShotgunAmmo>("shotgun ammo")) {
+        buttonReload->onClick.addListener(*shells, [shells] { shells->TestAnimClone(); });
     }
     if (cameraZoom) buttonZoom->onClick.addListener(*this, [this] { cameraZoom->mZoom(); });
     if (shot) {
@@ -153,5 +154,5 @@ void SetUpButtonsCS::onFrame() {
 void SetUpButtonsCS::Back() {
     LoadingScreen::show();
     sl::SceneManager::loadAsync(0);
-    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+    RewardController::ReportGunSelection();
 }

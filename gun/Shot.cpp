@@ -123,11 +123,16 @@ void Shot::describe(sl::Fields& f) {
 
 void Shot::onCreate() {
     instance = this;
+    AdsManager::gunHooks.playRewardSound = [this] {
+        if (fireSound) fireSound->play();
+    };
+    AdsManager::gunHooks.restartAdCount = [this] { counterAd = -1; };
 }
 
 void Shot::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    AdsManager::gunHooks = {};
     sliderUI = nullptr;
 }
 

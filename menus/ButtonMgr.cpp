@@ -17,6 +17,11 @@
 
 SL_COMPONENT(ButtonMgr);
 
+namespace {
+// What the main menu's free-reward video gives, shown on the menu's gold counter.
+constexpr int kFreeRewardGold = 200;
+}  // namespace
+
 void ButtonMgr::describe(sl::Fields& f) {
     f.field("name", name);
     f.op("exit", [this] { exit(); });
@@ -95,10 +100,13 @@ void ButtonMgr::changeLang() {
 }
 
 void ButtonMgr::clickReward() {
-    bridge::openVideo([] { sl::Log::info("激励回调成功"); });
+    bridge::openVideo([] {
+        sl::Log::info("激励回调成功");
+        progress::addGold(kFreeRewardGold);
+    });
 }
 
 void ButtonMgr::StartGame() {
     sl::SceneManager::load("Main");
-    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+    RewardController::ReportGunSelection();
 }

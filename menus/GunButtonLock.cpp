@@ -1,25 +1,13 @@
 #include "menus/GunButtonLock.h"
 
-#include <string_view>
-
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "menus/GunRoster.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(GunButtonLock);
-
-namespace {
-struct ButtonKey {
-    std::string_view button, key;
-};
-constexpr ButtonKey kKeys[] = {
-    {"Sar Button", "SarUnlock"},         {"Dragunov Button", "DragunovUnlock"},
-    {"ShotGun Button", "ShotGunUnlock"}, {"p3 Button", "p3Unlock"},
-    {"Master Button", "MasterUnlock"},   {"Glock Button", "GlockUnlock"},
-};
-}  // namespace
 
 void GunButtonLock::describe(sl::Fields& f) {
     f.field("lockImg", lockImg);
@@ -32,8 +20,8 @@ void GunButtonLock::IsLock(bool value) {
 }
 
 void GunButtonLock::readKey() {
-    for (const ButtonKey& k : kKeys)
-        if (k.button == gameObject().name()) IsLock(!progress::unlocked(k.key));
+    const roster::Gun* gun = roster::byButton(gameObject().name());
+    if (gun && !gun->free()) IsLock(!progress::unlocked(gun->unlockKey));
 }
 
 void GunButtonLock::onSetup() {

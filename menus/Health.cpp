@@ -54,5 +54,5 @@ sl::FrameTask Health::endAfter(double seconds) {
 
 void Health::end() {
     sl::SceneManager::load("MainMenu");
-    RewardController::Report(1, "FreeGoldReward");
+    RewardController::Report(PlayState::MainMenu, "FreeGoldReward");
 }

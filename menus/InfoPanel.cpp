@@ -5,7 +5,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
 #include "menus/HostBridge.h"
-#include "menus/Progress.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(InfoPanel);
@@ -20,12 +19,12 @@ void InfoPanel::describe(sl::Fields& f) {
 
 void InfoPanel::ShowInfo() {
     if (infoAnimator) infoAnimator->setBool("Show", true);
-    RewardController::Report(3);
+    RewardController::Report(PlayState::InfoPanel);
 }
 
 void InfoPanel::HideInfo() {
     if (infoAnimator) infoAnimator->setBool("Show", false);
-    RewardController::Report(2, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
+    RewardController::ReportGunSelection();
 }
 
 void InfoPanel::InfoLinkPrivacy() {
@@ -34,5 +33,5 @@ void InfoPanel::InfoLinkPrivacy() {
 
 void InfoPanel::BackMainMenu() {
     sl::SceneManager::load("MainMenu");
-    RewardController::Report(1, "FreeGoldReward");
+    RewardController::Report(PlayState::MainMenu, "FreeGoldReward");
 }

@@ -1,7 +1,5 @@
 #include "menus/LoadScene.h"
 
-#include <string_view>
-
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -9,21 +7,13 @@
 #include "engine/core/SceneManager.h"
 #include "flow/LoadingScreen.h"
 #include "menus/GunButtonLock.h"
+#include "menus/GunRoster.h"
 #include "menus/HostBridge.h"
 #include "menus/Progress.h"
 
 SL_COMPONENT(LoadScene);
 
 namespace {
-struct LockedGun {
-    std::string_view scene, key;
-    int price;  // 0: a video unlocks it
-};
-constexpr LockedGun kLocked[] = {
-    {"sar", "SarUnlock", 0}, {"dragunov", "DragunovUnlock", 0}, {"shotgun", "ShotGunUnlock", 0},
-    {"p3", "p3Unlock", 0},   {"master", "MasterUnlock", 999},   {"glock", "GlockUnlock", 1688},
-};
-
 void open(const std::string& name) {
     LoadingScreen::show();
     sl::SceneManager::load(name);
@@ -53,16 +43,14 @@ void LoadScene::CurrentGunButton(sl::GameObject* obj) {
 }
 
 void LoadScene::myLoadLevel(const std::string& name) {
-    const LockedGun* gun = nullptr;
-    for (const LockedGun& g : kLocked)
-        if (g.scene == name) gun = &g;
-    if (!gun || progress::unlocked(gun->key)) {
+    const roster::Gun* gun = roster::byScene(name);
+    if (!gun || gun->free() || progress::unlocked(gun->unlockKey)) {
         open(name);
         return;
     }
-    std::string key(gun->key);
+    std::string key = gun->unlockKey;
     sl::ObjectId button = currentButton ? currentButton->id() : sl::ObjectId{};
-    if (gun->price == 0) {
+    if (gun->video) {
         bridge::openVideo([name, key, button] {
             sl::Log::info("解锁" + name);
             progress::unlock(key);

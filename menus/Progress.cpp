@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
+#include "menus/GunRoster.h"
 
 namespace progress {
 namespace {
@@ -63,8 +64,18 @@ bool buy(std::string_view key, int price) {
 }
 
 bool allVideoGunsUnlocked() {
-    return std::all_of(std::begin(kVideoGuns), std::end(kVideoGuns),
-                       [](const char* k) { return unlocked(k); });
+    const auto& guns = roster::guns();
+    return std::all_of(guns.begin(), guns.end(),
+                       [](const roster::Gun& g) { return !g.video || unlocked(g.unlockKey); });
+}
+
+bool unlockNextVideoGun() {
+    for (const roster::Gun& g : roster::guns())
+        if (g.video && !unlocked(g.unlockKey)) {
+            unlock(g.unlockKey);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace progress

@@ -17,10 +17,11 @@ void unlock(std::string_view key);
 // Takes `price` gold and sets the flag together, so a crash never takes the gold and leaves the
 // gun locked. False (nothing changed) when the gold is short.
 bool buy(std::string_view key, int price);
-// The four guns a video unlocks, in the order a reward panel grants them.
-inline constexpr const char* kVideoGuns[] = {"SarUnlock", "DragunovUnlock", "ShotGunUnlock",
-                                             "p3Unlock"};
+// Whether every gun a video unlocks is unlocked (the roster's video guns).
 bool allVideoGunsUnlocked();
+// Unlocks the first locked video gun in roster order, as a reward panel grants them; false when
+// all are unlocked.
+bool unlockNextVideoGun();
 // An int of the store in [min, max]: absent reads `def` quietly; a bad value reads `def`
 // with an error line.
 int readInt(std::string_view key, int def, int min, int max);

@@ -8,8 +8,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Widgets.h"
+#include "menus/GunRoster.h"
 
 SL_COMPONENT(RandomGuns);
+
+RandomGuns::RandomGuns() {
+    for (const roster::Gun& g : roster::guns()) sceneName.push_back(g.scene);
+}
 
 void RandomGuns::describe(sl::Fields& f) {
     f.field("gunImages", gunImages);

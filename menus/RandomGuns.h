@@ -11,11 +11,11 @@ class Image;
 // The try-a-new-gun panel's pick: a gun other than the one being played, shown by its picture.
 class RandomGuns : public sl::Component {
   public:
+    RandomGuns();
     void describe(sl::Fields& f) override;
     void onSetup() override;
 
-    std::vector<std::string> sceneName{"bush", "sar",    "dragunov", "shotgun", "p3",
-                                       "colt", "master", "ak47",     "glock"};
+    std::vector<std::string> sceneName;  // the roster's gun scenes, in its order
     std::vector<std::string> gunImages;  // sprite paths, in the order of `sceneName`
     sl::Image* rewardImg = nullptr;
     std::string loadName;

@@ -105,27 +105,41 @@ void RewardCanvas::OnDoubleRewardBtnClick(RewardPanel& panel) {
     afterVideo(panel.gameObject().name(), &RewardCanvas::grantDouble);
 }
 
+namespace {
+constexpr int kPanelGold = 500;
+}  // namespace
+
 void RewardCanvas::grantReward(RewardPanel& panel) {
     sl::Log::info("领取奖励");
-    if (panel.panelState == 7) {
+    if (panel.panelState == number(PlayState::PlayTimeReward)) {
         sl::Log::info("体验新枪械");
-        auto* guns = panel.gameObject().getComponent<RandomGuns>();
-        if (guns && !guns->loadName.empty()) sl::SceneManager::load(guns->loadName);
-    } else if (panel.panelState == 2) {
+        tryGun(panel);
+    } else if (panel.panelState == number(PlayState::GunSelection)) {
         sl::Log::info("解锁新枪械");
-        for (const char* key : progress::kVideoGuns)
-            if (!progress::unlocked(key)) {
-                progress::unlock(key);
-                break;
-            }
-    } else if (panel.panelState == 1) {
+        progress::unlockNextVideoGun();
+    } else if (panel.panelState == number(PlayState::MainMenu)) {
         sl::Log::info("领取 500 金币");
-        progress::addGold(500);
+        progress::addGold(kPanelGold);
     }
     OnCloseBtnClick(panel);
 }
 
+// Twice what the panel's own button gives: twice the gold, or the gun and a gold panel's gold.
+// A gun to try is tried once either way.
 void RewardCanvas::grantDouble(RewardPanel& panel) {
     sl::Log::info("领取双倍奖励");
+    if (panel.panelState == number(PlayState::PlayTimeReward)) {
+        tryGun(panel);
+    } else if (panel.panelState == number(PlayState::GunSelection)) {
+        progress::unlockNextVideoGun();
+        progress::addGold(kPanelGold);
+    } else if (panel.panelState == number(PlayState::MainMenu)) {
+        progress::addGold(2 * kPanelGold);
+    }
     OnCloseBtnClick(panel);
+}
+
+void RewardCanvas::tryGun(RewardPanel& panel) {
+    auto* guns = panel.gameObject().getComponent<RandomGuns>();
+    if (guns && !guns->loadName.empty()) sl::SceneManager::load(guns->loadName);
 }

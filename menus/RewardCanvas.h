@@ -33,4 +33,5 @@ class RewardCanvas : public sl::Component {
     void afterVideo(const std::string& name, void (RewardCanvas::*grant)(RewardPanel&));
     void grantReward(RewardPanel& panel);
     void grantDouble(RewardPanel& panel);
+    static void tryGun(RewardPanel& panel);  // loads the panel's gun scene
 };

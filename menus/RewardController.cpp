@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "menus/HostBridge.h"
+#include "menus/Progress.h"
 #include "menus/RewardCanvas.h"
 
 SL_COMPONENT(RewardController);
@@ -57,9 +58,13 @@ void RewardController::ChangeThePanelState(int state, const std::string& rewardP
         bridge::changeState(state);
 }
 
-void RewardController::Report(int state, const std::string& rewardPanel) {
+void RewardController::Report(PlayState state, const std::string& rewardPanel) {
     if (Instance)
-        Instance->ChangeThePanelState(state, rewardPanel);
+        Instance->ChangeThePanelState(number(state), rewardPanel);
     else
-        bridge::changeState(state);
+        bridge::changeState(number(state));
+}
+
+void RewardController::ReportGunSelection() {
+    Report(PlayState::GunSelection, progress::allVideoGunsUnlocked() ? "" : "FreeUnlockReward");
 }

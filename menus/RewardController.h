@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "menus/PlayState.h"
 
 class RewardCanvas;
 
@@ -16,14 +17,15 @@ class RewardController : public sl::Component {
     void onSetup() override;
     void onDestroy() override;
 
-    // States: 1 main menu, 2 gun selection, 3 info panel, 4 gun handling, 5 options menu,
-    // 6 build mode, 7 play-time reward due. `dataKey` is not used.
+    // `state` is a `PlayState` number. `dataKey` is not used.
     void ChangeThePanelState(int state, const std::string& rewardPanel = "",
                              const std::string& dataKey = "");
 
     // The state through the live controller, or straight to the host when there is none (a
     // scene opened directly, without the start-up chain).
-    static void Report(int state, const std::string& rewardPanel = "");
+    static void Report(PlayState state, const std::string& rewardPanel = "");
+    // The gun selection, offering "FreeUnlockReward" while a video gun is still locked.
+    static void ReportGunSelection();
 
     static inline RewardController* Instance = nullptr;
     bool isPortrait = true;

@@ -18,7 +18,7 @@ void TimerTools::describe(sl::Fields& f) {
 }
 
 void TimerTools::onSetup() {
-    RewardController::Report(4);
+    RewardController::Report(PlayState::GunHandling);
     int n = sl::Random::range(10, 50);
     progress::addGold(n);
     sl::Log::info("金币：" + std::to_string(n));
@@ -34,5 +34,5 @@ sl::FrameTask TimerTools::count() {
         line << currentTime;
         sl::Log::info(line.str());
     }
-    RewardController::Report(7, "NewGunReward");
+    RewardController::Report(PlayState::PlayTimeReward, "NewGunReward");
 }

@@ -10,7 +10,7 @@
 #include "persistence/ResourceManager.h"
 #include "persistence/StateSaveManager.h"
 
-SL_COMPONENT(SaveAndRestore);
+SL_COMPONENT_LIMITED(SaveAndRestore, sl::ComponentLimit::OnePerObject);
 
 void SaveAndRestore::onEnable() {
     subscription_ = StateSaveManager::StateChanged.add(

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "persistence/KeptInstance.h"
 
-SL_COMPONENT(StateSaveManager);
+SL_COMPONENT_LIMITED(StateSaveManager, sl::ComponentLimit::OnePerScene);
 
 StateSaveManager::Event StateSaveManager::StateChanged;
 

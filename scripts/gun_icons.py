@@ -5,8 +5,14 @@ import json
 import re
 from pathlib import Path
 
-SPRITES = Path(__file__).resolve().parent.parent / "content" / "sprites"
-GUNS = ["ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun", "colt"]
+CONTENT = Path(__file__).resolve().parent.parent / "content"
+SPRITES = CONTENT / "sprites"
+
+
+def roster_scenes():
+    """The gun scenes of the game's roster, content/resources/guns.json."""
+    roster = json.loads((CONTENT / "resources" / "guns.json").read_text())
+    return [gun["scene"] for gun in roster["guns"]]
 
 
 def part_svg(sprite):
@@ -60,7 +66,7 @@ def icon(gun):
 def main():
     folder = SPRITES / "guns"
     folder.mkdir(exist_ok=True)
-    for gun in GUNS:
+    for gun in roster_scenes():
         (folder / f"{gun}.svg").write_text(icon(gun))
 
 

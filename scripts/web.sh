@@ -2,9 +2,9 @@
 # Builds Slidelock for the browser into BUILD/web/ (BUILD defaults to build-web/):
 #   scripts/web.sh [BUILD]           set up, build the libraries once, build the game
 #   scripts/web.sh --serve [BUILD]   the same, then serve BUILD/web on 127.0.0.1
-# SDL2, SDL2_image, FreeType and SDL2_ttf come from Debian's source packages, fetched with
-# `apt-get source` through a private apt configuration (the machine's own sources as deb-src
-# lines) and built with emscripten once into BUILD/deps/; nothing else is downloaded.
+# SDL2, SDL2_image, FreeType, SDL2_ttf, zlib and libpng come from Debian's source packages,
+# fetched with `apt-get source` through a private apt configuration (the machine's own sources
+# as deb-src lines) and built with emscripten once into BUILD/deps/; nothing else is downloaded.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 serve=0
@@ -27,8 +27,9 @@ prefix=$deps/prefix
 
 # The machine's own apt sources as deb-src, with lists and cache of their own in the build
 # folder: the system's apt state is left alone and no root is needed.
-fetch_sources() {
+prepare_apt() {
   local apt=$deps/apt
+  export APT_CONFIG=$apt/apt.conf
   mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
   : >"$apt/sources.list"
   if [ -f /etc/apt/sources.list ]; then
@@ -49,13 +50,24 @@ Dir::State::Lists "$apt/lists";
 Dir::Cache "$apt/cache";
 APT::Sandbox::User "$(id -un)";
 EOF
-  export APT_CONFIG=$apt/apt.conf
   echo "web: fetching source package lists"
   apt-get update -qq
-  rm -rf "$deps/src"
+}
+
+# The unpacked source of each Debian source package named, fetched where it is missing.
+fetch_sources() {
+  local missing=()
+  for package in "$@"; do
+    [ -n "$(newest_source "$package")" ] || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  prepare_apt
   mkdir -p "$deps/src"
-  (cd "$deps/src" && apt-get source -qq libsdl2 libsdl2-image freetype libsdl2-ttf >/dev/null)
-  touch "$deps/sources.fetched"
+  (cd "$deps/src" && apt-get source -qq "${missing[@]}" >/dev/null)
+}
+
+newest_source() {
+  find "$deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" 2>/dev/null | sort -V | tail -n 1
 }
 
 # Each library once: a stamp in BUILD/deps marks it built and installed into the prefix.
@@ -63,11 +75,10 @@ build_library() {
   local name=$1 package=$2
   shift 2
   [ -f "$deps/$name.built" ] && return
-  [ -f "$deps/sources.fetched" ] || fetch_sources
-  echo "web: building $name"
   local dir log=$deps/build-$name.log
-  dir=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | sort -V | tail -n 1)
+  dir=$(newest_source "$package")
   [ -n "$dir" ] || { echo "web: no source of $package in $deps/src" >&2; exit 1; }
+  echo "web: building $name"
   rm -rf "$deps/build/$name"
   emcmake cmake -S "$dir" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -77,19 +88,41 @@ build_library() {
   touch "$deps/$name.built"
 }
 
+# zlib's CMake file always makes its shared library, from a Windows resource Debian's source
+# leaves out: its own configure script, on a copy of the source, builds the static one.
+build_zlib() {
+  [ -f "$deps/zlib.built" ] && return
+  local dir log=$deps/build-zlib.log
+  dir=$(newest_source zlib)
+  [ -n "$dir" ] || { echo "web: no source of zlib in $deps/src" >&2; exit 1; }
+  echo "web: building zlib"
+  rm -rf "$deps/build/zlib"
+  mkdir -p "$deps/build"
+  cp -r "$dir" "$deps/build/zlib"
+  (cd "$deps/build/zlib" && emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j "$jobs" install) >"$log" 2>&1 || { tail -n 30 "$log"; exit 1; }
+  touch "$deps/zlib.built"
+}
+
 build_libraries() {
+  fetch_sources libsdl2 freetype libsdl2-image libsdl2-ttf zlib libpng1.6
   build_library SDL2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-  build_library freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  # Images through the bundled stb and nanosvg: no libpng or zlib to build. Nothing vendored is
-  # built either; the flag keeps the installed CMake file from asking for a libpng.
+  # zlib for the screenshots' encoder (libpng, below) and FreeType alike: FreeType without it
+  # would bring its own copy, whose names clash with it.
+  build_zlib
+  build_library freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # Images through the bundled stb and nanosvg: SDL_image needs no libpng or zlib. Nothing
+  # vendored is built either; the flag keeps the installed CMake file from asking for a libpng.
   build_library SDL2_image libsdl2-image -DSDL2IMAGE_VENDORED=ON \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON
   build_library SDL2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  build_library libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
 }
 
 # The header-only libraries the game compiles against, from the machine's packages, in a

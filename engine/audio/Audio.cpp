@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 
 #include "engine/audio/Synth.h"
 #include "engine/runtime/Engine.h"
@@ -56,12 +55,9 @@ void Audio::update() {
 }
 
 float Audio::clipLength(const std::string& clip) {
-    static std::mutex lock;
-    static std::map<std::string, float> lengths;
-    std::lock_guard guard(lock);
-    if (auto it = lengths.find(clip); it != lengths.end()) return it->second;
-    auto data = synthesizeClip(clip, 8000);
-    return lengths[clip] = data ? data->duration() : 0.0f;
+    if (auto it = lengths_.find(clip); it != lengths_.end()) return it->second;
+    const SoundRecipe* recipe = sounds_.find(clip);
+    return lengths_[clip] = recipe ? recipe->seconds * recipe->pace : 0.0f;
 }
 
 int Audio::count(std::string_view clip) const {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/SoundBook.h"
+
 namespace sl {
 
 struct SoundPlay {
@@ -31,6 +33,11 @@ class AudioOutput {
 
 class Audio {
   public:
+    explicit Audio(SoundBook sounds) : sounds_(std::move(sounds)) {}
+
+    // The recipes of every clip; an output's mixer makes its clips from them.
+    const SoundBook& sounds() const { return sounds_; }
+
     static float masterVolume();
     static void setMasterVolume(float volume);
 
@@ -40,7 +47,7 @@ class Audio {
               double delay = 0, const std::string& voice = {});
     void update();  // starts the delayed plays that are due
     // Length of a clip at pitch 1, seconds; 0 for an unknown clip.
-    static float clipLength(const std::string& clip);
+    float clipLength(const std::string& clip);
 
     // The record, for tests and scripts: how often each clip started, and the most recent
     // plays (at most kRecentPlays, oldest first), so a long session keeps no more than that.
@@ -55,6 +62,8 @@ class Audio {
         SoundPlay play;
     };
     void start(const SoundPlay& p);
+    SoundBook sounds_;
+    std::map<std::string, float, std::less<>> lengths_;
     AudioOutput* output_ = nullptr;
     float master_ = 1;
     std::deque<SoundPlay> recent_;

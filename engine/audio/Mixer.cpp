@@ -13,7 +13,7 @@ constexpr int kDefaultRate = 48000;
 // Identity below the knee, so quiet mixes pass untouched; above it a tanh curve bends the level
 // towards 1 without the hard edge of clipping.
 float limit(float x) {
-    constexpr float knee = 0.8f;
+    constexpr float knee = Mixer::kLimiterKnee;
     float a = std::fabs(x);
     if (a <= knee) return x;
     return std::copysign(knee + (1.0f - knee) * std::tanh((a - knee) / (1.0f - knee)), x);
@@ -25,8 +25,9 @@ void refuse(const ClipData& clip, const std::string& why) {
 
 }  // namespace
 
-Mixer::Mixer(int sampleRate)
-    : sampleRate_(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate ? sampleRate
+Mixer::Mixer(const SoundBook& sounds, int sampleRate)
+    : sounds_(sounds),
+      sampleRate_(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate ? sampleRate
                                                                                : kDefaultRate) {
     if (sampleRate_ != sampleRate)
         Log::error("mixer: sample rate " + std::to_string(sampleRate) +
@@ -134,7 +135,7 @@ const ClipData* Mixer::clip(std::string_view name) {
     std::lock_guard lock(cacheMutex_);
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second.get();
-    std::optional<ClipData> made = synthesizeClip(name, sampleRate_);
+    std::optional<ClipData> made = sounds_.make(name, sampleRate_);
     if (!made) {
         Log::error("no sound clip named \"" + std::string(name) + "\"");
         return nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/SoundBook.h"
 #include "engine/audio/Synth.h"
 
 namespace sl {
@@ -19,9 +20,12 @@ class Mixer {
     static constexpr int kMaxVoices = 48;
     // A stopped voice fades out over this many frames instead of cutting off with a click.
     static constexpr int kStopFadeFrames = 96;
+    // The output passes untouched up to this level; above it the limiter bends it towards 1.
+    static constexpr float kLimiterKnee = 0.8f;
 
-    // A rate outside kMinSampleRate..kMaxSampleRate is an error; the mixer then runs at 48000.
-    explicit Mixer(int sampleRate = 48000);
+    // Clips by name come from `sounds`, which must outlive the mixer. A rate outside
+    // kMinSampleRate..kMaxSampleRate is an error; the mixer then runs at 48000.
+    explicit Mixer(const SoundBook& sounds, int sampleRate = 48000);
 
     int sampleRate() const { return sampleRate_; }
 
@@ -40,8 +44,8 @@ class Mixer {
     void setMasterVolume(float volume);
     float masterVolume() const;
 
-    // The synthesized clip of that name, made on first use and kept for the mixer's lifetime;
-    // nullptr, with an error line, for a name no clip has.
+    // The clip of that name from the sound book, made on first use and kept for the mixer's
+    // lifetime; nullptr, with an error line, for a name no clip has.
     const ClipData* clip(std::string_view name);
 
     // Overwrites `frames` stereo frames: the sum of the voices times the master volume, softly
@@ -63,6 +67,7 @@ class Mixer {
     bool sounding(const Voice& v) const { return v.active && v.fadeLeft == 0; }
     Voice& freeSlot();
 
+    const SoundBook& sounds_;
     const int sampleRate_;
     mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_;

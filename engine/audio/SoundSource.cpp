@@ -29,8 +29,9 @@ void SoundSource::onCreate() {
 void SoundSource::play() {
     if (clip.empty()) return;
     Engine::current().audio().play(gameObject().path(), clip, volume, pitch, 0, voice);
-    playingUntil_ = Time::realTime() +
-                    Audio::clipLength(voicedClip(clip, voice)) / std::max(0.01f, std::fabs(pitch));
+    playingUntil_ =
+        Time::realTime() + Engine::current().audio().clipLength(voicedClip(clip, voice)) /
+                               std::max(0.01f, std::fabs(pitch));
 }
 
 void SoundSource::playOneShot(float volumeScale, float pitchScale) {
@@ -43,7 +44,8 @@ void SoundSource::playDelayed(float seconds) {
     if (clip.empty()) return;
     Engine::current().audio().play(gameObject().path(), clip, volume, pitch, seconds, voice);
     playingUntil_ = Time::realTime() + seconds +
-                    Audio::clipLength(voicedClip(clip, voice)) / std::max(0.01f, std::fabs(pitch));
+                    Engine::current().audio().clipLength(voicedClip(clip, voice)) /
+                        std::max(0.01f, std::fabs(pitch));
 }
 
 void SoundSource::stop() {

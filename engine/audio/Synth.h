@@ -1,11 +1,13 @@
 #pragma once
-// The game's sounds, made by code: every clip is built from a few layers (noise bursts through
-// band filters, damped resonances for metal, sine glides for the low thump, filtered scrapes)
-// with fixed seeds, so a clip is the same on every run and every machine.
+// Sounds made by code: a clip is the sum of the layers its recipe lists (noise bursts through
+// band filters, short resonances for hard parts, sine glides for the low thump, filtered
+// scrapes), each with a fixed seed, so a clip is the same on every run and every machine.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/SoundRecipe.h"
 
 namespace sl {
 
@@ -25,15 +27,12 @@ struct ClipData {
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 192000;
 
-// The names of every clip synthesizeClip knows: plain clips ("fire") and the voices of a clip
-// for one gun or one kind of action ("fire/ak47", "rep pull/bolt").
-const std::vector<std::string>& synthesizedClipNames();
-
-// The name of `clip` in `voice`; the plain clip for no voice.
+// The name of `clip` in `voice` ("fire" in "ak47" is "fire/ak47"); the plain clip for no voice.
 std::string voicedClip(std::string_view clip, std::string_view voice);
 
-// The clip of that name (case-sensitive), or nothing for an unknown name. A sample rate outside
-// kMinSampleRate..kMaxSampleRate is refused with an error line.
-std::optional<ClipData> synthesizeClip(std::string_view name, int sampleRate = 48000);
+// The clip `recipe` makes, called `name`. A sample rate outside kMinSampleRate..kMaxSampleRate
+// is refused with an error line.
+std::optional<ClipData> synthesize(const SoundRecipe& recipe, std::string_view name,
+                                   int sampleRate = 48000);
 
 }  // namespace sl

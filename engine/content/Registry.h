@@ -9,11 +9,17 @@
 
 namespace sl {
 
-// Every component type that scene files may name registers here once, with SL_COMPONENT.
+// How many of a type a scene may hold: a type that keeps one instance for the scene (or one
+// state for its object) works only with the first, and a second copy in the file is a fault.
+enum class ComponentLimit { None, OnePerObject, OnePerScene };
+
+// Every component type that scene files may name registers here once, with SL_COMPONENT (or
+// SL_COMPONENT_LIMITED).
 class ComponentRegistry {
   public:
     using Factory = std::function<std::unique_ptr<Component>()>;
-    static bool add(std::string name, Factory factory);
+    static bool add(std::string name, Factory factory, ComponentLimit limit = ComponentLimit::None);
+    static ComponentLimit limit(std::string_view name);
     static std::unique_ptr<Component> create(std::string_view name);
     static bool has(std::string_view name);
     static std::vector<std::string> names();
@@ -21,6 +27,7 @@ class ComponentRegistry {
 
 }  // namespace sl
 
-#define SL_COMPONENT(Type)                                                                \
+#define SL_COMPONENT_LIMITED(Type, limit)                                                 \
     [[maybe_unused]] static const bool slRegistered##Type = ::sl::ComponentRegistry::add( \
-        #Type, [] { return std::unique_ptr<::sl::Component>(new Type()); })
+        #Type, [] { return std::unique_ptr<::sl::Component>(new Type()); }, limit)
+#define SL_COMPONENT(Type) SL_COMPONENT_LIMITED(Type, ::sl::ComponentLimit::None)

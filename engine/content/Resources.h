@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Sprite.h"
+#include "engine/content/Sprite.h"
 
 namespace sl {
 

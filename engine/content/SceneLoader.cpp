@@ -51,6 +51,8 @@ class Build {
                   const std::shared_ptr<const json>& document);
     void applyTransform(GameObject& o, const json& def, const std::string& file);
     void component(GameObject& o, const json& def, Transform* base, const std::string& file);
+    // False (with an error) when `o` may not take another component of `type`.
+    bool withinLimit(const GameObject& o, const std::string& type, const std::string& file);
     // Each element of a list of records filled like a component's fields.
     void recordList(const Fields::RecordList& records, const json& v, Transform* base,
                     const std::string& where, const std::string& file);
@@ -69,6 +71,7 @@ class Build {
     std::map<std::string, std::shared_ptr<const json>> prefabs_;
     std::map<std::string, std::string> brokenPrefabs_;
     std::vector<GameObject*> created_;
+    std::map<std::string, std::string, std::less<>> onePerSceneHolders_;  // type -> object path
     const GameObject* remapFrom_ = nullptr;
     GameObject* remapTo_ = nullptr;
     int prefabDepth_ = 0;
@@ -230,6 +233,26 @@ void Build::applyTransform(GameObject& o, const json& def, const std::string& fi
     }
 }
 
+bool Build::withinLimit(const GameObject& o, const std::string& type, const std::string& file) {
+    switch (ComponentRegistry::limit(type)) {
+        case ComponentLimit::None:
+            return true;
+        case ComponentLimit::OnePerObject:
+            if (!o.getComponent(type)) return true;
+            error(file, o.path(), "a second " + type + " on the object (it takes one)");
+            return false;
+        case ComponentLimit::OnePerScene: {
+            auto [holder, first] = onePerSceneHolders_.emplace(type, o.path());
+            if (first) return true;
+            error(file, o.path(),
+                  "a second " + type + " in the scene (it takes one; the first is on " +
+                      holder->second + ")");
+            return false;
+        }
+    }
+    return true;
+}
+
 void Build::component(GameObject& o, const json& def, Transform* base, const std::string& file) {
     if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) {
         error(file, o.path(), "a component needs a \"type\"");
@@ -241,6 +264,7 @@ void Build::component(GameObject& o, const json& def, Transform* base, const std
         error(file, o.path(), "unknown component type \"" + type + "\"");
         return;
     }
+    if (!withinLimit(o, type, file)) return;
     Component& comp = o.attach(std::move(c), type);
     Fields table;
     comp.describe(table);

@@ -176,6 +176,7 @@ void World::unloadActive() {
 void World::activateScene(std::unique_ptr<Scene> scene) {
     unloadActive();
     active_ = std::move(scene);
+    ++scenesActivated_;
     active_->loaded_ = true;
     batching_ = true;
     for (GameObject* root : active_->roots()) root->hierarchyChanged();

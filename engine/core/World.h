@@ -62,6 +62,9 @@ class World {
 
     // Scenes.
     Scene* activeScene() const { return active_.get(); }
+    // How many scenes have been made active so far: a new count is a new scene, even one at
+    // the address of the last.
+    long scenesActivated() const { return scenesActivated_; }
     Scene& keptScene() { return *kept_; }
     void loadScene(std::string name);  // takes effect at the frame's scene-load step
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string name);
@@ -122,6 +125,7 @@ class World {
     std::shared_ptr<AsyncLoad> pendingAsync_;
     std::vector<std::pair<int, std::function<void(Scene&)>>> loadedListeners_;
     int nextListenerId_ = 0;
+    long scenesActivated_ = 0;
 
     std::vector<Component*> components_;     // created components, in creation order
     std::vector<Component*> awaitingSetup_;  // created, not set up yet, in creation order

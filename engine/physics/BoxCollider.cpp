@@ -9,6 +9,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LiveList.h"
+#include "engine/render/Camera.h"
 
 namespace sl {
 

@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vec.h"
-#include "engine/render/Camera.h"
 
 namespace sl {
 

@@ -2,14 +2,10 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
-
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // unit length
-};
 
 // An orthographic camera looking along its local +z. `orthographicSize` is half the height of
 // the view in world units; the width follows the screen's aspect.

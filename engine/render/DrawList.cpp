@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Sprite.h"
+#include "engine/content/Sprite.h"
 
 namespace sl {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/content/Resources.h"
+#include "engine/content/Sprite.h"
 #include "engine/render/Color.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/Sprite.h"
 
 namespace sl {
 

@@ -90,7 +90,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     preferences_ = std::make_unique<Preferences>(preferencesFileFor(options_.dataDir));
     application_ = std::make_unique<Application>(options_.dataDir, options_.devMode);
     resources_ = std::make_unique<Resources>(options_.contentDir);
-    audio_ = std::make_unique<Audio>();
+    audio_ = std::make_unique<Audio>(SoundBook::read(options_.contentDir / "sounds"));
     scenes_ = std::make_unique<ContentScenes>(options_.contentDir);
     world_ = std::make_unique<World>(clock_, *scenes_);
     Random::seed(options_.seed);

@@ -66,6 +66,7 @@ class Engine {
     Application& application() { return *application_; }
     Resources& resources() { return *resources_; }
     Audio& audio() { return *audio_; }
+    const Audio& audio() const { return *audio_; }
     const BuildList& buildList() const;
 
     // Platform stand-ins; null when none is attached.

@@ -28,7 +28,8 @@ void drawUi(const GameObject& object, bool dimmed, DrawList& list) {
     const Mask* mask = nullptr;
     for (auto& c : object.components()) {
         if (!c->isLive()) continue;
-        if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && !s->interactable)
+        if (auto* s = dynamic_cast<const Selectable*>(c.get());
+            s && (!s->interactable || s->dimmed))
             dimmed = true;
         else if (auto* m = dynamic_cast<const Mask*>(c.get()); m && !mask)
             mask = m;

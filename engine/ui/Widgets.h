@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/content/Resources.h"
+#include "engine/content/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/UiEvent.h"
 
 namespace sl {
@@ -50,6 +50,9 @@ class Text : public Component {
 class Selectable : public Component {
   public:
     bool interactable = true;
+    // Drawn as one the player cannot use while it still takes presses: a control that would
+    // do nothing useful now, for a reason its screen explains.
+    bool dimmed = false;
 };
 
 class Button : public Selectable {

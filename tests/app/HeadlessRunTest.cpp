@@ -96,6 +96,40 @@ TEST(HeadlessRuns, ASceneNestedTooDeeplyFailsTheCheckAndTheRun) {
     EXPECT_EQ(run.status, 2) << run.output;
 }
 
+// A component that keeps one instance for its scene (or one state for its object) works only
+// with the first copy: a second one in a file is refused before anything runs.
+TEST(HeadlessRuns, TheCheckRefusesASecondCopyOfAOneOnlyComponent) {
+    struct Case {
+        const char* name;
+        const char* objects;
+        const char* says;
+    } cases[] = {
+        {"a second build controller",
+         R"({"name": "a", "components": [{"type": "BuildController"}]},
+            {"name": "b", "components": [{"type": "BuildController"}]})",
+         "scenes/twice.json: b: a second BuildController in the scene (it takes one; the first is "
+         "on a)"},
+        {"a second state save manager below another object",
+         R"({"name": "a", "components": [{"type": "StateSaveManager"}]},
+            {"name": "b", "children": [{"name": "c", "components": [{"type": "StateSaveManager"}]}]})",
+         "scenes/twice.json: b/c: a second StateSaveManager in the scene (it takes one; the first "
+         "is on a)"},
+        {"two save-and-restores on one object",
+         R"({"name": "gun", "components": [{"type": "SaveAndRestore"}, {"type": "SaveAndRestore"}]})",
+         "scenes/twice.json: gun: a second SaveAndRestore on the object (it takes one)"},
+    };
+    for (auto& c : cases) {
+        TempDir dir;
+        std::filesystem::path content = dir.path() / "content";
+        std::filesystem::create_directories(content / "scenes");
+        std::ofstream(content / "build.json") << R"({"scenes": ["twice"]})";
+        std::ofstream(content / "scenes" / "twice.json") << "{\"objects\": [" << c.objects << "]}";
+        Outcome check = runProgram({"--content", content.string(), "check"}, {}, dir.path());
+        EXPECT_EQ(check.status, 1) << c.name << "\n" << check.output;
+        EXPECT_NE(check.output.find(c.says), std::string::npos) << c.name << "\n" << check.output;
+    }
+}
+
 // Two option changes in a row: the second waits for the once-a-second write, and Ctrl-C comes
 // in that second. The run ends as a quit does, with the change on disk and a status that is
 // no pass.

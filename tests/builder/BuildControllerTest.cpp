@@ -2,6 +2,7 @@
 // the canvas parameters, and the gun's input gate.
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneManager.h"
 #include "gun/Shot.h"
 #include "tests/builder/BuilderPlay.h"
 
@@ -57,21 +58,53 @@ TEST(BuildController, AnotherCategoryHidesTheOpenListAndKeepsBack) {
     EXPECT_EQ(play.itemShow("Optic List"), 2);
 }
 
+// The drills carry the same build canvas as the gun scenes, and their own title and button.
+// Drill 3's shotgun starts with its chamber empty: held, it fires nothing in any mode.
 TEST(BuildController, TheGunDoesNotFireWhileBuilding) {
-    BuilderPlay play("sar");
-    auto& shot = play.component<Shot>("sar parts");
-    play.advance(1.5);  // the gun is ready after its start-up
-    int before = shot.countt;
-    play.openBuild();
-    play.hold("sar parts/pivot/recoil/trigger", 0.3);
-    EXPECT_EQ(shot.countt, before);
-    play.category("Muzzle List");
-    play.hold("sar parts/pivot/recoil/trigger", 0.3);
-    EXPECT_EQ(shot.countt, before);
-    play.finish();
-    play.finish();
-    play.hold("sar parts/pivot/recoil/trigger", 0.3);
-    EXPECT_LT(shot.countt, before);
+    struct Case {
+        const char* gun;
+        bool firesWhenHeld;
+    } cases[] = {{"sar", true}, {"1", true}, {"2", true}, {"3", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.gun);
+        BuilderPlay play(c.gun);
+        auto& shot = play.component<Shot>(std::string(c.gun) + " parts");
+        std::string trigger = std::string(c.gun) + " parts/pivot/recoil/trigger";
+        play.advance(1.5);  // the gun is ready after its start-up
+        int before = shot.countt;
+        play.openBuild();
+        EXPECT_TRUE(play.controller().isBuilding);
+        play.hold(trigger, 0.3);
+        EXPECT_EQ(shot.countt, before);
+        play.category("Muzzle List");
+        EXPECT_TRUE(play.controller().isItemsShowing);
+        play.hold(trigger, 0.3);
+        EXPECT_EQ(shot.countt, before);
+        play.finish();
+        play.finish();
+        EXPECT_FALSE(play.controller().isBuilding);
+        if (!c.firesWhenHeld) continue;
+        play.hold(trigger, 0.3);
+        EXPECT_LT(shot.countt, before);
+    }
+}
+
+TEST(BuildController, EveryCategoryButtonOpensItsListInTheDrillsToo) {
+    for (const char* gun : {"ak47", "1", "2", "3"}) {
+        SCOPED_TRACE(gun);
+        BuilderPlay play(gun);
+        play.openBuild();
+        std::vector<std::string> lists;
+        for (Transform* button : play.object("Build Controller/Categories").transform().children())
+            lists.push_back(button->gameObject().name());
+        ASSERT_EQ(lists.size(), 4u);
+        for (std::string& list : lists) {
+            list.replace(list.find(" Category"), std::string(" Category").size(), " List");
+            play.category(list);
+            EXPECT_EQ(SceneManager::activeSceneName(), gun) << list;
+            EXPECT_EQ(play.itemShow(list), 1) << list;
+        }
+    }
 }
 
 TEST(BuildController, EscapeActsAsTheBuildButtonInDeveloperMode) {

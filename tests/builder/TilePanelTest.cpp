@@ -2,6 +2,7 @@
 // and the saved gun, and what comes back after a restart.
 #include <gtest/gtest.h>
 
+#include "builder/GunPartTileUI.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -13,6 +14,31 @@ namespace sl::test {
 namespace {
 
 constexpr float kPitch = 250;  // a tile and its spacing, canvas units
+
+// Every tile of every list shows its part: a tile with no picture is a blank white card.
+TEST(TilePanel, EveryTileOfEveryGunShowsAPicture) {
+    for (const char* gun : {"ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun",
+                            "colt", "1", "2", "3"}) {
+        SCOPED_TRACE(gun);
+        BuilderPlay play(gun);
+        play.openBuild();
+        for (Transform* button :
+             play.object("Build Controller/Categories").transform().children()) {
+            std::string list = button->gameObject().name();
+            list.replace(list.find(" Category"), std::string(" Category").size(), " List");
+            play.category(list);
+            auto& tiles = play.object(BuilderPlay::list(list) + "/Viewport/Content").transform();
+            EXPECT_FALSE(tiles.children().empty()) << list;
+            for (Transform* tile : tiles.children()) {
+                auto* ui = tile->gameObject().getComponent<GunPartTileUI>();
+                ASSERT_TRUE(ui && ui->iconImage) << list << "/" << tile->gameObject().name();
+                EXPECT_NE(ui->iconImage->shownSprite(), nullptr)
+                    << list << "/" << tile->gameObject().name();
+            }
+        }
+        EXPECT_TRUE(play.log().errors().empty()) << play.log().errors().front();
+    }
+}
 
 TEST(TilePanel, ASlowDragPreviewsTheNextVariantAndATapOnItEquipsIt) {
     BuilderPlay play("sar");

@@ -78,12 +78,22 @@ TEST(FirstUseHint, ShowsTheNextActionUntilItIsDoneOnceOnThatGun) {
     EXPECT_FALSE(arrowShown(g));
 }
 
-TEST(FirstUseHint, TheRevolverAsksToCockTheHammer) {
+// A revolver looks ready with its hammer down: the arrow comes back after each shot until the
+// hammer has been cocked three times.
+TEST(FirstUseHint, TheRevolverAsksToCockTheHammerAfterEachShotUntilLearnt) {
     GunScene colt("colt");
     colt.settle();
-
+    for (int cocked = 0; cocked < 3; ++cocked) {
+        EXPECT_EQ(hinted(colt), "cock") << cocked;
+        EXPECT_TRUE(arrowShown(colt)) << cocked;
+        colt.p().drag(colt.slider(), 0, 10, -0.6f);
+        colt.p().advance(0.3);
+        EXPECT_FALSE(arrowShown(colt)) << "cocked " << cocked;
+        colt.p().tap(colt.trigger());
+        colt.p().advance(0.5);
+    }
     EXPECT_EQ(hinted(colt), "cock");
-    EXPECT_TRUE(arrowShown(colt));
+    EXPECT_FALSE(arrowShown(colt)) << "learnt";
 }
 
 TEST(FirstUseHint, TheShotgunAsksForThePumpAfterAShot) {

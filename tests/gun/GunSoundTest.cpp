@@ -29,8 +29,8 @@ TEST(GunSound, EveryGunFiresItsOwnReportAndEveryVoiceIsMade) {
         GunScene g(gun);
         for (const char* source : {"fire", "fire silence", "rep pull", "rep release"}) {
             if (!g.p().find(std::string("sounds/") + source)) continue;
-            EXPECT_TRUE(sl::synthesizeClip(heard(g.p(), source), 8000).has_value())
-                << heard(g.p(), source) << " is a clip the synthesizer makes";
+            EXPECT_NE(g.p().audio().sounds().find(heard(g.p(), source)), nullptr)
+                << heard(g.p(), source) << " is a clip of the sound book";
         }
         reports.insert(heard(g.p(), "fire"));
         suppressed.insert(heard(g.p(), "fire silence"));

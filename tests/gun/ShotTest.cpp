@@ -111,13 +111,14 @@ TEST(Shot, TheLastRoundIsFollowedByTheClickInTheSameFrameAndEmptiesTheGun) {
     EXPECT_EQ(g.fired(), 1);
 }
 
+// The revolver reloads through its cylinder: it has no reload button to prompt with.
 TEST(Shot, TheRevolverShowsNoReloadPromptWhenEmpty) {
     GunScene g("colt");
     g.settle();
     g.shot().countt = 1;
     g.p().tap(g.trigger());
     EXPECT_EQ(g.shot().countt, 0);
-    EXPECT_FALSE(g.reloadPrompt());
+    EXPECT_EQ(sl::GameObject::find("Controls/Reload Button"), nullptr);
     EXPECT_FALSE(g.fireButtonOn());
 }
 

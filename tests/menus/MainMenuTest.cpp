@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
+#include "menus/Progress.h"
 #include "tests/menus/MenuPlay.h"
 
 namespace {
@@ -87,6 +88,21 @@ TEST(ChannelButtons, ExitPrivacyAndMoreGamesGoToTheHost) {
     EXPECT_EQ(play.host().count("clickYS"), 1);
     EXPECT_EQ(play.host().count("moreGame"), 1);
     EXPECT_EQ(play.host().count("exit"), 1);
+}
+
+TEST(ChannelButtons, TheFreeRewardVideoGivesGoldShownOnTheMenu) {
+    sl::test::Play play;
+    answer(play, "xiaomi", true);
+    play.load("MainMenu");
+    play.tap("Canvas/" + kButtons + "Reward");
+    EXPECT_EQ(progress::gold(), 0) << "nothing before the video is watched";
+    watchVideo(play);
+    EXPECT_TRUE(play.log().contains("激励回调成功"));
+    EXPECT_EQ(progress::gold(), 200);
+    EXPECT_EQ(play.component<sl::Text>("Canvas/Gold/Count").text, "200");
+    EXPECT_EQ(play.component<sl::Text>("Canvas/Gold/Gain").text, "+200");
+    play.advance(2);
+    EXPECT_EQ(play.component<sl::Text>("Canvas/Gold/Gain").text, "") << "the gain fades out";
 }
 
 TEST(SoundSwitch, TheMenuControlsMuteAndUnmute) {

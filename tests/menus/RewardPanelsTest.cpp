@@ -80,7 +80,7 @@ TEST(RewardPanels, TheFreeUnlockVideoUnlocksTheFirstLockedVideoGunAndCloses) {
         << "the selection shows the unlock after the frame";
 }
 
-TEST(RewardPanels, TheGoldPanelGrantsFiveHundredAndTheDoubleButtonOnlyCloses) {
+TEST(RewardPanels, TheGoldPanelGrantsFiveHundredAndTheDoubleButtonAThousand) {
     sl::test::Play play;
     answer(play, "xiaomi", true);
     play.load("MainMenu");
@@ -93,9 +93,21 @@ TEST(RewardPanels, TheGoldPanelGrantsFiveHundredAndTheDoubleButtonOnlyCloses) {
     play.advance(0.5);
     play.tap("Reward Controller/" + kCanvas + "/FreeGoldReward/DoubleBtn");
     watchVideo(play);
-    EXPECT_EQ(progress::gold(), 500);
+    EXPECT_EQ(progress::gold(), 1500);
     EXPECT_TRUE(play.log().contains("领取双倍奖励"));
     EXPECT_EQ(states(play), (std::vector<int>{1, 1}));
+}
+
+TEST(RewardPanels, TheFreeUnlockDoubleButtonGivesTheGunAndFiveHundredGold) {
+    sl::test::Play play;
+    startWithRewards(play, true);
+    play.advance(0.5);
+    play.tap("Reward Controller/" + kCanvas + "/FreeUnlockReward/DoubleBtn");
+    watchVideo(play);
+    EXPECT_TRUE(progress::unlocked("SarUnlock"));
+    EXPECT_FALSE(progress::unlocked("DragunovUnlock"));
+    EXPECT_EQ(progress::gold(), 500);
+    EXPECT_FALSE(panelShown(play, "FreeUnlockReward"));
 }
 
 TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {

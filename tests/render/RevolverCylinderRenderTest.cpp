@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/backend/sdl/Offscreen.h"
-#include "engine/render/Sprite.h"
+#include "engine/content/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Preferences.h"
 #include "tests/engine/sdl/Pixels.h"

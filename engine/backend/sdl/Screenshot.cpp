@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/Screenshot.h"
 
-#include <SDL_image.h>
+#include <png.h>
+
+#include <csetjmp>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -10,41 +12,57 @@
 
 namespace sl {
 namespace {
-// An SDL stream that appends what is written to a string, so the PNG is complete in memory
-// before any file is touched.
-SDL_RWops* stringWriter(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-        auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-        // Only "where am I" is answered: the stream always writes at its end.
-        if (offset == 0 && whence != RW_SEEK_SET) return size;
-        return SDL_SetError("a PNG stream cannot seek");
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(c->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
+// A screenshot is written while the player waits for the next frame: zlib's fastest level with
+// each row's difference from the one above gives files about a quarter larger than the default
+// level, in a fraction of the time.
+constexpr int kCompressionLevel = 1;
+
+void appendToString(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), size);
+}
+
+void failEncoding(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+// Appends the PNG of `rgb` (8-bit RGB, 3 bytes a pixel) to `out`; false with `error` set.
+bool encodeRgb(const SDL_Surface* rgb, std::string& out, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, failEncoding, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendToString, nullptr);
+    png_set_compression_level(png, kCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgb->w), static_cast<png_uint_32>(rgb->h), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < rgb->h; ++y)
+        png_write_row(png, static_cast<png_const_bytep>(rgb->pixels) +
+                               static_cast<std::ptrdiff_t>(y) * rgb->pitch);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 }  // namespace
 
 bool savePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
-    std::string bytes;
-    SDL_RWops* rw = stringWriter(bytes);
-    if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0) {
-        error = "cannot encode " + file.string() + " as PNG: " + IMG_GetError();
+    std::string bytes, why;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    bool encoded = rgb && encodeRgb(rgb, bytes, why);
+    if (!rgb) why = SDL_GetError();
+    SDL_FreeSurface(rgb);
+    if (!encoded) {
+        error = "cannot encode " + file.string() + " as PNG: " + why;
         return false;
     }
     std::error_code ec;

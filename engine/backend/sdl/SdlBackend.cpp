@@ -44,6 +44,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
     b->videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    b->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
     b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!b->window_) {
@@ -213,8 +214,7 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                toggleFullscreen(engine);
             } else if (auto k = keyOf(e.key.keysym.sym); k && !e.key.repeat) {
                 input.queue(InputEvent::keyEvent(T::KeyDown, *k));
             }
@@ -223,6 +223,38 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& e) {
             if (auto k = keyOf(e.key.keysym.sym)) input.queue(InputEvent::keyEvent(T::KeyUp, *k));
             break;
     }
+}
+
+void SdlBackend::toggleFullscreen(Engine& engine) {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        // Started full screen: back to the size asked for on the command line. Set again by
+        // hand, as without a window manager SDL would keep believing the screen's size.
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else if (coversDisplay_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coversDisplay_ = false;
+    } else {
+        // A borderless window the size of its display rather than SDL's full-screen mode: that
+        // mode asks the window manager, and where there is none the window keeps its size
+        // while SDL reports the screen's. A resize is done by the window system itself, and
+        // the size it reports is the one the window has.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+            Log::info(std::string("no full screen: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        coversDisplay_ = true;
+    }
+    refreshSize(engine);
 }
 
 void SdlBackend::waitWhileMinimised(Engine& engine) {

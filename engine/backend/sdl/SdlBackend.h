@@ -58,6 +58,8 @@ class SdlBackend : public Backend {
     SdlBackend() = default;
     void handle(Engine& engine, const SDL_Event& e);
     void waitWhileMinimised(Engine& engine);
+    // F11: a window covering its display, or back to the windowed size and place.
+    void toggleFullscreen(Engine& engine);
     void refreshSize(Engine& engine);
     void setIcon(Engine& engine, const std::string& sprite);
     Vec2 fromWindow(float x, float y) const;  // window points to screen pixels
@@ -69,6 +71,8 @@ class SdlBackend : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
+    SDL_Rect windowed_{};  // the window's place and size before F11 made it cover the display
+    bool coversDisplay_ = false;
     Uint64 lastTick_ = 0;
     int refreshRate_ = 60;
     Uint64 lastPresent_ = 0;

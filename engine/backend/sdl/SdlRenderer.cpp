@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/DrawFrame.h"
 #include "engine/runtime/Engine.h"
@@ -66,6 +67,16 @@ SDL_FPoint SdlRenderer::toTarget(Vec2 screen) const {
 void SdlRenderer::draw(Engine& engine) {
     buildDrawList(engine, list_);
     execute(list_, engine.resources(), engine.clock().realTime);
+    // What the last scene drew and this one does not is not drawn again soon: a headless run
+    // that draws only its screenshots would otherwise keep every scene's rasters to its end.
+    long scene = engine.world().scenesActivated();
+    if (scene != drawnScene_) {
+        if (drawnScene_ != 0) {
+            svgs_.releaseUndrawn();
+            texts_.releaseUndrawn();
+        }
+        drawnScene_ = scene;
+    }
 }
 
 void SdlRenderer::execute(const DrawList& list, Resources& resources, double realTime) {

@@ -38,6 +38,7 @@ class SdlRenderer {
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextTextures& texts() { return texts_; }
+    SvgTextures& rasters() { return svgs_; }
 
   private:
     void drawQuad(const DrawCommand& c, Resources& resources);
@@ -72,6 +73,7 @@ class SdlRenderer {
     Raster softCircle_;
     std::map<Uint8, Raster> fadedCircles_;  // by fade level
     DrawList list_;                         // the engine's frame, kept to reuse its storage
+    long drawnScene_ = 0;                   // World::scenesActivated() at the last frame drawn
 
     // Screen pixels to target pixels, with the shake's offset, for the frame being drawn: the
     // picture's place in the window, and whether bars surround it.

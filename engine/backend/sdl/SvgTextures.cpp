@@ -47,9 +47,41 @@ float mismatch(const Raster& r, int width, int height) {
     return std::max(std::fabs(std::log2(static_cast<float>(r.width) / width)),
                     std::fabs(std::log2(static_cast<float>(r.height) / height)));
 }
+
+// A software renderer's texture of `surface` in ARGB8888, and in `pixels` a surface that reads
+// the texture's own pixels: the software renderer keeps a streaming texture's pixels in memory
+// as they are, so turned drawing reads them there instead of from a second copy.
+SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* surface,
+                                 SDL_Surface*& pixels) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &memory, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    bool converted =
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, memory, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    pixels = converted ? SDL_CreateRGBSurfaceWithFormatFrom(memory, surface->w, surface->h, 32,
+                                                            pitch, SDL_PIXELFORMAT_ARGB8888)
+                       : nullptr;
+    if (!pixels) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+std::size_t pixelBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 }  // namespace
 
-SvgTextures::SvgTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+SvgTextures::SvgTextures(SDL_Renderer* renderer, std::size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {
     SDL_RendererInfo info{};
     keepPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -63,6 +95,7 @@ void SvgTextures::destroy(Entry& e) {
     SDL_DestroyTexture(e.raster.texture);
     SDL_FreeSurface(e.raster.pixels);
     for (auto& [level, r] : e.faded) SDL_DestroyTexture(r.texture);
+    bytes_ -= e.bytes;
 }
 
 Uint8 SvgTextures::fadeLevel(Uint8 alpha) {
@@ -134,11 +167,13 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    SDL_Surface* pixels = nullptr;
+    SDL_Texture* texture = nullptr;
+    if (surface && keepPixels_)
+        texture = sharedPixelsTexture(renderer_, surface, pixels);
+    else if (surface)
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_Rect used = texture ? opaqueBounds(surface) : SDL_Rect{0, 0, 0, 0};
-    SDL_Surface* pixels = texture && keepPixels_
-                              ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)
-                              : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         Log::error("cannot rasterize sprite texture \"" + std::string(path) +
@@ -148,7 +183,10 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++made_;
-    s.rasters.push_back({{texture, width, height, s.natural, used, 255, pixels}, {}, frame_});
+    std::size_t bytes = pixelBytes(width, height);
+    bytes_ += bytes;
+    s.rasters.push_back(
+        {{texture, width, height, s.natural, used, 255, pixels}, {}, frame_, bytes});
     return &s.rasters.back();
 }
 
@@ -159,6 +197,8 @@ const Raster* SvgTextures::fadedOf(Entry& e, Uint8 alpha) {
     SDL_Texture* texture = fadedCopy(renderer_, e.raster, level);
     if (!texture) return &e.raster;
     Raster& r = e.faded[level] = e.raster;
+    e.bytes += pixelBytes(r.width, r.height);
+    bytes_ += pixelBytes(r.width, r.height);
     r.texture = texture;
     r.fade = level;
     return &r;
@@ -205,6 +245,25 @@ void SvgTextures::endFrame() {
         });
         std::erase_if(s.wanted, [this](const auto& w) { return w.second.last < frame_ - 1; });
     }
+    while (bytes_ > budget_) {
+        std::list<Entry>* holder = nullptr;
+        std::list<Entry>::iterator oldest;
+        for (auto& [path, s] : sources_)
+            for (auto it = s.rasters.begin(); it != s.rasters.end(); ++it)
+                if (!holder || it->lastUsed < oldest->lastUsed) holder = &s.rasters, oldest = it;
+        if (!holder || oldest->lastUsed >= frame_ - 1) break;
+        destroy(*oldest);
+        holder->erase(oldest);
+    }
+}
+
+void SvgTextures::releaseUndrawn() {
+    for (auto& [path, s] : sources_)
+        std::erase_if(s.rasters, [this](Entry& e) {
+            if (e.lastUsed >= frame_ - 1) return false;
+            destroy(e);
+            return true;
+        });
 }
 
 }  // namespace sl

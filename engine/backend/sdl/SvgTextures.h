@@ -5,9 +5,11 @@
 // raster is made only every few steps; a size held for a few frames gets its own. Rasters that
 // have not been drawn for a while are dropped. A raster drawn translucent is drawn from a copy
 // with its fade baked in, at one of a few levels: the software renderer blends such a copy
-// several times faster than it modulates every pixel.
+// several times faster than it modulates every pixel. All rasters together keep within a byte
+// budget: past it, the least recently drawn go first (never one the frame just drawn).
 #include <SDL.h>
 
+#include <cstddef>
 #include <list>
 #include <map>
 #include <string>
@@ -35,7 +37,9 @@ struct Raster {
 
 class SvgTextures {
   public:
-    explicit SvgTextures(SDL_Renderer* renderer);
+    static constexpr std::size_t kDefaultBudgetBytes = 24u << 20;
+
+    explicit SvgTextures(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudgetBytes);
     ~SvgTextures();
     SvgTextures(const SvgTextures&) = delete;
     SvgTextures& operator=(const SvgTextures&) = delete;
@@ -52,10 +56,16 @@ class SvgTextures {
     Vec2 natural(Resources& resources, std::string_view path) {
         return source(resources, path).natural;
     }
-    // Drops the rasters no frame has used for a while; call once per drawn frame.
+    // Drops the rasters no frame has used for a while, then the least recently used ones until
+    // the rest fit the budget; call once per drawn frame.
     void endFrame();
+    // Drops every raster the last drawn frame did not draw: the scene that drew them is gone.
+    void releaseUndrawn();
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
     // Rasters made so far, for tests of the caching.
     long rastersMade() const { return made_; }
+    // The pixel bytes of every raster held, faded copies and kept pixels included.
+    std::size_t bytes() const { return bytes_; }
 
     // The SVG text with its root element sized to `width` x `height` pixels, its drawing
     // stretched to fill them (its viewBox, or `natural` when it has none, gives its coordinates).
@@ -71,6 +81,7 @@ class SvgTextures {
         Raster raster;
         std::map<Uint8, Raster> faded;  // by fade level, made when first drawn so
         long lastUsed = 0;
+        std::size_t bytes = 0;  // its share of bytes_
     };
     struct Streak {
         long first = 0, last = 0;
@@ -84,9 +95,11 @@ class SvgTextures {
     Source& source(Resources& resources, std::string_view path);
     Entry* make(std::string_view path, Source& s, int width, int height);
     const Raster* fadedOf(Entry& e, Uint8 alpha);
-    static void destroy(Entry& e);
+    void destroy(Entry& e);
 
     SDL_Renderer* renderer_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
     bool keepPixels_ = false;  // a software renderer: Raster::pixels are kept
     std::map<std::string, Source, std::less<>> sources_;
     long frame_ = 0;

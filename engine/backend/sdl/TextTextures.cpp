@@ -25,9 +25,14 @@ std::vector<Uint32> codePoints(const std::string& s) {
     }
     return out;
 }
+
+std::size_t rasterBytes(const Raster& r) {
+    return static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+}
 }  // namespace
 
-TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+TextTextures::TextTextures(SDL_Renderer* renderer, std::size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {
     ttfInit_ = TTF_Init() == 0;
     if (!ttfInit_) Log::error(std::string("text cannot be drawn: ") + TTF_GetError());
 }
@@ -35,25 +40,38 @@ TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
 TextTextures::~TextTextures() {
     for (auto& [key, e] : texts_)
         if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (font_) TTF_CloseFont(font_);
     if (ttfInit_) TTF_Quit();
 }
 
 TTF_Font* TextTextures::font(int pixelSize) {
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    if (!ttfInit_ || fontFailed_) return nullptr;
-    TTF_Font* f = TTF_OpenFontIndex(kFontFile, pixelSize, kFontFace);
-    if (!f) {
-        fontFailed_ = true;
-        Log::error(std::string("text cannot be drawn: cannot open ") + kFontFile + ": " +
-                   TTF_GetError() + " (the fonts-noto-cjk package provides it)");
-        return nullptr;
+    if (!font_) {
+        if (!ttfInit_ || fontFailed_) return nullptr;
+        font_ = TTF_OpenFontIndex(kFontFile, pixelSize, kFontFace);
+        if (!font_) {
+            fontFailed_ = true;
+            Log::error(std::string("text cannot be drawn: cannot open ") + kFontFile + ": " +
+                       TTF_GetError() + " (the fonts-noto-cjk package provides it)");
+            return nullptr;
+        }
+        ++fontsOpened_;
+        fontSize_ = pixelSize;
     }
-    return fonts_[pixelSize] = f;
+    // A new size also empties SDL_ttf's glyph cache, which so stays that of one size.
+    if (pixelSize != fontSize_) {
+        if (TTF_SetFontSize(font_, pixelSize) != 0) {
+            Log::error("cannot size the text font to " + std::to_string(pixelSize) +
+                       " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        fontSize_ = pixelSize;
+    }
+    return font_;
 }
 
 bool TextTextures::covers(const std::string& text) {
-    TTF_Font* f = font(32);
+    // Whether a glyph is there does not depend on its size: any size will do.
+    TTF_Font* f = font(fontSize_ > 0 ? fontSize_ : 32);
     if (!f) return false;
     for (Uint32 cp : codePoints(text))
         if (cp != '\n' && !TTF_GlyphIsProvided32(f, cp)) return false;
@@ -94,16 +112,40 @@ const Raster* TextTextures::get(const std::string& text, int pixelSize, int wrap
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    bytes_ += rasterBytes(e.raster);
     return &e.raster;
+}
+
+void TextTextures::drop(std::map<Key, Entry>::iterator it) {
+    if (it->second.raster.texture) {
+        SDL_DestroyTexture(it->second.raster.texture);
+        bytes_ -= rasterBytes(it->second.raster);
+    }
+    texts_.erase(it);
 }
 
 void TextTextures::endFrame() {
     ++frame_;
-    std::erase_if(texts_, [this](auto& kv) {
-        if (kv.second.lastUsed >= frame_ - kKeepFrames) return false;
-        if (kv.second.raster.texture) SDL_DestroyTexture(kv.second.raster.texture);
-        return true;
-    });
+    for (auto it = texts_.begin(); it != texts_.end();)
+        if (it->second.lastUsed < frame_ - kKeepFrames)
+            drop(it++);
+        else
+            ++it;
+    while (bytes_ > budget_) {
+        auto oldest = std::min_element(texts_.begin(), texts_.end(), [](auto& a, auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        });
+        if (oldest == texts_.end() || oldest->second.lastUsed >= frame_ - 1) break;
+        drop(oldest);
+    }
+}
+
+void TextTextures::releaseUndrawn() {
+    for (auto it = texts_.begin(); it != texts_.end();)
+        if (it->second.lastUsed < frame_ - 1)
+            drop(it++);
+        else
+            ++it;
 }
 
 }  // namespace sl

@@ -1,10 +1,13 @@
 #pragma once
-// Text labels rendered with SDL_ttf in white (drawing tints them), one texture per string, size,
-// wrap width and alignment, kept while they are drawn. One Noto CJK face serves Chinese and
-// Latin labels alike.
+// Text labels rendered with SDL_ttf in white (drawing tints them, so the colour is no part of a
+// label's key), one texture per string, size, wrap width and alignment, kept while they are
+// drawn and while they fit a byte budget (the least recently drawn go first). One Noto CJK face
+// serves Chinese and Latin labels alike, opened once and resized for each label: every open
+// face of that file costs megabytes of FreeType tables.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
@@ -27,7 +30,9 @@ class TextTextures {
 
     enum class Align { Left, Center, Right };
 
-    explicit TextTextures(SDL_Renderer* renderer);
+    static constexpr std::size_t kDefaultBudgetBytes = 8u << 20;
+
+    explicit TextTextures(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudgetBytes);
     ~TextTextures();
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
@@ -37,19 +42,33 @@ class TextTextures {
     const Raster* get(const std::string& text, int pixelSize, int wrapWidth, Align align);
     // Whether the font has a glyph for every character of `text` (UTF-8).
     bool covers(const std::string& text);
+    // Drops the labels no frame has drawn for a while, then the least recently drawn ones
+    // (never this frame's) until the rest fit the budget; call once per drawn frame.
     void endFrame();
+    // Drops every label the last drawn frame did not draw: the screen has changed.
+    void releaseUndrawn();
+    std::size_t bytes() const { return bytes_; }
+    int fontsOpened() const { return fontsOpened_; }
 
   private:
+    // The face at `pixelSize`; null when the font cannot be opened (said once).
     TTF_Font* font(int pixelSize);
     struct Entry {
         Raster raster;
         long lastUsed = 0;
     };
+    using Key = std::tuple<std::string, int, int, Align>;
+    void drop(std::map<Key, Entry>::iterator it);
+
     SDL_Renderer* renderer_;
+    std::size_t budget_;
     bool ttfInit_ = false;
     bool fontFailed_ = false;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int, Align>, Entry> texts_;
+    TTF_Font* font_ = nullptr;
+    int fontSize_ = 0;
+    int fontsOpened_ = 0;
+    std::map<Key, Entry> texts_;
+    std::size_t bytes_ = 0;
     long frame_ = 0;
 };
 

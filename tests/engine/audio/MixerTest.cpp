@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/Sounds.h"
 
 namespace sl {
 namespace {
@@ -70,7 +71,7 @@ TEST(Mixer, UnusableSampleRateFallsBackWithAnError) {
     for (int rate : {0, -1, kMinSampleRate - 1, 1000000}) {
         SCOPED_TRACE(rate);
         LogCapture log;
-        Mixer mixer(rate);
+        Mixer mixer(test::contentSounds(), rate);
         EXPECT_EQ(mixer.sampleRate(), 48000);
         EXPECT_EQ(log.errors().size(), 1u);
         EXPECT_NE(mixer.clip("fire"), nullptr);
@@ -78,7 +79,7 @@ TEST(Mixer, UnusableSampleRateFallsBackWithAnError) {
 }
 
 TEST(Mixer, RenderWithNoVoicesIsSilence) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     for (float s : render(mixer, 1000)) EXPECT_EQ(s, 0.0f);
 }
 
@@ -97,7 +98,7 @@ TEST(Mixer, PitchScalesFrequencyAndShortensTheSound) {
     for (const PitchCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", clip at " << c.clipRate
                                         << " Hz, mixer at " << c.mixerRate << " Hz");
-        Mixer mixer(c.mixerRate);
+        Mixer mixer(test::contentSounds(), c.mixerRate);
         int voice = mixer.play(tone(freq, seconds, c.clipRate), 1.0f, c.pitch);
         std::vector<float> out = render(mixer, 2 * c.mixerRate);
         Span span = sounding(out);
@@ -112,14 +113,14 @@ TEST(Mixer, PitchScalesFrequencyAndShortensTheSound) {
 TEST(Mixer, ResamplingInterpolatesBetweenSamples) {
     ClipData ramp{"ramp", 48000, {}};
     for (int i = 0; i < 50; ++i) ramp.samples.push_back(0.01f * i);
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     mixer.play(ramp, 1.0f, 0.5f);
     std::vector<float> out = render(mixer, 100);
     for (int i = 0; i < 98; ++i) EXPECT_NEAR(out[i], 0.005f * i, 1e-6f) << "frame " << i;
 }
 
 TEST(Mixer, OverlappingOneShotsSum) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     mixer.play(constant(0.2f, 1000), 1.0f, 1.0f);
     mixer.play(constant(0.3f, 1000), 1.0f, 1.0f, 100.0 / 48000);
     mixer.play(constant(0.1f, 500), 0.5f, 1.0f, 200.0 / 48000);
@@ -146,7 +147,7 @@ TEST(Mixer, DelayedPlayStartsAtTheRightFrame) {
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delaySeconds << " after "
                                         << c.renderedBefore << " frames, blocks of " << c.block);
-        Mixer mixer;
+        Mixer mixer(test::contentSounds());
         render(mixer, c.renderedBefore);
         int voice = mixer.play(constant(0.25f, 300), 1.0f, 1.0f, c.delaySeconds);
         EXPECT_TRUE(mixer.isPlaying(voice)) << "waiting for its delay counts as playing";
@@ -159,7 +160,7 @@ TEST(Mixer, DelayedPlayStartsAtTheRightFrame) {
 }
 
 TEST(Mixer, CachedClipPlaysBackExactly) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     const ClipData* clip = mixer.clip("button");  // quiet enough to pass the limiter untouched
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(mixer.clip("button"), clip) << "synthesized once";
@@ -170,7 +171,7 @@ TEST(Mixer, CachedClipPlaysBackExactly) {
 }
 
 TEST(Mixer, UnknownClipNameIsAnError) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     LogCapture log;
     EXPECT_EQ(mixer.clip("sounds/fire"), nullptr);
     ASSERT_EQ(log.errors().size(), 1u);
@@ -178,7 +179,7 @@ TEST(Mixer, UnknownClipNameIsAnError) {
 }
 
 TEST(Mixer, ClipThatIsNotCachedIsCopiedSoTheCallerMayDropIt) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     {
         ClipData temporary = constant(0.4f, 200);
         mixer.play(temporary, 1.0f, 1.0f, 100.0 / 48000);
@@ -196,7 +197,7 @@ TEST(Mixer, MasterVolumeScalesAndIsClamped) {
                  {0.0f, 0.0f}, {1.5f, 1.0f}, {-0.2f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
-        Mixer mixer;
+        Mixer mixer(test::contentSounds());
         mixer.setMasterVolume(c.set);
         EXPECT_EQ(mixer.masterVolume(), c.expected);
         mixer.play(constant(0.6f, 100), 1.0f, 1.0f);
@@ -205,7 +206,7 @@ TEST(Mixer, MasterVolumeScalesAndIsClamped) {
 }
 
 TEST(Mixer, MasterVolumeThatIsNotANumberIsIgnored) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     mixer.setMasterVolume(0.5f);
     LogCapture log;
     mixer.setMasterVolume(std::numeric_limits<float>::quiet_NaN());
@@ -217,7 +218,7 @@ TEST(Mixer, LoudMixesAreLimitedNotClipped) {
     float previous = 0;
     for (int voices : {1, 2, 3, 4, 40}) {
         SCOPED_TRACE(voices);
-        Mixer mixer;
+        Mixer mixer(test::contentSounds());
         for (int v = 0; v < voices; ++v) mixer.play(constant(0.5f, 100), 1.0f, 1.0f);
         float level = render(mixer, 100)[50];
         EXPECT_LE(level, 1.0f);
@@ -229,8 +230,34 @@ TEST(Mixer, LoudMixesAreLimitedNotClipped) {
     EXPECT_GT(previous, 0.99f);
 }
 
+// A one-second burst of each automatic gun at its scene's cadence, every report at full level
+// and its pitch varied as the gun varies it: the mix keeps out of hard limiting.
+TEST(Mixer, FullAutoBurstsKeepTheirHeadroom) {
+    const struct {
+        const char* gun;
+        double secondsBetweenShots;
+    } guns[] = {{"ak47", 0.1}, {"bush", 0.09}, {"master", 0.06}, {"glock", 0.055}};
+    for (const auto& g : guns) {
+        SCOPED_TRACE(g.gun);
+        Mixer mixer(test::contentSounds());
+        const ClipData* report = mixer.clip(voicedClip("fire", g.gun));
+        ASSERT_NE(report, nullptr);
+        for (int shot = 0; shot * g.secondsBetweenShots < 1.0; ++shot)
+            mixer.play(*report, 1.0f, shot % 2 == 0 ? 0.97f : 1.03f, shot * g.secondsBetweenShots);
+        std::vector<float> out = render(mixer, 48000);
+        float peak = 0;
+        int overKnee = 0;
+        for (float s : out) {
+            peak = std::max(peak, std::fabs(s));
+            if (std::fabs(s) > Mixer::kLimiterKnee) ++overKnee;
+        }
+        EXPECT_LT(peak, std::pow(10.0f, -1.0f / 20));
+        EXPECT_LT(static_cast<double>(overKnee) / static_cast<double>(out.size()), 0.005);
+    }
+}
+
 TEST(Mixer, StopFadesOutQuicklyWithoutAJump) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     int voice = mixer.play(constant(0.5f, 48000), 1.0f, 1.0f);
     render(mixer, 1000);
     mixer.stop(voice);
@@ -243,7 +270,7 @@ TEST(Mixer, StopFadesOutQuicklyWithoutAJump) {
 }
 
 TEST(Mixer, StopDuringTheDelayKeepsItSilent) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     int voice = mixer.play(constant(0.5f, 100), 1.0f, 1.0f, 0.01);
     render(mixer, 100);
     mixer.stop(voice);
@@ -252,7 +279,7 @@ TEST(Mixer, StopDuringTheDelayKeepsItSilent) {
 }
 
 TEST(Mixer, StopTouchesOnlyItsOwnVoice) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     int a = mixer.play(constant(0.2f, 1000), 1.0f, 1.0f);
     int b = mixer.play(constant(0.3f, 1000), 1.0f, 1.0f);
     EXPECT_NE(a, b);
@@ -266,7 +293,7 @@ TEST(Mixer, StopTouchesOnlyItsOwnVoice) {
 }
 
 TEST(Mixer, WhenAllVoicesAreBusyTheOldestGivesWay) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     std::vector<int> ids;
     for (int i = 0; i <= Mixer::kMaxVoices; ++i)
         ids.push_back(mixer.play(constant(0.01f, 1000), 1.0f, 1.0f));
@@ -299,7 +326,7 @@ TEST(Mixer, BadRequestsPlayNothingAndSayWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Mixer mixer;
+        Mixer mixer(test::contentSounds());
         LogCapture log;
         EXPECT_EQ(mixer.play(c.clip, c.volume, c.pitch, c.delay), -1);
         EXPECT_EQ(log.errors().size(), 1u);
@@ -309,7 +336,7 @@ TEST(Mixer, BadRequestsPlayNothingAndSayWhy) {
 }
 
 TEST(Mixer, GameThreadAndAudioThreadCanWorkAtOnce) {
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     const ClipData* clip = mixer.clip("lever");
     ASSERT_NE(clip, nullptr);
     std::atomic<bool> done = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/Sounds.h"
 
 namespace sl {
 namespace {
@@ -20,7 +21,7 @@ class SdlAudioTest : public testing::Test {
 
 TEST_F(SdlAudioTest, NoDeviceMeansOneInformationLineAndSilence) {
     useDriver("no-such-driver");
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     LogCapture log;
     SdlAudio audio(mixer);
     EXPECT_FALSE(audio.isOpen());
@@ -33,7 +34,7 @@ TEST_F(SdlAudioTest, NoDeviceMeansOneInformationLineAndSilence) {
 
 TEST_F(SdlAudioTest, AsTheEngineOutputItPlaysClipsByName) {
     useDriver("no-such-driver");  // this test renders the mixer itself
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     SdlAudio audio(mixer);
     AudioOutput& output = audio;
     output.setMasterVolume(0.5f);
@@ -52,7 +53,7 @@ TEST_F(SdlAudioTest, AsTheEngineOutputItPlaysClipsByName) {
 
 TEST_F(SdlAudioTest, DummyDeviceRendersTheMixer) {
     useDriver("dummy");
-    Mixer mixer;
+    Mixer mixer(test::contentSounds());
     LogCapture log;
     SdlAudio audio(mixer);
     ASSERT_TRUE(audio.isOpen()) << (log.lines().empty() ? "" : log.lines()[0].text);
@@ -68,7 +69,7 @@ TEST_F(SdlAudioTest, DummyDeviceRendersTheMixer) {
 TEST_F(SdlAudioTest, DeviceClosesBeforeItsMixerGoes) {
     useDriver("dummy");
     for (int i = 0; i < 3; ++i) {
-        Mixer mixer;
+        Mixer mixer(test::contentSounds());
         SdlAudio audio(mixer);
         mixer.play(*mixer.clip("fire"), 1.0f, 1.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,5 +1,7 @@
 #include "engine/audio/Synth.h"
 
+#include "engine/audio/SoundBook.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/Sounds.h"
 
 namespace sl {
 namespace {
@@ -21,44 +24,79 @@ struct Range {
 
 // What a listener expects of each clip's length. Every synthesized name needs a row.
 const std::map<std::string, Range, std::less<>> kExpected = {
+    {"button", {0.03f, 0.2f}},
     {"fire", {0.25f, 0.5f}},
     {"fire silence", {0.15f, 0.4f}},
-    {"no ammo", {0.03f, 0.2f}},
-    {"rep pull", {0.15f, 0.5f}},
-    {"rep release", {0.1f, 0.5f}},
-    {"shell 1", {0.1f, 0.5f}},
-    {"magazine out", {0.15f, 0.6f}},
-    {"magazine in", {0.15f, 0.6f}},
-    {"lever", {0.03f, 0.2f}},
-    {"stock open", {0.15f, 0.6f}},
-    {"stock close", {0.15f, 0.6f}},
-    {"light switch", {0.03f, 0.2f}},
-    {"button", {0.03f, 0.2f}},
-    {"pump", {0.3f, 0.8f}},
-    {"fire/ak47", {0.4f, 0.8f}},
     {"fire silence/ak47", {0.2f, 0.45f}},
-    {"fire/dragunov", {0.4f, 0.8f}},
-    {"fire silence/dragunov", {0.2f, 0.45f}},
-    {"fire/bush", {0.3f, 0.7f}},
     {"fire silence/bush", {0.2f, 0.4f}},
-    {"fire/master", {0.2f, 0.4f}},
-    {"fire silence/master", {0.15f, 0.3f}},
-    {"fire/glock", {0.2f, 0.45f}},
-    {"fire silence/glock", {0.15f, 0.3f}},
-    {"fire/sar", {0.2f, 0.5f}},
-    {"fire silence/sar", {0.15f, 0.3f}},
-    {"fire/p3", {0.2f, 0.4f}},
-    {"fire silence/p3", {0.15f, 0.3f}},
-    {"fire/shotgun", {0.5f, 1.0f}},
-    {"fire silence/shotgun", {0.3f, 0.5f}},
-    {"fire/colt", {0.4f, 0.8f}},
     {"fire silence/colt", {0.2f, 0.45f}},
+    {"fire silence/dragunov", {0.2f, 0.45f}},
+    {"fire silence/glock", {0.15f, 0.3f}},
+    {"fire silence/master", {0.15f, 0.3f}},
+    {"fire silence/p3", {0.15f, 0.3f}},
+    {"fire silence/sar", {0.15f, 0.3f}},
+    {"fire silence/shotgun", {0.3f, 0.5f}},
+    {"fire/ak47", {0.4f, 0.8f}},
+    {"fire/bush", {0.3f, 0.7f}},
+    {"fire/colt", {0.4f, 0.8f}},
+    {"fire/dragunov", {0.4f, 0.8f}},
+    {"fire/glock", {0.2f, 0.45f}},
+    {"fire/master", {0.2f, 0.4f}},
+    {"fire/p3", {0.2f, 0.4f}},
+    {"fire/sar", {0.2f, 0.5f}},
+    {"fire/shotgun", {0.5f, 1.0f}},
+    {"lever", {0.03f, 0.2f}},
+    {"light switch", {0.03f, 0.2f}},
+    {"magazine in", {0.15f, 0.6f}},
+    {"magazine in/carbine", {0.13f, 0.31f}},
+    {"magazine in/pistol", {0.12f, 0.28f}},
+    {"magazine in/revolver", {0.14f, 0.34f}},
+    {"magazine in/rifle", {0.19f, 0.45f}},
+    {"magazine in/smg", {0.12f, 0.28f}},
+    {"magazine out", {0.15f, 0.6f}},
+    {"magazine out/carbine", {0.14f, 0.34f}},
+    {"magazine out/pistol", {0.11f, 0.26f}},
+    {"magazine out/revolver", {0.17f, 0.4f}},
+    {"magazine out/rifle", {0.22f, 0.51f}},
+    {"magazine out/smg", {0.14f, 0.34f}},
+    {"no ammo", {0.03f, 0.2f}},
+    {"no ammo/revolver", {0.06f, 0.14f}},
+    {"pump", {0.3f, 0.8f}},
+    {"pump/back", {0.13f, 0.31f}},
+    {"pump/forward", {0.12f, 0.28f}},
+    {"rep pull", {0.15f, 0.5f}},
+    {"rep pull/ak47", {0.25f, 0.59f}},
     {"rep pull/bolt", {0.3f, 0.6f}},
-    {"rep release/bolt", {0.3f, 0.6f}},
     {"rep pull/carbine", {0.25f, 0.5f}},
-    {"rep release/carbine", {0.25f, 0.5f}},
+    {"rep pull/glock", {0.16f, 0.37f}},
+    {"rep pull/p3", {0.12f, 0.28f}},
     {"rep pull/revolver", {0.1f, 0.3f}},
+    {"rep pull/sar", {0.17f, 0.4f}},
+    {"rep pull/smg", {0.14f, 0.34f}},
+    {"rep release", {0.1f, 0.5f}},
+    {"rep release/ak47", {0.18f, 0.42f}},
+    {"rep release/bolt", {0.16f, 0.38f}},
+    {"rep release/carbine", {0.14f, 0.33f}},
+    {"rep release/glock", {0.11f, 0.26f}},
+    {"rep release/p3", {0.08f, 0.19f}},
     {"rep release/revolver", {0.1f, 0.3f}},
+    {"rep release/sar", {0.13f, 0.31f}},
+    {"rep release/smg", {0.12f, 0.28f}},
+    {"shell 1", {0.1f, 0.5f}},
+    {"shell 1/brass", {0.18f, 0.42f}},
+    {"shell 1/hull", {0.15f, 0.35f}},
+    {"shell 1/pistol", {0.13f, 0.31f}},
+    {"shell 1/steel", {0.18f, 0.42f}},
+    {"stock close", {0.15f, 0.6f}},
+    {"stock open", {0.15f, 0.6f}},
+    {"ui close", {0.08f, 0.19f}},
+    {"ui equip", {0.1f, 0.23f}},
+    {"ui gold", {0.18f, 0.42f}},
+    {"ui locked", {0.1f, 0.23f}},
+    {"ui open", {0.08f, 0.2f}},
+    {"ui reward", {0.24f, 0.56f}},
+    {"ui tap", {0.03f, 0.07f}},
+    {"ui unlock", {0.18f, 0.42f}},
 };
 
 const char* const kGuns[] = {"ak47", "dragunov", "bush",    "master", "glock",
@@ -76,8 +114,17 @@ double rms(const std::vector<float>& s) {
     return std::sqrt(sum / static_cast<double>(s.size()));
 }
 
+const SoundBook& book() {
+    return test::contentSounds();
+}
+
+const std::vector<std::string>& synthesizedClipNames() {
+    static const std::vector<std::string> names = book().names();
+    return names;
+}
+
 ClipData make(std::string_view name, int rate = 48000) {
-    std::optional<ClipData> clip = synthesizeClip(name, rate);
+    std::optional<ClipData> clip = book().make(name, rate);
     if (!clip) ADD_FAILURE() << "no clip \"" << name << "\"";
     return clip.value_or(ClipData{});
 }
@@ -118,7 +165,7 @@ TEST(Synth, UnknownNamesGiveNoClip) {
     for (std::string_view name :
          {"Fire", "fire ", "", "sounds/fire", "shell", "FIRE SILENCE", "fire/", "fire/m16"}) {
         SCOPED_TRACE(std::string(name));
-        EXPECT_FALSE(synthesizeClip(name).has_value());
+        EXPECT_FALSE(book().make(name).has_value());
     }
 }
 
@@ -126,7 +173,7 @@ TEST(Synth, UnusableSampleRateIsRefusedWithAnError) {
     for (int rate : {0, -48000, kMinSampleRate - 1, kMaxSampleRate + 1}) {
         SCOPED_TRACE(rate);
         LogCapture log;
-        EXPECT_FALSE(synthesizeClip("fire", rate).has_value());
+        EXPECT_FALSE(book().make("fire", rate).has_value());
         ASSERT_EQ(log.errors().size(), 1u);
         EXPECT_NE(log.errors()[0].find(std::to_string(rate)), std::string::npos);
     }
@@ -301,11 +348,11 @@ double tailSeconds(const ClipData& clip) {
 
 TEST(Synth, EachGunHasItsOwnReport) {
     const ShotFigures figures[] = {
-        {"ak47", 0.25, 0.4, 450, 700},    {"dragunov", 0.38, 0.55, 700, 1050},
-        {"bush", 0.17, 0.28, 520, 800},   {"master", 0.05, 0.11, 1000, 1500},
-        {"glock", 0.12, 0.2, 400, 600},   {"sar", 0.2, 0.32, 400, 600},
-        {"p3", 0.18, 0.3, 1750, 2600},    {"shotgun", 0.4, 0.6, 240, 380},
-        {"colt", 0.28, 0.44, 1400, 2100},
+        {"ak47", 0.26, 0.4, 2250, 3050},   {"dragunov", 0.38, 0.58, 2230, 3020},
+        {"bush", 0.22, 0.34, 2970, 4020},  {"master", 0.06, 0.12, 2940, 3980},
+        {"glock", 0.11, 0.17, 2280, 3080}, {"sar", 0.16, 0.24, 1910, 2590},
+        {"p3", 0.14, 0.22, 4870, 6590},    {"shotgun", 0.39, 0.59, 1490, 2020},
+        {"colt", 0.18, 0.26, 3800, 5150},
     };
     for (const ShotFigures& f : figures) {
         SCOPED_TRACE(f.gun);

@@ -159,6 +159,28 @@ TEST_F(Window, ResizingChangesTheScreen) {
     EXPECT_EQ(Screen::height(), 450);
 }
 
+// F11 lays the game out for the size the window then has, and a second F11 gives back the
+// windowed size.
+TEST_F(Window, F11CoversTheDisplayAndASecondF11GivesBackTheWindow) {
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_NE(display.w, kWidth);
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    play.frames(2);
+    EXPECT_EQ(Screen::width(), display.w);
+    EXPECT_EQ(Screen::height(), display.h);
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    play.frames(2);
+    EXPECT_EQ(Screen::width(), kWidth);
+    EXPECT_EQ(Screen::height(), kHeight);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->window(), &w, &h);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+}
+
 TEST_F(Window, ClosingTheWindowQuits) {
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     play.frames(1);

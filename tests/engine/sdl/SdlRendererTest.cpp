@@ -2,11 +2,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SvgTextures.h"
+#include "engine/backend/sdl/TextTextures.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -301,6 +304,51 @@ TEST(SvgRasters, AChangingSizeNeverSettlesIntoARasterOfItsOwn) {
     EXPECT_EQ(rasters.rastersMade(), 2);
 }
 
+// Past its budget the cache lets the least recently drawn rasters go, but never one the frame
+// just drew, even when that one alone is over the budget.
+TEST(SvgRasters, ABudgetDropsTheLeastRecentlyDrawnFirst) {
+    Play play;
+    Offscreen screen(640, 360);
+    constexpr std::size_t k64 = 64 * 64 * 4, k32 = 32 * 32 * 4, k128 = 128 * 128 * 4;
+    SvgTextures rasters(screen.renderer().sdl(), k64 + k32);
+    Resources& content = play.engine().resources();
+    auto draw = [&](float scale) {
+        rasters.get(content, "ui/slider_knob", {scale, scale});
+        rasters.endFrame();
+    };
+    draw(1);
+    draw(0.5f);
+    EXPECT_EQ(rasters.bytes(), k64 + k32) << "within the budget: both kept";
+    draw(1);
+    draw(2);
+    EXPECT_EQ(rasters.bytes(), k128) << "the drawn one kept, over the budget";
+    draw(1);
+    draw(0.5f);
+    EXPECT_EQ(rasters.rastersMade(), 5) << "the two sizes dropped were made again";
+    EXPECT_EQ(rasters.bytes(), k64 + k32);
+}
+
+// A new scene drops what the last one drew and it does not: a headless run draws only its
+// screenshots, so rasters kept for a few hundred drawn frames would stay to its end.
+TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
+    const std::string gun = R"({"name": "gun", "components": [
+        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
+    const std::string label =
+        canvas("Canvas", 0, uiObject("label", R"({"type": "Text", "fontSize": 90, "text": "OK"})"));
+    play.loadText(scene(gun + "," + label));
+    draw();
+    EXPECT_GT(screen.renderer().rasters().bytes(), 0u);
+    EXPECT_GT(screen.renderer().texts().bytes(), 0u);
+    play.loadText(scene(gun));
+    draw();
+    std::size_t gunOnly = screen.renderer().rasters().bytes();
+    EXPECT_GT(gunOnly, 0u) << "drawn by the new scene too: kept";
+    EXPECT_EQ(screen.renderer().texts().bytes(), 0u);
+    play.loadText(scene(""));
+    draw();
+    EXPECT_EQ(screen.renderer().rasters().bytes(), 0u);
+}
+
 TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {
     play.loadText(scene(R"({"name": "flash", "position": [1, 1], "components": [
         {"type": "ParticleEmitter", "bursts": [
@@ -401,6 +449,30 @@ TEST_F(Drawing, SliderKnobSitsAtTheValue) {
     Rect middle{r.x + 0.4f * r.width, r.y, 0.2f * r.width, r.height};
     EXPECT_EQ(low.count(middle, gold), 0);
     EXPECT_GT(high.count(middle, gold), 50);
+}
+
+// One face of the font serves every size: each open face holds megabytes of the CJK file's
+// tables. Its labels still come out at their own sizes, and within the labels' budget.
+TEST(TextLabels, OneFaceServesEverySizeWithinTheBudget) {
+    Offscreen screen(640, 360);
+    constexpr std::size_t kBudget = 64 * 1024;
+    TextTextures texts(screen.renderer().sdl(), kBudget);
+    std::vector<int> heights;
+    for (int size : {12, 24, 48, 96}) {
+        const Raster* r = texts.get("Ag 自动", size, 0, TextTextures::Align::Left);
+        ASSERT_NE(r, nullptr) << size;
+        heights.push_back(r->height);
+        texts.endFrame();
+        EXPECT_LE(texts.bytes(), std::max<std::size_t>(kBudget, r->width * r->height * 4u))
+            << "only the frame's own label may stand over the budget";
+    }
+    EXPECT_EQ(texts.fontsOpened(), 1);
+    EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end()) &&
+                heights.front() * 4 < heights.back())
+        << heights.front() << " to " << heights.back();
+    const Raster* again = texts.get("Ag 自动", 12, 0, TextTextures::Align::Left);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->height, heights.front()) << "back at a size used before";
 }
 
 TEST_F(Drawing, ChineseAndLatinLabelsBothRender) {

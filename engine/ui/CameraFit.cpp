@@ -1,4 +1,4 @@
-#include "engine/render/CameraFit.h"
+#include "engine/ui/CameraFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,138 @@
+#include "engine/audio/ClipMeasure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace sl {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A second-order Butterworth section (the audio cookbook's), run in double.
+class Biquad {
+  public:
+    static Biquad highPass(double rate, double cutoff) { return Biquad(rate, cutoff, true); }
+    static Biquad lowPass(double rate, double cutoff) { return Biquad(rate, cutoff, false); }
+    double operator()(double x) {
+        double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+  private:
+    Biquad(double rate, double cutoff, bool high) {
+        double w = 2 * kPi * std::min(cutoff, 0.49 * rate) / rate;
+        double alpha = std::sin(w) / (2 * std::sqrt(0.5));
+        double c = std::cos(w);
+        double a0 = 1 + alpha;
+        b1_ = (high ? -(1 + c) : 1 - c) / a0;
+        b0_ = b2_ = (high ? (1 + c) / 2 : (1 - c) / 2) / a0;
+        a1_ = -2 * c / a0;
+        a2_ = (1 - alpha) / a0;
+    }
+    double b0_, b1_, b2_, a1_, a2_;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        std::complex<double> w = std::polar(1.0, -2.0 * kPi / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (std::size_t k = 0; k < len / 2; ++k, wk *= w) {
+                auto u = a[i + k], v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+double decibels(double level) {
+    return level > 1e-6 ? 20 * std::log10(level) : -120;
+}
+
+ClipMeasures measure(const ClipData& clip) {
+    ClipMeasures m;
+    const std::vector<float>& s = clip.samples;
+    if (s.empty() || clip.sampleRate <= 0) return m;
+    const double rate = clip.sampleRate;
+    const auto n = static_cast<double>(s.size());
+    m.seconds = n / rate;
+
+    double sum = 0, squares = 0;
+    for (float x : s) {
+        m.peak = std::max(m.peak, static_cast<double>(std::fabs(x)));
+        sum += x;
+        squares += static_cast<double>(x) * x;
+    }
+    m.offset = sum / n;
+    m.rms = std::sqrt(squares / n);
+
+    // Two high-pass and two low-pass sections: 24 dB an octave outside the speaker's band.
+    Biquad h1 = Biquad::highPass(rate, 400), h2 = Biquad::highPass(rate, 400);
+    Biquad l1 = Biquad::lowPass(rate, 8000), l2 = Biquad::lowPass(rate, 8000);
+    double band = 0;
+    for (float x : s) {
+        double y = l2(l1(h2(h1(x))));
+        band += y * y;
+    }
+    m.speakerRms = std::sqrt(band / n);
+
+    std::size_t size = 1;
+    while (size < s.size()) size <<= 1;
+    std::vector<std::complex<double>> spectrum(size);
+    for (std::size_t i = 0; i < s.size(); ++i) spectrum[i] = s[i];
+    fft(spectrum);
+    double low = 0, total = 0, weighted = 0;
+    for (std::size_t k = 1; k < size / 2; ++k) {
+        double f = static_cast<double>(k) * rate / static_cast<double>(size);
+        double e = std::norm(spectrum[k]);
+        total += e;
+        weighted += e * f;
+        if (f < 150) low += e;
+    }
+    m.lowShare = total > 0 ? low / total : 0;
+    m.centroid = total > 0 ? weighted / total : 0;
+
+    m.endStep = std::max(std::fabs(s.front()), std::fabs(s.back()));
+
+    const auto window = std::max<std::size_t>(1, static_cast<std::size_t>(rate / 200));
+    std::vector<double> levels;
+    for (std::size_t start = 0; start < s.size(); start += window) {
+        double e = 0;
+        for (std::size_t i = start; i < std::min(s.size(), start + window); ++i)
+            e += static_cast<double>(s[i]) * s[i];
+        levels.push_back(e);
+    }
+    const double loudest = *std::max_element(levels.begin(), levels.end());
+    std::size_t lastHit = 0, quiet = 0;
+    for (std::size_t w = 0; w < levels.size(); ++w) {
+        if (levels[w] >= loudest * 0.25) lastHit = w;
+        if (levels[w] >= loudest * 1e-4) quiet = w + 1;
+    }
+    m.ring = static_cast<double>(quiet - lastHit - 1) * static_cast<double>(window) / rate;
+
+    int run = 0;
+    for (float x : s) {
+        run = std::fabs(x) >= 0.999 * m.peak ? run + 1 : 0;
+        m.flatRun = std::max(m.flatRun, run);
+    }
+    return m;
+}
+
+}  // namespace sl
