@@ -145,7 +145,7 @@ std::string writeDecimal(float value) {
 
 }  // namespace portable
 
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(SLIDELOCK_PORTABLE_DECIMALS)
 std::from_chars_result readDecimal(const char* first, const char* last, float& value) {
     return std::from_chars(first, last, value);
 }

@@ -1,7 +1,8 @@
 // Plays the browser build as a player would, in headless Chromium: the page loads with no
-// error, the start-up chain reaches the main menu, the AK-47 fires from a held button, and a
-// part equipped before a reload is still equipped after it, with the gold it had (plus what the
-// menu's free gold pays, the one way past it). Each step's
+// error, the start-up chain reaches the main menu, the AK-47 fires from a held button, a hidden
+// tab pauses the game, a part equipped before a reload is still equipped after it, with the gold
+// it had (plus what the menu's free gold pays, the one way past it), and a portrait window
+// letterboxes the picture. Each step's
 // screenshot must show a picture, not a blank canvas.
 // SLIDELOCK_WEB_DIR names the built page (BUILD/web); screenshots go to SLIDELOCK_WEB_SHOTS.
 import assert from "node:assert/strict";
@@ -57,6 +58,18 @@ async function closeAnyAdvertisement(page) {
   }
 }
 
+// The page as the browser shows it when its tab is hidden or shown again.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", {
+      value: h ? "hidden" : "visible",
+      configurable: true,
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 test("the browser build plays, fires and keeps what was equipped across a reload", async () => {
   assert.ok(webDir, "SLIDELOCK_WEB_DIR names the built page");
   mkdirSync(shotsDir, { recursive: true });
@@ -65,7 +78,9 @@ test("the browser build plays, fires and keeps what was equipped across a reload
   const errors = [];
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    let page = await openGame(context, server.url, errors);
+    const page = await openGame(context, server.url, errors);
+    const logs = [];
+    page.on("console", (message) => logs.push(message.text()));
 
     await game.waitFor(page, "expect scene == MainMenu", 30);
     await page.waitForTimeout(500);
@@ -85,6 +100,20 @@ test("the browser build plays, fires and keeps what was equipped across a reload
     await game.hold(page, "Controls/Fire Button", 800);
     await game.waitFor(page, `expect "ak47 parts" Shot.countt < 30`, 5);
     await screenshot(page, "03-ak47-fired.png");
+
+    // A hidden tab pauses the game, as minimising does on the desktop, and showing it again
+    // plays on.
+    await page.evaluate(() => {
+      window.framesRun = 0;
+      Module.postMainLoop = () => ++window.framesRun;
+    });
+    await setHidden(page, true);
+    const framesWhenHidden = await page.evaluate(() => window.framesRun);
+    await page.waitForTimeout(600);
+    assert.equal(await page.evaluate(() => window.framesRun), framesWhenHidden, "no frame hidden");
+    await setHidden(page, false);
+    await page.waitForFunction((n) => window.framesRun > n + 10, framesWhenHidden);
+    assert.ok(logs.some((line) => line.includes("hidden: paused")), "said it paused");
 
     await game.tap(page, "Build Button");
     await game.waitFor(page, `expect "Build Controller" BuildController.isBuilding == true`);
