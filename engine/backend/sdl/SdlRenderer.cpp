@@ -11,6 +11,11 @@
 
 namespace sl {
 namespace {
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 constexpr float kShakeAmplitude = 0.012f;  // of the picture's height
 constexpr int kDotSide = 64;               // the soft dot's texture
 
@@ -47,7 +52,11 @@ bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target), svgs_(renderer), texts_(renderer) {}
+    : renderer_(renderer),
+      target_(target),
+      bakesFades_(isSoftware(renderer)),
+      svgs_(renderer),
+      texts_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_.texture) SDL_DestroyTexture(softCircle_.texture);
@@ -142,10 +151,7 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 }
 
 SDL_Surface* SdlRenderer::directTarget(int outW, int outH) const {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
-        SDL_GetRenderTarget(renderer_))
-        return nullptr;
+    if (!isSoftware(renderer_) || SDL_GetRenderTarget(renderer_)) return nullptr;
     SDL_Surface* surface = target_;
     if (!surface)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
@@ -195,7 +201,7 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     Color opaque = c.color;
     opaque.a = 1;
     if (c.texture.empty()) {
-        const Raster* dot = softCircle(alpha);
+        const Raster* dot = softCircle(bakesFades_ ? alpha : Uint8{255});
         if (dot && c.kind == DrawCommand::Kind::Quad)
             drawTexture(*dot, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
         return;
@@ -208,8 +214,8 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
     // Drawn straight into the target, a picture takes its fade as it is drawn, from the unfaded
     // raster: no faded copy is made for it.
-    const Raster* raster =
-        svgs_.get(resources, c.texture, ppt, direct_ ? Uint8{255} : alpha, c.changing);
+    const Raster* raster = svgs_.get(resources, c.texture, ppt,
+                                     direct_ || !bakesFades_ ? Uint8{255} : alpha, c.changing);
     if (raster && c.kind == DrawCommand::Kind::Quad)
         drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
 }
