@@ -17,6 +17,7 @@ sl::EngineOptions engineOptions(const Options& o) {
     sl::EngineOptions e;
     e.contentDir = o.contentDir;
     if (!o.dataDir.empty()) e.dataDir = o.dataDir;
+    if (!o.profile.empty()) e.profileDir = o.profile;
     e.fps = o.fps;
     e.devMode = o.dev;
     e.seed = o.seed;
@@ -33,6 +34,17 @@ bool loadScript(const Options& o, std::optional<sl::Script>& script) {
     script = sl::Script::load(o.script, error);
     if (!script) std::fprintf(stderr, "%s\n", error.c_str());
     return script.has_value();
+}
+
+std::optional<sl::RasterFiles> rasterFiles(const Options& o) {
+    std::filesystem::path folder = o.rasterCache ? sl::RasterFiles::defaultFolder() : "";
+    if (folder.empty()) return std::nullopt;
+    return std::optional<sl::RasterFiles>(std::in_place, folder);
+}
+
+void setUpRasters(const Options& o, sl::SvgTextures& rasters, sl::RasterFiles* files) {
+    rasters.setBudget(static_cast<std::size_t>(o.rasterBudgetMB) << 20);
+    rasters.setFiles(files);
 }
 
 int withLoadErrors(const sl::Engine& engine, int status) {
@@ -115,7 +127,10 @@ int runHeadless(const Options& o) {
     StandIns phone(o, engine, false);
     int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
-    Screenshots shots(o.screenshotDir);
+    std::optional<sl::RasterFiles> rasters = rasterFiles(o);
+    Screenshots shots(o.screenshotDir, [&](sl::SvgTextures& made) {
+        setUpRasters(o, made, rasters ? &*rasters : nullptr);
+    });
     if (script) script->screenshot = shots.hook(engine);
     QuitOnInterrupt interrupt(engine);
     engine.world().loadScene(scene);

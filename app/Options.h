@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/backend/sdl/SvgTextures.h"
+
 // The command line of the slidelock program.
 struct Options {
     bool headless = false;
@@ -10,6 +12,7 @@ struct Options {
     std::string script;
     std::optional<int> frames;
     std::string dataDir;
+    std::string profile;     // one player's folder: preferences and, by default, the data folder
     std::string contentDir;  // as named; once the program starts, the folder found
     std::uint64_t seed = 20261223;
     double fps = 60;
@@ -18,6 +21,9 @@ struct Options {
     std::string screenshotDir;  // where a script's relative screenshot names land
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool rasterCache = true;  // sprite rasters kept across starts in the XDG cache folder
+    // Sprite rasters held in memory while drawing, MB (2^20 bytes).
+    int rasterBudgetMB = static_cast<int>(sl::SvgTextures::kDefaultBudgetBytes >> 20);
 
     // The phone's side of the run: which host activity and ad network are attached, and what
     // they answer.

@@ -5,6 +5,8 @@
 
 #include "app/Options.h"
 #include "engine/backend/headless/Script.h"
+#include "engine/backend/sdl/RasterFiles.h"
+#include "engine/backend/sdl/SvgTextures.h"
 #include "engine/runtime/Engine.h"
 
 // Exit codes: 0 success, 1 a failed check or expectation, 2 bad input (a script, a scene).
@@ -27,3 +29,7 @@ int withLoadErrors(const sl::Engine& engine, int status);
 // The script of --script, if any, in `script`; false with the message printed when it cannot
 // be read.
 bool loadScript(const Options& o, std::optional<sl::Script>& script);
+// The rasters kept across starts, unless --no-raster-cache (or no cache folder is known).
+std::optional<sl::RasterFiles> rasterFiles(const Options& o);
+// Sets up a renderer's sprite rasters as the options say: their budget and the files above.
+void setUpRasters(const Options& o, sl::SvgTextures& rasters, sl::RasterFiles* files);

@@ -9,7 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 
-Screenshots::Screenshots(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Screenshots::Screenshots(std::filesystem::path folder,
+                         std::function<void(sl::SvgTextures&)> setUpRasters)
+    : folder_(std::move(folder)), setUpRasters_(std::move(setUpRasters)) {}
 Screenshots::~Screenshots() = default;
 
 bool Screenshots::write(sl::Engine& engine, const std::string& file, std::string& error) {
@@ -19,8 +21,10 @@ bool Screenshots::write(sl::Engine& engine, const std::string& file, std::string
     bool windowed = dynamic_cast<sl::SdlBackend*>(engine.backend()) != nullptr;
     if (!windowed &&
         (!offscreen_ || !offscreen_->ok() || offscreen_->surface()->w != in.screenWidth ||
-         offscreen_->surface()->h != in.screenHeight))
+         offscreen_->surface()->h != in.screenHeight)) {
         offscreen_ = std::make_unique<sl::Offscreen>(in.screenWidth, in.screenHeight);
+        if (offscreen_->ok() && setUpRasters_) setUpRasters_(offscreen_->renderer().rasters());
+    }
     if (!sl::writeScreenshot(engine, path, error, offscreen_.get())) return false;
     sl::Log::info("screenshot " + path.string());
     return true;

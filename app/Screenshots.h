@@ -10,11 +10,15 @@
 namespace sl {
 class Engine;
 class Offscreen;
+class SvgTextures;
 }  // namespace sl
 
 class Screenshots {
   public:
-    explicit Screenshots(std::filesystem::path folder = {});
+    // `setUpRasters`, when given, sets up the sprite rasters of the offscreen drawing once it
+    // is made.
+    explicit Screenshots(std::filesystem::path folder = {},
+                         std::function<void(sl::SvgTextures&)> setUpRasters = {});
     ~Screenshots();
 
     bool write(sl::Engine& engine, const std::string& file, std::string& error);
@@ -25,5 +29,6 @@ class Screenshots {
     bool staysInFolder(const std::string& file, std::string& error) const;
 
     std::filesystem::path folder_;
+    std::function<void(sl::SvgTextures&)> setUpRasters_;
     std::unique_ptr<sl::Offscreen> offscreen_;  // made at the first offscreen picture
 };

@@ -1,5 +1,7 @@
 #include "app/StandIns.h"
 
+#include "app/OptionChecks.h"
+
 #include <CLI/CLI.hpp>
 
 #include "engine/platform/Application.h"
@@ -16,6 +18,7 @@ void addStandInOptions(CLI::App& cli, Options& o) {
     cli.add_option("--ads", o.ads, "The ad network: on, off, or fail (every load fails)")
         ->check(CLI::IsMember({"on", "off", "fail"}));
     cli.add_option("--channel", o.channel, "The host's distribution channel id")
+        ->check(notEmpty())
         ->capture_default_str();
     cli.add_option("--reward", o.reward, "The host's reward switch: on or off")
         ->check(CLI::IsMember({"on", "off"}))
@@ -25,10 +28,10 @@ void addStandInOptions(CLI::App& cli, Options& o) {
         ->check(CLI::Range(0, 99))
         ->capture_default_str();
     cli.add_option("--video-seconds", o.videoSeconds, "Real seconds a rewarded video plays")
-        ->check(CLI::Range(0.0, 600.0))
+        ->check(finiteRange(0.0, 600.0))
         ->capture_default_str();
     cli.add_option("--ad-load-seconds", o.adLoadSeconds, "Real seconds an ad takes to load")
-        ->check(CLI::Range(0.0, 600.0))
+        ->check(finiteRange(0.0, 600.0))
         ->capture_default_str();
     cli.add_flag("--test-mode", o.testMode,
                  "The publisher's test mode: the game calls no host and gets fixed answers");

@@ -6,6 +6,7 @@
 
 #include "app/Runs.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SimulatedHost.h"
 
@@ -29,21 +30,27 @@ WindowPlay::Start WindowPlay::start(std::string& why) {
     // otherwise fall back to its offscreen driver and play in a window nobody sees.
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
 #endif
+    rasters_ = rasterFiles(options_);
     window_ =
         sl::SdlBackend::open(engine_, {options_.width, options_.height, options_.fullscreen}, why);
     if (!window_) return Start::NoWindow;
     engine_.setBackend(window_.get());
+    setUpRasters(options_, window_->renderer().rasters(), rasters_ ? &*rasters_ : nullptr);
     engine_.application().launchBrowser = true;
-    speakers_.emplace(mixer_);
-    engine_.audio().setOutput(&*speakers_);
-    // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen.
+    // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen,
+    // unless a game controller is there to rumble instead.
     phone_.emplace(options_, engine_, true);
     if (sl::SimulatedHost* host = phone_->simulatedHost())
-        host->onVibrate = [this](int ms) { window_->renderer().shake(std::max(ms, 80) / 1000.0); };
+        host->onVibrate = [this](int ms) {
+            if (!engine_.input().padPlugged) window_->renderer().shake(std::max(ms, 80) / 1000.0);
+        };
 
     if (script_) script_->screenshot = shots_.hook(engine_);
     engine_.world().loadScene(scene);
     engine_.step();
+    // The sound device opens once the first frame shows: opening it is no part of that frame.
+    speakers_.emplace(mixer_);
+    engine_.audio().setOutput(&*speakers_);
     if (std::string error; script_ && !script_->run(engine_, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status_ = 1;

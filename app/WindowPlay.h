@@ -11,6 +11,7 @@
 #include "app/StandIns.h"
 #include "engine/audio/Mixer.h"
 #include "engine/backend/headless/Script.h"
+#include "engine/backend/sdl/RasterFiles.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/runtime/Engine.h"
@@ -40,6 +41,7 @@ class WindowPlay {
     Options options_;
     std::optional<sl::Script> script_;
     sl::Engine engine_;
+    std::optional<sl::RasterFiles> rasters_;  // outlives the window's drawing
     std::unique_ptr<sl::SdlBackend> window_;
     sl::Mixer mixer_;
     std::optional<sl::SdlAudio> speakers_;

@@ -6,9 +6,11 @@
 #include <string>
 #include <system_error>
 
+#include "app/OptionChecks.h"
 #include "app/Options.h"
 #include "app/Runs.h"
 #include "app/StandIns.h"
+#include "engine/backend/headless/Script.h"
 #include "engine/content/ContentFolder.h"
 
 int main(int argc, char** argv) {
@@ -21,28 +23,45 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
     cli.add_option("--scene", o.scene,
                    "Developer's shortcut: open this scene directly, without the start-up chain "
-                   "(default: build index 0, then the health notice and the main menu)");
+                   "(default: build index 0, then the health notice and the main menu)")
+        ->check(notEmpty());
     cli.add_option("--script", o.script, "Player script to run (see docs/script-verbs.md)")
+        ->check(notEmpty())
         ->check(CLI::ExistingFile);
     cli.add_option("--frames", o.frames,
                    "Frames to run after the first (and after the script, if any), then exit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(wholeRange(0, sl::Script::kMaxFrames));
     cli.add_option("--data-dir", o.dataDir,
-                   "Persistent data folder (default: $SLIDELOCK_DATA_DIR "
-                   "or ~/.local/share/slidelock/files)");
+                   "Persistent data folder (default: DIR/files with --profile DIR, else "
+                   "$SLIDELOCK_DATA_DIR or ~/.local/share/slidelock/files)")
+        ->check(notEmpty());
+    cli.add_option("--profile", o.profile,
+                   "One player's folder: preferences.json and, unless --data-dir says otherwise, "
+                   "the data folder files/ (default: the folder holding the data folder)")
+        ->check(notEmpty());
     cli.add_option("--content", o.contentDir,
                    "Content folder (default: ../share/slidelock/content beside the program, "
-                   "else the source tree's content/)");
-    cli.add_option("--seed", o.seed, "Random seed");
+                   "else the source tree's content/)")
+        ->check(notEmpty());
+    cli.add_option("--seed", o.seed, "Random seed, 0 to 18446744073709551615")->check(seedValue());
     cli.add_option("--fps", o.fps, "Frame rate of the headless virtual clock")
-        ->check(CLI::Range(1.0, 1000.0));
+        ->check(finiteRange(1.0, 1000.0));
     cli.add_flag("--dev", o.dev, "Developer mode (behaves as inside the editor: no host calls)");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE")
+        ->check(notEmpty());
     cli.add_option("--screenshot-dir", o.screenshotDir,
-                   "Folder for the screenshots a script names by relative path");
+                   "Folder for the screenshots a script names by relative path")
+        ->check(notEmpty());
     cli.add_option("--width", o.width, "Window or offscreen width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", o.height, "Window or offscreen height")->check(CLI::Range(64, 8192));
     cli.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
+    cli.add_option("--raster-budget", o.rasterBudgetMB,
+                   "Memory for sprite rasters while drawing, MB (default 24); past it the least "
+                   "recently drawn are dropped and made again when drawn")
+        ->check(CLI::Range(1, 4096));
+    cli.add_flag("!--no-raster-cache", o.rasterCache,
+                 "Rasterize every sprite anew instead of keeping the rasters for the next start "
+                 "in $XDG_CACHE_HOME/slidelock/rasters (or ~/.cache/slidelock/rasters)");
     addStandInOptions(cli, o);
 
     auto* check = cli.add_subcommand("check",
@@ -50,7 +69,7 @@ int main(int argc, char** argv) {
                                      "few frames, fail on any load or lookup error");
     int checkFrames = 10;
     check->add_option("--frames", checkFrames, "Frames to run per scene")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeRange(1, sl::Script::kMaxFrames));
 
     auto* sounds = cli.add_subcommand("sounds",
                                       "Write every sound clip the game can play as a 16-bit WAV "

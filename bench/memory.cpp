@@ -6,6 +6,7 @@
 //   dummy driver always, and where a display exists (DISPLAY; CI runs this under Xvfb) on X11
 //   with the accelerated renderer and with the software one. Goal: the game's addition at most
 //   25 MB on every screen.
+// The game keeps its sprite rasters across starts in this run's own cache folder.
 // MB are 10^6 bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -83,7 +84,11 @@ std::vector<std::string> game(std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch());
-    const Env headless{{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}};
+    const std::string cache = (scratch() / "cache").string();
+    const Env headless{{"SDL_AUDIODRIVER", "dummy"},
+                       {"SDL_VIDEODRIVER", ""},
+                       {"DISPLAY", ""},
+                       {"XDG_CACHE_HOME", cache}};
     const std::string demo = (content() / "scripts/demo.txt").string();
     add("demo", game({"--headless", "--host", "simulated", "--script", demo}), headless);
     add("demo_without_screenshots",
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
     else
         std::printf("no DISPLAY: the real window's cases are left out (run under xvfb-run)\n");
     for (const std::string& driver : drivers) {
-        Env env{{"SDL_AUDIODRIVER", "dummy"}};
+        Env env{{"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cache}};
         if (driver == "dummy") {
             env["SDL_VIDEODRIVER"] = "dummy";
         } else {

@@ -2,7 +2,9 @@
 // drawn frame of the gun scene, with SDL's software renderer at 1280 x 720 offscreen.
 // - warm: one engine and one screen for every visit, so the sprites' rasters and the labels
 //   are cached as on a player's second visit. Goal: under 50 ms.
-// - cold: a fresh engine and screen for each visit, as on the first one. Goal: under 150 ms.
+// - cold: each visit in a fresh process (this program started again for that one visit), with
+//   a fresh engine and screen, as on a player's first visit after starting the game. Goal: under
+//   150 ms.
 // Each visit is split into the scene file's parsing, the frame that builds the scene and runs
 // its components' creation, setup and first frame (parsing excluded), and the first drawing
 // (rasterization), printed per scene as counters in ms.
@@ -10,11 +12,13 @@
 
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "bench/support/Goals.h"
 #include "engine/backend/headless/Player.h"
@@ -134,17 +138,53 @@ void BM_OpenWarm(benchmark::State& state, Gun gun) {
     report(state, frames, draws, parses);
 }
 
+constexpr const char* kColdVisit = "--cold-visit";
+
+// One visit to `scene` in this process, as a fresh process makes it: its seconds printed as
+// "frame draw parse" on stdout. The exit status says whether the tap opened it.
+int coldVisit(const std::string& scene) {
+    const Gun* gun = nullptr;
+    for (const Gun& g : kGuns)
+        if (scene == g.scene) gun = &g;
+    if (!gun) return std::fprintf(stderr, "no gun scene %s\n", scene.c_str()), 2;
+    int status = 1;
+    {
+        Selection s;
+        if (!s.ok()) return std::fprintf(stderr, "%s\n", s.error().c_str()), 1;
+        s.tapReady(*gun);
+        double parse = parseSeconds(gun->scene);
+        auto [frame, draw] = s.open();
+        if (s.scene() == gun->scene) {
+            std::printf("%.9f %.9f %.9f\n", frame, draw, parse);
+            status = 0;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder(), ec);
+    return status;
+}
+
+// Starts this program for one cold visit and reads back its seconds; false when it failed.
+bool visitInFreshProcess(const Gun& gun, double& frame, double& draw, double& parse) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' " + kColdVisit + " " + gun.scene;
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return false;
+    bool read = std::fscanf(child, "%lf %lf %lf", &frame, &draw, &parse) == 3;
+    return pclose(child) == 0 && read;
+}
+
 void BM_OpenCold(benchmark::State& state, Gun gun) {
     double frames = 0, draws = 0, parses = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto s = std::make_unique<Selection>();
-        state.ResumeTiming();
-        if (!s->ok()) return state.SkipWithError(s->error().c_str());
-        visit(state, *s, gun, frames, draws, parses);
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
+        double frame = 0, draw = 0, parse = 0;
+        if (!visitInFreshProcess(gun, frame, draw, parse))
+            return state.SkipWithError(
+                (std::string("a fresh process did not open ") + gun.scene).c_str());
+        state.SetIterationTime(frame + draw);
+        frames += frame;
+        draws += draw;
+        parses += parse;
     }
     report(state, frames, draws, parses);
 }
@@ -154,6 +194,7 @@ void BM_OpenCold(benchmark::State& state, Gun gun) {
 int main(int argc, char** argv) {
     sl::Log::setQuiet(true);
     sl::LogCapture quiet;
+    if (argc == 3 && std::string_view(argv[1]) == kColdVisit) return coldVisit(argv[2]);
     for (const Gun& gun : kGuns) {
         benchmark::RegisterBenchmark((std::string("BM_OpenWarm/") + gun.scene).c_str(), BM_OpenWarm,
                                      gun)

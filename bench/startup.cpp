@@ -11,6 +11,10 @@
 //   a goal: it tells how much of the start is the game's own.
 // - headless with a screenshot, beside a C program that fills a picture of the same size and
 //   writes it with IMG_SavePNG (floor_screenshot). Goal: at most 1.5x that floor.
+// The game keeps its sprite rasters across starts (in this run's own cache folder): the first
+// start fills the cache, the rest draw from it, as a player's second start does. The window on
+// the dummy driver and the headless screenshot run once more with --no-raster-cache: a
+// player's very first start, which rasterizes everything.
 // Each time is the median of the runs.
 //
 // The program is the slidelock binary above this one's folder, or $SLIDELOCK_BINARY.
@@ -101,19 +105,26 @@ int main(int argc, char** argv) {
     const std::string window = bench::sibling("floor_window").string();
     const std::string shot = (scratch() / "first.png").string();
     // Sound is not what is measured: a dummy device everywhere.
-    const Env dummy{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    const std::string cache = (scratch() / "cache").string();
+    const Env dummy{
+        {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cache}};
     std::vector<Case> cases{
         {"window/dummy", game({}), dummy},
+        {"window/dummy/no_raster_cache", game({"--no-raster-cache"}), dummy},
         {"bare_window/dummy", {window}, dummy},
         {"headless_screenshot", game({"--headless", "--screenshot", shot}), dummy},
+        {"headless_screenshot/no_raster_cache",
+         game({"--headless", "--no-raster-cache", "--screenshot", shot}), dummy},
         {"floor_screenshot", {bench::sibling("floor_screenshot").string(), shot}, dummy},
     };
-    RatioPairs windowPairs{{"window/dummy", "bare_window/dummy", 0}};
+    RatioPairs windowPairs{{"window/dummy", "bare_window/dummy", 0},
+                           {"window/dummy/no_raster_cache", "bare_window/dummy", 0}};
     if (std::getenv("DISPLAY")) {
         for (const char* renderer : {"opengl", "software"}) {
             const Env x11{{"SDL_VIDEODRIVER", "x11"},
                           {"SDL_AUDIODRIVER", "dummy"},
-                          {"SDL_RENDER_DRIVER", renderer}};
+                          {"SDL_RENDER_DRIVER", renderer},
+                          {"XDG_CACHE_HOME", cache}};
             const std::string r = renderer;
             cases.push_back({"window/x11_" + r, game({}), x11});
             cases.push_back({"bare_window/x11_" + r, {window}, x11});
@@ -133,6 +144,7 @@ int main(int argc, char** argv) {
     std::printf("medians of %d starts, from start to the first drawn frame and exit:\n", kRuns);
     for (const auto& [subject, floor, goal] : windowPairs) ratioLine(subject, floor, goal);
     ratioLine("headless_screenshot", "floor_screenshot", kScreenshotRatio);
+    ratioLine("headless_screenshot/no_raster_cache", "floor_screenshot", kScreenshotRatio);
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(scratch(), ec);

@@ -1,8 +1,8 @@
 // The key-value store and the gun tree against the floors they are measured by, each pair run
 // here and its ratio printed at the end: a lookup against a bare hash map, a change against a
 // bare durable rewrite of the same bytes, a load against a minimal parser filling the same map,
-// the tree's JSON against plain appends of the same text. And the preference file's writes
-// while a slider is dragged.
+// the tree's JSON against plain appends of the same text (changes and loads with a data file
+// of 1,000 lines and of 10,000). And the preference file's writes while a slider is dragged.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,18 +31,20 @@
 namespace {
 
 constexpr int kLines = 10000;
+constexpr int kFewLines = 1000;  // a player's file after some building, beside the full one
 
 std::string KeyOf(int i) {
     return "ak47 parts/stock panel " + std::to_string(i);
 }
 
-// One data folder with a full data file, made once for all benchmarks.
+// One data folder with a data file of `lines` lines, made once for all benchmarks.
 struct Setup {
     std::filesystem::path root;
     std::string folder, dataFile, content;
     std::unique_ptr<sl::Preferences> prefs;
+    int lines;
 
-    Setup() {
+    explicit Setup(int lineCount) : lines(lineCount) {
         sl::Log::setQuiet(true);
         std::string pattern =
             (std::filesystem::temp_directory_path() / "slidelock-bench-XXXXXX").string();
@@ -50,7 +53,7 @@ struct Setup {
         folder = (root / "files").string();
         std::filesystem::create_directory(folder);
         dataFile = folder + "/data_0_file.json";
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < lines; ++i)
             content += KeyValueLine(KeyOf(i), std::to_string(i % 4)) + "\n";
         std::string error;
         if (!sl::writeFileAtomic(dataFile, content, &error)) std::abort();
@@ -60,9 +63,16 @@ struct Setup {
     ~Setup() { std::filesystem::remove_all(root); }
 };
 
-Setup& Env() {
-    static Setup setup;
-    return setup;
+Setup& Env(int lines = kLines) {
+    static std::map<int, std::unique_ptr<Setup>> setups;
+    auto& setup = setups[lines];
+    if (!setup) setup = std::make_unique<Setup>(lines);
+    return *setup;
+}
+
+// A key in the middle of a file of `lines` lines.
+std::string MiddleKey(int lines) {
+    return KeyOf(lines * 4321 / kLines);
 }
 
 using Map = std::remove_cvref_t<decltype(std::declval<KeyValueStore>().keyValueDict())>;
@@ -89,15 +99,15 @@ void Lookup_Floor(benchmark::State& state) {
 
 // Temporary file, write, fsync, rename, fsync of the folder: the least a durable atomic
 // rewrite of these bytes can cost.
-bool BareRewrite(const std::string& bytes) {
-    const std::string temp = Env().folder + "/.floor.tmp";
-    const std::string target = Env().folder + "/floor.json";
+bool BareRewrite(const std::string& folder, const std::string& bytes) {
+    const std::string temp = folder + "/.floor.tmp";
+    const std::string target = folder + "/floor.json";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool ok = fd >= 0 &&
               ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
               ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    int dir = ::open(Env().folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     ok = ok && dir >= 0 && ::fsync(dir) == 0;
     ::close(dir);
     return ok;
@@ -125,8 +135,9 @@ void TakeTurns(benchmark::State& state, Subject subject, Floor floor) {
 }
 
 void SetIntExisting(benchmark::State& state) {
-    KeyValueStore store(*Env().prefs, Env().folder);
-    std::string key = KeyOf(4321);
+    Setup& env = Env(static_cast<int>(state.range(0)));
+    KeyValueStore store(*env.prefs, env.folder);
+    std::string key = MiddleKey(env.lines);
     int value = 0;
     TakeTurns(
         state,
@@ -134,7 +145,7 @@ void SetIntExisting(benchmark::State& state) {
             if (!store.SetInt(key, ++value % 4)) state.SkipWithError("write failed");
         },
         [&] {
-            if (!BareRewrite(Env().content)) state.SkipWithError("floor write failed");
+            if (!BareRewrite(env.folder, env.content)) state.SkipWithError("floor write failed");
         });
 }
 
@@ -142,18 +153,19 @@ void SetIntExisting(benchmark::State& state) {
 // checks) into the store's own kind of map with the same records; and, as the store does, it
 // keeps each line, which the store writes back when one of its records changes.
 void Load(benchmark::State& state) {
+    Setup& env = Env(static_cast<int>(state.range(0)));
     TakeTurns(
         state,
-        [] {
-            KeyValueStore store(*Env().prefs, Env().folder);
+        [&] {
+            KeyValueStore store(*env.prefs, env.folder);
             benchmark::DoNotOptimize(store.keyValueDict().size());
         },
-        [] {
-            std::string text = *sl::readFile(Env().dataFile, nullptr);
+        [&] {
+            std::string text = *sl::readFile(env.dataFile, nullptr);
             Map map;
-            map.reserve(kLines);
+            map.reserve(env.lines);
             std::vector<std::string> lines;
-            lines.reserve(kLines);
+            lines.reserve(env.lines);
             int lineNo = 0;
             for (size_t at = 0; at < text.size(); ++lineNo) {
                 size_t end = text.find('\n', at);
@@ -161,8 +173,8 @@ void Load(benchmark::State& state) {
                 size_t k0 = at + 8, k1 = text.find('"', k0);
                 size_t v0 = k1 + 11, v1 = text.find('"', v0);
                 std::string key = text.substr(k0, k1 - k0);
-                map.emplace(key, KeyValueWithDetails(lineNo, Env().dataFile, key,
-                                                     text.substr(v0, v1 - v0)));
+                map.emplace(
+                    key, KeyValueWithDetails(lineNo, env.dataFile, key, text.substr(v0, v1 - v0)));
                 at = end + 1;
             }
             benchmark::DoNotOptimize(map.size());
@@ -264,8 +276,8 @@ void SliderDrag(benchmark::State& state) {
 BENCHMARK(GetInt_Store);
 BENCHMARK(GetString_Store);
 BENCHMARK(Lookup_Floor);
-BENCHMARK(SetIntExisting)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Load)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetIntExisting)->Arg(kFewLines)->Arg(kLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Load)->Arg(kFewLines)->Arg(kLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TreeJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SliderDrag)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -278,10 +290,14 @@ int main(int argc, char** argv) {
     std::printf("\nagainst the floors (same run):\n");
     for (const char* lookup : {"GetInt_Store", "GetString_Store"})
         if (auto ns = r.ns(lookup)) bench::printUnder(lookup, *ns, 100, "ns");
-    bench::printRatio("SetIntExisting", r.counter("SetIntExisting.store_ns"), "its floor",
-                      r.counter("SetIntExisting.floor_ns"), 1.3);
-    bench::printRatio("Load", r.counter("Load.store_ns"), "its floor", r.counter("Load.floor_ns"),
-                      1.5);
+    for (int lines : {kFewLines, kLines}) {
+        const std::string set = "SetIntExisting/" + std::to_string(lines);
+        const std::string load = "Load/" + std::to_string(lines);
+        bench::printRatio(set + " lines", r.counter(set + ".store_ns"), "its floor",
+                          r.counter(set + ".floor_ns"), 1.3);
+        bench::printRatio(load + " lines", r.counter(load + ".store_ns"), "its floor",
+                          r.counter(load + ".floor_ns"), 1.5);
+    }
     bench::printRatio("TreeJson", r.counter("TreeJson.store_ns"), "its floor",
                       r.counter("TreeJson.floor_ns"), 2);
     const std::string drag = "SliderDrag/iterations:5";  // the name benchmark gives it

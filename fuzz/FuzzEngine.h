@@ -13,7 +13,17 @@
 
 class FuzzEngine {
   public:
-    FuzzEngine() {
+    explicit FuzzEngine(const std::filesystem::path& content = SLIDELOCK_CONTENT_DIR) {
+        const std::filesystem::path& base = scratchFolder();
+        std::filesystem::remove_all(base / "files");
+        sl::EngineOptions o;
+        o.dataDir = base / "files";
+        o.contentDir = content;
+        engine = std::make_unique<sl::Engine>(o);
+    }
+
+    // One folder a process, on a memory-backed file system where there is one.
+    static const std::filesystem::path& scratchFolder() {
         static const std::filesystem::path base = [] {
             sl::Log::setQuiet(true);
             std::filesystem::path shm = std::filesystem::is_directory("/dev/shm")
@@ -23,10 +33,7 @@ class FuzzEngine {
             if (!::mkdtemp(folder.data())) std::abort();
             return std::filesystem::path(folder);
         }();
-        std::filesystem::remove_all(base / "files");
-        sl::EngineOptions o;
-        o.dataDir = base / "files";
-        engine = std::make_unique<sl::Engine>(o);
+        return base;
     }
 
     std::unique_ptr<sl::Engine> engine;

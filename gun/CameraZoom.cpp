@@ -1,5 +1,7 @@
 #include "gun/CameraZoom.h"
 
+#include <string_view>
+
 #include "bridges/Constant.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
@@ -46,6 +48,7 @@ void CameraZoom::onSetup() {
     if (!require(text = button ? button->getComponentInChildren<sl::Text>() : nullptr,
                  "\"Zoom Button\" with a Text label"))
         return;
+    icon = button->getComponent<sl::Image>();
     setLabel("zoom in");
     disableM = false;
     zoomedSize = normalSize - zoomValue;
@@ -53,6 +56,8 @@ void CameraZoom::onSetup() {
 
 void CameraZoom::setLabel(const char* key) {
     if (text) text->text = LocalizationManager::GetInstance().text(key);
+    // The magnifier shows what a tap does: "+" to zoom in, "−" to zoom back out.
+    if (icon) icon->spritePath = std::string_view(key) == "zoom out" ? kZoomOutIcon : kZoomInIcon;
 }
 
 void CameraZoom::mZoom() {

@@ -7,6 +7,7 @@
 
 namespace sl {
 class Camera;
+class Image;
 class Text;
 }  // namespace sl
 
@@ -26,6 +27,9 @@ class CameraZoom : public sl::Component {
     float normalSizeOld = 0;
     bool disableM = false;  // zoom requests are ignored
     sl::Text* text = nullptr;
+    sl::Image* icon = nullptr;  // the button's picture
+    static constexpr const char* kZoomInIcon = "ui/button_zoom";
+    static constexpr const char* kZoomOutIcon = "ui/button_zoom_out";
 
     void onCreate() override;
     void onSetup() override;

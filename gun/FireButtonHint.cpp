@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"
+#include "gun/Malfunction.h"
 #include "gun/Shot.h"
 #include "menus/LocalizationManager.h"
 
@@ -24,6 +25,9 @@ void FireButtonHint::onAfterFrame() {
 }
 
 std::string FireButtonHint::reasonKey(const Shot& shot, bool fireButtonLive) {
+    // A jam says what it is and the next step of its clearing, whatever the button shows.
+    if (Malfunction::instance)
+        if (std::string jam = Malfunction::instance->reasonKey(); !jam.empty()) return jam;
     // The button goes grey for want of a round; the lever's safe and the revolver's down
     // hammer leave it live but dead, and only dimmed.
     if (!fireButtonLive)

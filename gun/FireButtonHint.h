@@ -1,8 +1,9 @@
 #pragma once
 // The short line under the fire button that tells the player why it will not fire: grey, the
 // gun is empty or no round is racked into the chamber; live but locked, the lever is on safe or
-// the revolver's hammer is down. It dims the button for all of them, reading the firing
-// controller and the button each frame; it writes nothing to the gun.
+// the revolver's hammer is down; a jammed gun, the kind of jam and the next step of its
+// clearing. It dims the button for all of them, reading the firing controller and the button each
+// frame; it writes nothing to the gun.
 #include <string>
 
 #include "engine/core/Component.h"

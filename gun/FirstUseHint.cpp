@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"
+#include "gun/Malfunction.h"
 #include "gun/MenuScript.h"
 #include "gun/Shot.h"
 
@@ -51,6 +52,8 @@ void FirstUseHint::onSetup() {
 }
 
 std::string FirstUseHint::nextAction() const {
+    if (Malfunction::instance)
+        if (std::string jam = Malfunction::instance->hintAction(); !jam.empty()) return jam;
     if (shot->isRevolver) {
         if (shot->countt == 0) return "reload";
         return shot->hammerPos == 0 ? "cock" : "";
@@ -81,7 +84,11 @@ int FirstUseHint::timesToLearn(const std::string& action) {
 }
 
 std::string FirstUseHint::doneKey(const std::string& action) const {
-    return "hint " + sl::SceneManager::activeSceneName() + " " + action;
+    // Each kind of jam teaches its own steps, even where they are controls already learnt.
+    std::string jam;
+    if (Malfunction::instance && Malfunction::instance->current() != Malfunction::Kind::None)
+        jam = Malfunction::instance->kind + " " + std::to_string(Malfunction::instance->step) + " ";
+    return "hint " + sl::SceneManager::activeSceneName() + " " + jam + action;
 }
 
 void FirstUseHint::onAfterFrame() {
@@ -96,13 +103,16 @@ void FirstUseHint::onAfterFrame() {
     }
     const std::string next = nextAction();
     // The hinted state went away: the player did it.
-    if (!shown.empty() && next != shown)
-        prefs().setInt(doneKey(shown), prefs().getInt(doneKey(shown)) + 1);
+    const std::string nextKey = next.empty() ? "" : doneKey(next);
+    if (!shownKey.empty() && nextKey != shownKey)
+        prefs().setInt(shownKey, prefs().getInt(shownKey) + 1);
     shown = "";
+    shownKey = "";
     const std::optional<sl::Vec2> at = next.empty() ? std::nullopt : screenPointFor(next);
     sl::Canvas* canvas = rect->canvas();
-    if (at && canvas && toggle->isOn() && prefs().getInt(doneKey(next)) < timesToLearn(next)) {
+    if (at && canvas && toggle->isOn() && prefs().getInt(nextKey) < timesToLearn(next)) {
         shown = next;
+        shownKey = nextKey;
         sl::Vec2 p = canvas->screenToCanvas(*at);
         const float bob = 14.0f * std::sin(static_cast<float>(sl::Time::realTime()) * 6.0f);
         const bool drag = next == "rack";

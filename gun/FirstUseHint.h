@@ -2,9 +2,10 @@
 // First-use hints: a small bobbing arrow over the part that is the next thing to do (rack the
 // slide of a gun that is not ready, change the empty magazine, work the pump, load the empty
 // shotgun tube from the reload button, cock the hammer, open the empty revolver's cylinder and
-// tap it full), shown until the player has done that once on this gun (the hammer three times).
-// How often it was done is kept in the preferences ("hint " + scene + " " + action); the
-// preference "hints" (1 on, the default) switches them all, from the options menu's "Hints
+// tap it full; with a jam, the next control of its clearing), shown until the player has done
+// that once on this gun (the hammer three times). How often it was done is kept in the
+// preferences ("hint " + scene + " " + action, with the jam's kind and step before the action);
+// the preference "hints" (1 on, the default) switches them all, from the options menu's "Hints
 // Toggle". The arrow never takes the pointer.
 #include <optional>
 #include <string>
@@ -47,4 +48,5 @@ class FirstUseHint : public sl::Component {
     sl::RectTransform* reloadRect = nullptr;
     sl::GameObject* cylinder = nullptr;  // the revolver's cylinder, seen end-on when it is out
     std::string shown;                   // the action hinted in the last frame
+    std::string shownKey;                // and the preference that marks it done
 };

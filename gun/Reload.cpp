@@ -13,6 +13,8 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
+#include "gun/Malfunction.h"
+#include "gun/PadRumble.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
 
@@ -101,17 +103,23 @@ void Reload::onFrame() {
     sl::Vec2 screen = sl::Input::pointerPosition();
     sl::Vec3 world = camera->screenToWorld({screen.x, screen.y, 10});
     sl::BoxCollider2D* hit = sl::BoxCollider2D::overlapPoint(world.xy());
-    if (hit && (&hit->gameObject() == magazine || &hit->gameObject() == dugme))
-        startTask(FinalReloadCor());
+    if (hit && (&hit->gameObject() == magazine || &hit->gameObject() == dugme)) changeMagazine();
 }
 
 void Reload::magazineClick() {
     if (isReloading) return;
-    startTask(FinalReloadCor());
+    changeMagazine();
     if (Constant::instance) Constant::instance->wuchu();
 }
 
 void Reload::FinalReload() {
+    changeMagazine();
+}
+
+void Reload::changeMagazine() {
+    // A jam takes the tap for its own clearing: the magazine is seated, or comes out or goes
+    // back in by itself.
+    if (Malfunction::instance && Malfunction::instance->takesMagazineTap()) return;
     startTask(FinalReloadCor());
 }
 
@@ -135,6 +143,7 @@ void Reload::PlaySoundOut() {
 
 void Reload::PlaySoundIn() {
     MagSoundIn->play();
+    rumbleTick();
 }
 
 void Reload::turnPivot(sl::Quat to, float time) {
@@ -180,6 +189,28 @@ sl::FrameTask Reload::FinalReloadCor() {
 
     shot->refill();
     if (!shot->readyToFire && shot->autoReload) repertir->ClickDetectTarget();
+    isReloading = false;
+}
+
+sl::FrameTask Reload::MagazineOutCor() {
+    isReloading = true;
+    MagSoundOut->play();
+    anim->play(imePuske + "SanzerOut");
+    shot->setMagazineOut(true);
+    co_await sl::seconds(0.5);
+    isReloading = false;
+}
+
+sl::FrameTask Reload::MagazineInCor() {
+    isReloading = true;
+    anim->play(imePuske + "SanzerIn");
+    SetActive();
+    co_await sl::seconds(0.3);
+    shot->setMagazineOut(false);
+    // The chamber was cleared with the magazine out: the next pull only chambers.
+    repertir->firstTimeRep = false;
+    repertir->PrviReload = false;
+    MagSoundIn->play();
     isReloading = false;
 }
 

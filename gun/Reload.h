@@ -84,10 +84,15 @@ class Reload : public sl::Component {
     void PlaySoundIn();
 
     sl::FrameTask FinalReloadCor();
+    // The same magazine out, or back in, each by itself: the double feed's clearing. The
+    // rounds it holds stay as they are.
+    sl::FrameTask MagazineOutCor();
+    sl::FrameTask MagazineInCor();
     sl::FrameTask SettingsAnim();
     sl::FrameTask RotateObject(sl::Transform* t, sl::Quat from, sl::Quat to, float time);
 
   private:
+    void changeMagazine();
     void turnPivot(sl::Quat to, float time);
     sl::GameObject* magazine = nullptr;
 };

@@ -17,6 +17,8 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
+#include "gun/Malfunction.h"
+#include "gun/PadRumble.h"
 #include "gun/RotateOk.h"
 #include "gun/Shot.h"
 
@@ -218,7 +220,10 @@ void Repertir::onFrame() {
             isTouching = false;
             RevolverRelease();
         } else if (!isShotgun) {
-            FinishHim();
+            if (Malfunction::instance && Malfunction::instance->holdsActionOpen())
+                holdOpen();
+            else
+                FinishHim();
             pivotscrollDistanceX = 0;
             scrollDeltaX = 0;
             clampedz = 0;
@@ -262,6 +267,8 @@ void Repertir::DetectTargetPos() {
         repEndPlaySoundOnce = true;
         repRealeaseBool = false;
         repPull->play();
+        if (Malfunction::instance) Malfunction::instance->actionOpened();
+        rumbleTick();
         if (!outMagazin) {
             if (shot->countt != 0 && !locked()) setReady(true);
             if (!locked()) firstTimeRep = true;
@@ -324,6 +331,15 @@ void Repertir::FinishHim() {
     }
 }
 
+void Repertir::holdOpen() {
+    sl::Transform& p = pivot->transform();
+    startTask(RotateObject(&p, p.rotation(), Quat::identity(), 0.2f));
+}
+
+void Repertir::releaseHeldAction() {
+    if (working()) FinishHim();
+}
+
 // ---- Frame tasks ----
 
 sl::FrameTask Repertir::MoveObject(Vec3 from, Vec3 to, float time) {
@@ -380,6 +396,7 @@ sl::FrameTask Repertir::CMoveObject(Vec3 from, Vec3 to, float time) {
     if (!shot->pistol.uZadnjiPolozaj) {
         co_await sl::interpolate(time,
                                  [=](float p) { slider->setLocalPosition(sl::lerp(from, to, p)); });
+        if (Malfunction::instance) Malfunction::instance->actionOpened();
         if (withHammer && hammer) {
             sl::Transform* h = &hammer->transform();
             startTask(RotateObject(h, h->localRotation(), aboutZ(HammerRotation), 0.2f));
@@ -547,11 +564,13 @@ void Repertir::ShotGun() {
 }
 
 sl::FrameTask Repertir::ShotgunOpen() {
+    if (Malfunction::instance) Malfunction::instance->actionOpened();
     pointB = pointA - Vec3{horizontalLimit, 0, 0};
     startTask(ShotGunMoveObject(sliderGm->transform().localPosition(), pointB, shot->delayedTime));
     co_await sl::seconds(shot->delayedTime * 0.5f);
     repRealeaseBool = false;
     repPull->play();
+    rumbleTick();
     if (firstTimeRep && shot->countt != 0) {
         showRound(false);
         ejectShell->play();
@@ -570,6 +589,7 @@ void Repertir::ShotgunClose() {
     repRealease->play();
     if (shot->countt != 0 && !locked()) setReady(true);
     if (shot->countt == 0) setReady(false);
+    if (Malfunction::instance) Malfunction::instance->pumpClosed();
 }
 
 sl::FrameTask Repertir::ShotGunMoveObject(Vec3 from, Vec3 to, float time) {
@@ -587,7 +607,9 @@ bool Repertir::working() const {
 }
 
 bool Repertir::locked() const {
-    return shot->modeOfFire == 1;
+    // A jammed chamber takes no round, as a gun on safe takes none.
+    return shot->modeOfFire == 1 ||
+           (Malfunction::instance && Malfunction::instance->blocksChambering());
 }
 
 bool Repertir::roundShown() const {

@@ -69,6 +69,8 @@ class Repertir : public sl::Component {
     void applySlowMotion(float factor);
     // A cocked pistol hammer falls and, with rounds left, cocks again.
     void PistolHammerAttack();
+    // The slide or bolt held at its rear by a jam runs home.
+    void releaseHeldAction();
 
     // The frame tasks, public so that scene events and the firing motions can start them.
     sl::FrameTask MoveObject(sl::Vec3 from, sl::Vec3 to, float time);
@@ -88,6 +90,8 @@ class Repertir : public sl::Component {
     void Move();
     void DetectTargetPos();
     void FinishHim();
+    // Let go at the rear while a jam holds the action there: only the gun's tilt settles.
+    void holdOpen();
     void PistolHammerFollow();
     void PistolRelease();
     void RevolverHammerFollow(sl::Vec3 from, sl::Vec3 to);

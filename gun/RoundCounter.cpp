@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"
+#include "gun/Malfunction.h"
 #include "gun/Shot.h"
 #include "menus/LocalizationManager.h"
 
@@ -31,6 +32,8 @@ std::string RoundCounter::textFor(const Shot& shot) {
         text = shot.magOut ? "-" : std::to_string(shot.countt - (chambered ? 1 : 0));
         if (chambered) text += LocalizationManager::GetInstance().text("counter chambered");
     }
+    if (Malfunction::instance && Malfunction::instance->current() != Malfunction::Kind::None)
+        text += "  " + LocalizationManager::GetInstance().text("counter jammed");
     if (shot.modeOfFire == 1) text += "  " + LocalizationManager::GetInstance().text("fire locked");
     return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The round counter beside the fire button: the rounds in the magazine with a mark for the
 // chambered one, the shotgun's tube, the revolver's live chambers, "∞" with unlimited
-// ammunition, and the safe mark while the gun is locked (by the lever or a folded stock).
+// ammunition, the jam mark while a malfunction holds the chamber, and the safe mark while the
+// gun is locked (by the lever or a folded stock).
 // It reads the firing controller each frame and writes nothing to the gun.
 #include <string>
 

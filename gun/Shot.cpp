@@ -25,6 +25,8 @@
 #include "engine/ui/Widgets.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
+#include "gun/Malfunction.h"
+#include "gun/PadRumble.h"
 #include "gun/Repertir.h"
 
 using sl::GameObject;
@@ -309,6 +311,7 @@ void Shot::Shoot() {
         PlayEmptyOnce = false;
         return;
     }
+    if (Malfunction::instance && Malfunction::instance->misfires()) return;
     isOptions = true;
     if (!isShotgun) {
         startTask(TranslateRep(MovableRep, EndPos, startPos, delayedTime / 3));
@@ -323,6 +326,7 @@ void Shot::Shoot() {
     }
     anim->play(fireClip);
     if (vibrate && !sl::Application::isEditor() && jo) jo->call("Vibrate", {50});
+    rumbleShot(*this);
     sl::SoundSource* sound = fireSoundSuppressed;
     if (!isSuppressor) {
         flashParticle->play();
@@ -388,6 +392,11 @@ void Shot::spendRound() {
 
 void Shot::loseRound() {
     countt -= 1;
+}
+
+void Shot::spoilChamber() {
+    auto at = static_cast<std::size_t>(curPosCount);
+    if (at < bullFired.size()) bullFired[at] = false;
 }
 
 void Shot::setMagazineOut(bool out) {
@@ -484,11 +493,13 @@ sl::FrameTask Shot::TranslateRep(sl::Transform* repTransfrom, Vec3 startPos, Vec
         pistol.uZadnjiPolozaj = true;
         if (countt != 0) slider->firstTimeRep = false;
     }
-    slider->CallRepertir();
+    const bool jammed = Malfunction::instance && Malfunction::instance->jamsCycle();
+    if (!jammed) slider->CallRepertir();
     rate = 1 / time;
     co_await sl::interpolateRate(rate, [repTransfrom, startPos, endPos](float p) {
         repTransfrom->setLocalPosition(sl::lerp(endPos, startPos, p));
     });
+    if (jammed && Malfunction::instance) Malfunction::instance->settleCycle();
     isOptions = false;
 }
 

@@ -96,6 +96,7 @@ class Shot : public sl::Component {
     void SetOptionAmmo();
     void SetOptionSmoke();
     void SetOptionVibrate();
+    bool vibrationOn() const { return vibrate; }  // the "Vibration" option
     void SetOptionShake() {}
     void SetAutoReload() {}
     float sliderValue() const;
@@ -119,6 +120,10 @@ class Shot : public sl::Component {
     void emptyGun() { countt = 0; }
     void refill() { countt = Count; }
     void addRound() { countt += 1; }
+    // The chambered round's object, found at setup (it may be hidden then).
+    sl::GameObject* chamberRound() const { return bullet; }
+    // The revolver's chamber under the hammer holds a round that will not fire.
+    void spoilChamber();
     // The magazine-out pair, which the firing controller and the action both keep.
     void setMagazineOut(bool out);
     // Pushes the slow-motion factor to everything it slows: the cadence, the fire sounds, the

@@ -5,7 +5,7 @@
 // An entry: {"scene": "sar", "button": "Sar Button", "unlock": "SarUnlock", "video": true,
 // "name": "gun sar", "calibre": "9x19mm", "voice": "sar"}; a gold gun has "price" instead of
 // "video", a free gun neither, nor "unlock". Any other field stays in `Gun::entry` for the
-// code that owns it. An entry that is not sound is an error line and is left out.
+// code that owns it ("malfunctionOneIn": the gun's malfunction rate, read by `Malfunction`). An entry that is not sound is an error line and is left out.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -54,7 +54,7 @@ void LevelSelectBtn::LoadSelectScene() {
         int level = levelName;
         bridge::openVideo([level] {
             sl::Log::info("解锁新关卡");
-            prefs().setInt("UnlockLevel", level);
+            progress::store("UnlockLevel", level);
         });
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Widgets.h"
 #include "menus/HostBridge.h"
 
 namespace {
@@ -17,10 +18,20 @@ std::unique_ptr<LocalizationManager>& slot() {
 }
 
 // Each engine starts with a fresh table and language, read from its own preferences.
+// Every label is drawn in the player's language, whatever its text was set from.
 [[maybe_unused]] const bool kResetPerEngine = [] {
-    sl::Engine::addStartupHook([] { slot().reset(); });
+    sl::Engine::addStartupHook([] {
+        slot().reset();
+        sl::Text::setShownText(
+            [](std::string_view text) { return LocalizationManager::GetInstance().shown(text); });
+    });
     return true;
 }();
+
+std::string brokenLines(std::string text) {
+    for (std::size_t at; (at = text.find("//")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
 
 std::vector<std::string> split(const std::string& s, char at) {
     std::vector<std::string> out(1);
@@ -38,10 +49,16 @@ LocalizationManager& LocalizationManager::GetInstance() {
     if (slot()) return *slot();
     slot() = std::make_unique<LocalizationManager>();
     LocalizationManager& m = *slot();
-    if (auto table = sl::Resources::text(kTable))
+    int errorsBefore = sl::Log::errorCount();
+    if (auto table = sl::Resources::text(kTable)) {
         m.readTable(*table, std::string("resources/") + kTable + ".txt");
-    else
-        sl::Log::error(std::string("the text table \"") + kTable + "\" is missing");
+    } else {
+        // A table file that is there but unreadable has been named already; either way, every
+        // label falling back to its key says nothing more.
+        m.tableMissing_ = true;
+        if (sl::Log::errorCount() == errorsBefore)
+            sl::Log::error(std::string("the text table \"") + kTable + "\" is missing");
+    }
     sl::Preferences& prefs = sl::Engine::current().preferences();
     if (!prefs.hasKey("lang"))
         prefs.setString("lang", bridge::getChannel() == "overseas" ? english : chinese);
@@ -58,16 +75,32 @@ void LocalizationManager::readTable(const std::string& table, const std::string&
         std::string at = where + ":" + std::to_string(i + 1);
         auto fields = split(line, '=');
         if (fields.size() < 3) {
-            sl::Log::error(at + ": a text line needs key=Chinese=English, got \"" + line + "\"");
+            sl::Log::error(at + ": a text line needs key=Chinese=English, got \"" +
+                           sl::excerpt(line) + "\"");
             continue;
         }
         if (dic1.contains(fields[0])) {
-            sl::Log::error(at + ": the key \"" + fields[0] + "\" is repeated; the first one stays");
+            sl::Log::error(at + ": the key \"" + sl::excerpt(fields[0]) +
+                           "\" is repeated; the first one stays");
             continue;
         }
         dic1[fields[0]] = fields[1];
         dic2[fields[0]] = fields[2];
+        // A label shows either language's text, broken at "//" as LocalizationText breaks
+        // it, or the key itself before anything set its text.
+        shownChinese_[fields[0]] = brokenLines(fields[1]);
+        shownEnglish_[fields[0]] = brokenLines(fields[2]);
+        for (const std::string& text :
+             {fields[0], fields[1], fields[2], shownChinese_[fields[0]], shownEnglish_[fields[0]]})
+            keyOfText_.emplace(text, fields[0]);
     }
+}
+
+const std::string* LocalizationManager::shown(std::string_view text) const {
+    auto key = keyOfText_.find(text);
+    if (key == keyOfText_.end()) return nullptr;
+    const auto& shown = language == chinese ? shownChinese_ : shownEnglish_;
+    return &shown.at(key->second);
 }
 
 void LocalizationManager::setLang(const std::string& lan) {
@@ -84,7 +117,7 @@ std::optional<std::string> LocalizationManager::GetValue(const std::string& key)
 
 std::string LocalizationManager::text(const std::string& key) {
     if (auto value = GetValue(key)) return *value;
-    if (reportedMissing_.insert(key).second)
+    if (!tableMissing_ && reportedMissing_.insert(key).second)
         sl::Log::error(std::string("the text table \"") + kTable + "\" has no key \"" + key + "\"");
     return key;
 }

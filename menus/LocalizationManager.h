@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 class LocalizationManager {
   public:
@@ -17,6 +18,9 @@ class LocalizationManager {
     // error line per missing key).
     std::string text(const std::string& key);
     bool chineseLabels() const { return language == chinese; }
+    // The text a label shows for `text` in the current language: the entry whose key, Chinese
+    // or English is `text`, with its lines broken at "//"; null when no entry has it.
+    const std::string* shown(std::string_view text) const;
 
     static constexpr const char* chinese = "zh";
     static constexpr const char* english = "en";
@@ -30,4 +34,7 @@ class LocalizationManager {
 
   private:
     std::set<std::string> reportedMissing_;
+    bool tableMissing_ = false;
+    std::map<std::string, std::string, std::less<>> keyOfText_;       // key, either language -> key
+    std::map<std::string, std::string> shownChinese_, shownEnglish_;  // key -> broken lines
 };

@@ -42,8 +42,15 @@ int gold() {
     return readInt("Gold", 0, 0, kMaxGold);
 }
 
+void store(std::string_view key, int value) {
+    // The store coalesces writes to one a second, for values that change continuously; progress
+    // the screen shows must not be taken back by a crash within that second.
+    prefs().setInt(key, value);
+    prefs().flush();
+}
+
 void addGold(int amount) {
-    prefs().setInt("Gold", std::clamp(gold() + amount, 0, kMaxGold));
+    store("Gold", std::clamp(gold() + amount, 0, kMaxGold));
 }
 
 bool unlocked(std::string_view key) {
@@ -51,15 +58,15 @@ bool unlocked(std::string_view key) {
 }
 
 void unlock(std::string_view key) {
-    prefs().setInt(key, 1);
+    store(key, 1);
 }
 
 bool buy(std::string_view key, int price) {
     int g = gold();
     if (g < price) return false;
-    // Both in the same frame: the store writes a frame's changes together, in one atomic write.
+    // Both in one atomic write, so a crash never takes the gold and leaves the gun locked.
     prefs().setInt(key, 1);
-    prefs().setInt("Gold", g - price);
+    store("Gold", g - price);
     return true;
 }
 

@@ -11,6 +11,9 @@ namespace progress {
 constexpr int kMaxGold = 99'999'999;
 
 int gold();
+// Sets an int of the player's progress and writes the store now, so what the screen shows next
+// is on disk before that frame ends. Every change below goes through it.
+void store(std::string_view key, int value);
 void addGold(int amount);
 bool unlocked(std::string_view key);  // a nonzero flag
 void unlock(std::string_view key);

@@ -1,6 +1,7 @@
 #include "persistence/DataManager.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "persistence/KeptInstance.h"
 
@@ -16,6 +17,12 @@ void DataManager::onCreate() {
     if (KeptInstance<DataManager>::claim(*this) != KeptInstance<DataManager>::Claim::New) return;
     folderPath = sl::Application::persistentDataPath().string();
     store_ = std::make_unique<KeyValueStore>(sl::Engine::current().preferences(), folderPath);
+}
+
+void DataManager::onFrame() {
+    if (!store_ || !store_->HasFailedWrites() || sl::Time::realTime() < nextRetry_) return;
+    nextRetry_ = sl::Time::realTime() + kRetrySeconds;
+    store_->RetryFailedWrites();
 }
 
 void DataManager::onDestroy() {

@@ -45,7 +45,11 @@ class DataManager : public sl::Component {
     // own object; the first becomes the instance, survives scene loads and loads.
     void onCreate() override;
     void onDestroy() override;
+    // Writes that failed are tried again every kRetrySeconds of real time until they land.
+    void onFrame() override;
+    static constexpr double kRetrySeconds = 2;
 
   private:
     std::unique_ptr<KeyValueStore> store_;
+    double nextRetry_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <type_traits>
 
 #include "engine/core/Decimal.h"
@@ -39,8 +40,9 @@ bool Fail(std::string* error, std::string text) {
     return false;
 }
 
+// The whole text as a T. A float reads back whatever SetFloat wrote, infinities and NaN too.
 template <class T>
-T ParseNumber(const std::string& text) {
+std::optional<T> ParseNumber(const std::string& text) {
     T value{};
     const char* last = text.data() + text.size();
     std::from_chars_result read;
@@ -48,7 +50,8 @@ T ParseNumber(const std::string& text) {
         read = sl::readDecimal(text.data(), last, value);
     else
         read = std::from_chars(text.data(), last, value);
-    return read.ec == std::errc() && read.ptr == last ? value : T{};
+    if (read.ec != std::errc() || read.ptr != last) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -66,6 +69,7 @@ bool KeyValueStore::IsDataFilePath(std::string_view path) const {
 
 void KeyValueStore::Init() {
     deferred_.clear();
+    unwritten_.clear();
     keyValueDict_.clear();
     keyStringsForFileDict_.clear();
     indexPending_ = false;
@@ -83,11 +87,21 @@ void KeyValueStore::Init() {
     }
     std::sort(index.filePtahs.begin(), index.filePtahs.end());
 
-    for (const std::string& path : index.filePtahs) {
+    for (const std::string& listed : index.filePtahs) {
+        // The index keeps full paths, so a folder that was moved, copied or named another way
+        // would lose every file: a data file is this folder's, whatever folder the index names.
+        std::string path = listed;
         if (!IsDataFilePath(path)) {
-            sl::Log::error("key-value store: ignoring \"" + path +
-                           "\" from the file index: not a " + "data file in " + folderPath_);
-            continue;
+            std::string name = std::filesystem::path(listed).filename().string();
+            if (!IsDataFileName(name)) {
+                sl::Log::error("key-value store: ignoring \"" + sl::excerpt(listed) +
+                               "\" from the file index: not a data file");
+                continue;
+            }
+            path = folderPath_ + "/" + name;
+            sl::Log::info("key-value store: the file index lists \"" + sl::excerpt(listed) +
+                          "\"; reading " + path);
+            indexPending_ = true;  // written with this folder's spelling at the next change
         }
         if (Held(path)) continue;
         DataFiles::Kind kind = files_.Status(path);
@@ -120,6 +134,7 @@ void KeyValueStore::Init() {
                                    file.path + " is not a record; records after it are not " +
                                    "loaded");
                 loadStoppedIn_ = f;
+                SetDamageAside(f, i);
                 return;
             }
             // The record is only built when the key is new: the first occurrence wins.
@@ -128,6 +143,44 @@ void KeyValueStore::Init() {
                                       std::move(record->key), std::move(record->value));
         }
     }
+}
+
+void KeyValueStore::SetDamageAside(size_t file, size_t line) {
+    // Records written after the damaged line would be lost at the next start, each one: the
+    // damaged file and those after it (whose records were not loaded either) are kept aside as
+    // they are, and the store goes on from a clean file holding what was loaded.
+    std::vector<std::string> asides;
+    for (size_t f = file; f < keyStringsForFileDict_.size(); ++f) {
+        const std::string& path = keyStringsForFileDict_[f].path;
+        std::string reason;
+        std::optional<std::string> text = files_.Read(path, &reason);
+        std::string aside;
+        for (int n = 0; n < 1000 && aside.empty(); ++n) {
+            std::string name = path + (n == 0 ? ".corrupt" : ".corrupt." + std::to_string(n));
+            if (files_.Status(name) == DataFiles::Kind::Missing) aside = name;
+        }
+        if (!text || aside.empty() || !files_.Write(aside, *text, &reason)) {
+            sl::Log::error("key-value store: cannot keep " + path + " aside (" +
+                           (aside.empty() ? "too many copies kept already" : reason) +
+                           "); records written to it or after it will not load");
+            return;
+        }
+        asides.push_back(aside);
+    }
+    for (size_t f = keyStringsForFileDict_.size() - 1; f > file; --f) {
+        std::string reason;
+        if (!files_.Remove(keyStringsForFileDict_[f].path, &reason)) sl::Log::error(reason);
+        keyStringsForFileDict_.pop_back();
+        indexPending_ = true;
+    }
+    keyStringsForFileDict_[file].lines.resize(line);
+    if (!WriteFile(file, nullptr)) return;
+    loadStoppedIn_ = kLoadedWhole;
+    std::string kept;
+    for (const std::string& aside : asides) kept += (kept.empty() ? "" : ", ") + aside;
+    sl::Log::info("key-value store: kept the damaged " + keyStringsForFileDict_[file].path +
+                  " as " + kept + "; it holds the " + std::to_string(line) +
+                  " records before the damage now");
 }
 
 void KeyValueStore::RemoveLeftoverTempFiles() {
@@ -165,14 +218,24 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value, std:
     return AddKeyValue({std::string(key), std::string(value)}, error);
 }
 
-int KeyValueStore::GetInt(std::string_view key, int defValue) const {
+template <class T>
+T KeyValueStore::ReadNumber(std::string_view key, T defValue, const char* kind) const {
     const KeyValueWithDetails* record = Find(key);
-    return record ? ParseNumber<int>(record->value) : defValue;
+    if (!record) return defValue;
+    std::optional<T> value = ParseNumber<T>(record->value);
+    if (value) return *value;
+    if (reportedUnreadable_.insert(std::string(key)).second)
+        sl::Log::error("key-value store: \"" + sl::excerpt(key) + "\" holds \"" +
+                       sl::excerpt(record->value) + "\", not " + kind + "; read as 0");
+    return T{};
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defValue) const {
+    return ReadNumber<int>(key, defValue, "a whole number that fits 32 bits");
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defValue) const {
-    const KeyValueWithDetails* record = Find(key);
-    return record ? ParseNumber<float>(record->value) : defValue;
+    return ReadNumber<float>(key, defValue, "a number");
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defValue) const {
@@ -238,7 +301,13 @@ void KeyValueStore::StartFile() {
 }
 
 bool KeyValueStore::WriteOrDefer(size_t held, std::string* error) {
-    if (holds_ == 0) return WriteFile(held, error);
+    if (holds_ == 0) {
+        if (!WriteFile(held, error)) return false;
+        // The disk takes writes again: other files whose write failed go now, not at their
+        // next change, which may never come.
+        RetryFailedWrites(nullptr);
+        return true;
+    }
     if (std::find(deferred_.begin(), deferred_.end(), held) == deferred_.end())
         deferred_.push_back(held);
     return true;
@@ -253,7 +322,42 @@ bool KeyValueStore::ReleaseWrites(std::string* error) {
     return ok;
 }
 
+bool KeyValueStore::RetryFailedWrites(std::string* error) {
+    if (unwritten_.empty()) return true;
+    std::vector<size_t> files = unwritten_;
+    std::string reason;
+    bool ok = true;
+    // The first failure was logged; a disk that stays full is said once more, not every try.
+    quietFailures_ = true;
+    for (size_t held : files) ok = WriteFile(held, &reason) && ok;
+    quietFailures_ = false;
+    if (ok) {
+        sl::Log::info("key-value store: the changes that could not be written are on disk now");
+        toldStillFailing_ = false;
+        return true;
+    }
+    if (!toldStillFailing_)
+        sl::Log::error(reason + "; the game's saved builds are not on disk, it keeps trying");
+    toldStillFailing_ = true;
+    if (error) *error = reason;
+    return false;
+}
+
+bool KeyValueStore::Failed(std::string* error, std::string text) const {
+    if (!quietFailures_) sl::Log::error(text);
+    if (error) *error = std::move(text);
+    return false;
+}
+
 bool KeyValueStore::WriteFile(size_t held, std::string* error) {
+    bool written = TryWriteFile(held, error);
+    auto it = std::find(unwritten_.begin(), unwritten_.end(), held);
+    if (written && it != unwritten_.end()) unwritten_.erase(it);
+    if (!written && it == unwritten_.end()) unwritten_.push_back(held);
+    return written;
+}
+
+bool KeyValueStore::TryWriteFile(size_t held, std::string* error) {
     std::lock_guard lock(lockObj_);
     // The index goes first: a crash between the two writes leaves an indexed file that does
     // not exist yet, which loading skips, rather than a file nothing lists.
@@ -276,10 +380,11 @@ bool KeyValueStore::WriteFile(size_t held, std::string* error) {
         text += line;
         text += '\n';
     }
-    if (!files_.Write(file.path, text, &reason)) return Fail(error, "key-value store: " + reason);
+    if (!files_.Write(file.path, text, &reason)) return Failed(error, "key-value store: " + reason);
     if (!indexed)
-        return Fail(error, "key-value store: cannot write the file index to " +
-                               preferences_.file().string() + "; will retry with the next change");
+        return Failed(error, "key-value store: cannot write the file index to " +
+                                 preferences_.file().string() +
+                                 "; will retry with the next change");
     return true;
 }
 

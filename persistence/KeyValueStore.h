@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,7 +40,14 @@ class KeyValueStore {
     void HoldWrites() { ++holds_; }
     bool ReleaseWrites(std::string* error = nullptr);
 
-    // The stored text as a decimal integer or float; 0 when it is not one.
+    // Writes again every data file whose last write failed (a full or read-only disk); true
+    // when none is left. Every change tries this first, and DataManager tries it a few times a
+    // minute, so a disk that has room again gets what the game has shown.
+    bool RetryFailedWrites(std::string* error = nullptr);
+    bool HasFailedWrites() const { return !unwritten_.empty(); }
+
+    // The stored text as a decimal integer or float; 0 when it is not one (or does not fit),
+    // with one error line per key naming it.
     int GetInt(std::string_view key, int defValue = 0) const;
     float GetFloat(std::string_view key, float defValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defValue = "") const;
@@ -70,9 +78,14 @@ class KeyValueStore {
     bool AddKeyValue(KeyValue keyValue, std::string* error);
     void StartFile();
     bool WriteFile(size_t held, std::string* error);
+    bool TryWriteFile(size_t held, std::string* error);
     bool WriteOrDefer(size_t held, std::string* error);
     void RemoveLeftoverTempFiles();
+    void SetDamageAside(size_t file, size_t line);
     HeldFile* Held(std::string_view path);
+
+    template <class T>
+    T ReadNumber(std::string_view key, T defValue, const char* kind) const;
 
     sl::Preferences& preferences_;
     DataFiles& files_;
@@ -86,5 +99,11 @@ class KeyValueStore {
     size_t loadStoppedIn_ = kLoadedWhole;
     std::mutex lockObj_;
     int holds_ = 0;
-    std::vector<size_t> deferred_;  // held files changed while writes are held
+    std::vector<size_t> deferred_;   // held files changed while writes are held
+    std::vector<size_t> unwritten_;  // held files whose last write failed
+    bool quietFailures_ = false;     // while retrying: failures are said once, by the retry
+    bool toldStillFailing_ = false;
+    // Like Fail, but quiet while retrying.
+    bool Failed(std::string* error, std::string text) const;
+    mutable std::set<std::string, std::less<>> reportedUnreadable_;  // keys said once each
 };

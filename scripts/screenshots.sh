@@ -31,9 +31,9 @@ for script in "$shots"/scripts/*.txt; do
     name=$(basename "$script" .txt)
     read -ra options <<<"$(sed -n 's/^# options: //p' "$script")"
     echo "== $name ${options[*]}"
-    # The preferences file sits beside the data folder: a folder of its own holds both.
+    # A profile of its own for each picture: its preferences and its data folder.
     "$program" --headless --width 1280 --height 720 --seed 1 --content "$root/content" \
-        --data-dir "$work/$name/files" --script "$script" --screenshot-dir "$work/$name/out" \
+        --profile "$work/$name" --script "$script" --screenshot-dir "$work/$name/out" \
         "${options[@]}"
     taken=$(ls "$work/$name/out" 2>/dev/null || true)
     if [[ $taken != "$name.png" ]]; then

@@ -28,6 +28,8 @@
     arguments: [
       "--content", "/content",
       "--data-dir", "/persist/files",
+      // Rasters kept across starts would only fill the page's memory: it has no lasting cache.
+      "--no-raster-cache",
       "--width", String(Math.max(64, Math.round(window.innerWidth))),
       "--height", String(Math.max(64, Math.round(window.innerHeight))),
     ],

@@ -89,7 +89,9 @@ bool readClip(const json& j, Clip& c, std::string& error) {
 }
 
 Vec3 valueAt(const ClipTrack& t, float time) {
-    if (time <= t.times.front()) return t.values.front();
+    // Written so that a time that is not a number takes the first key: with plain comparisons
+    // it would pass both ends and the search would run off the keys.
+    if (!(time > t.times.front())) return t.values.front();
     if (time >= t.times.back()) return t.values.back();
     auto it = std::upper_bound(t.times.begin(), t.times.end(), time);
     std::size_t i = static_cast<std::size_t>(it - t.times.begin());

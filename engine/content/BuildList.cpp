@@ -1,8 +1,9 @@
 #include "engine/content/BuildList.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace sl {
@@ -10,13 +11,14 @@ namespace sl {
 BuildList BuildList::read(const std::filesystem::path& contentDir) {
     BuildList list;
     auto file = contentDir / "build.json";
-    std::ifstream in(file);
-    if (!in) {
-        Log::error(file.string() + ": cannot open the build list");
+    std::string error;
+    std::optional<std::string> text = readFile(file, &error);
+    if (!text) {
+        Log::error(file.string() + ": cannot open the build list (" + error + ")");
         return list;
     }
     try {
-        auto j = nlohmann::json::parse(in);
+        auto j = nlohmann::json::parse(*text);
         for (auto& s : j.at("scenes")) list.scenes_.push_back(s.get<std::string>());
     } catch (const std::exception& e) {
         Log::error(file.string() + ": " + e.what());

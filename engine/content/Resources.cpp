@@ -3,25 +3,27 @@
 #include "engine/content/SvgRootTag.h"
 
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/Decimal.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
 namespace sl {
 namespace {
+// A missing file is nothing, quietly (a sprite may come as .svg or not at all); one that is
+// there and cannot be read (a folder, a FIFO) is an error naming it.
 std::optional<std::string> readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return std::nullopt;
+    std::string error;
+    std::optional<std::string> text = readFile(p, &error);
+    if (!text) Log::error(error);
+    return text;
 }
 
 bool isSeparator(char c) {

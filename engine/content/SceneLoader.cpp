@@ -1,14 +1,15 @@
 #include "engine/content/SceneLoader.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Fields.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Numbers.h"
 
 namespace sl {
 namespace {
@@ -74,16 +75,47 @@ class Build {
     std::map<std::string, std::string, std::less<>> onePerSceneHolders_;  // type -> object path
     const GameObject* remapFrom_ = nullptr;
     GameObject* remapTo_ = nullptr;
-    int prefabDepth_ = 0;
-    int depth_ = 0;  // objects between the one being built and its root
+    std::vector<std::string> prefabChain_;  // the prefabs being included, outermost first
+    int depth_ = 0;                         // objects between the one being built and its root
+    int objects_ = 0;                       // objects made by this build
+    // Set once the build has hit one of its limits: it says so once and makes nothing more.
+    bool stopped_ = false;
+    // Says why the build stops, naming the chain of prefabs that led there.
+    void stop(const std::string& file, const std::string& what);
 };
 
 // Objects nest as deep as a gun's part tree (about a dozen levels); a file nested far deeper is
 // broken, and the build is recursive, so it stops there.
 constexpr int kMaxDepth = 100;
+// Every scene of the game has a few thousand objects at most; prefabs that include one another
+// several times over multiply (ten copies of ten copies ...) far beyond memory long before the
+// include depth stops them.
+constexpr int kMaxObjects = 100'000;
+constexpr int kMaxPrefabDepth = 16;
+
+// A content file's text; nothing, with why, when it cannot be read. A missing file says only
+// that; one that is there (a FIFO, a folder, unreadable) says the system's reason too.
+std::optional<std::string> readContent(const std::filesystem::path& path, const char* what,
+                                       std::string& why) {
+    std::string error;
+    std::optional<std::string> text = readFile(path, &error);
+    if (!text) {
+        std::error_code ec;
+        bool there = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+        why = std::string("cannot open the ") + what + (there ? " (" + error + ")" : "");
+    }
+    return text;
+}
 
 std::string describeKind(const json& v) {
     return std::string(v.type_name());
+}
+
+void Build::stop(const std::string& file, const std::string& what) {
+    stopped_ = true;
+    std::string chain;
+    for (const std::string& name : prefabChain_) chain += (chain.empty() ? "" : " > ") + name;
+    error(file, chain.empty() ? "(no prefab)" : "prefabs " + chain, what);
 }
 
 std::shared_ptr<const json> Build::prefab(const std::string& name, std::string& file) {
@@ -95,13 +127,10 @@ std::shared_ptr<const json> Build::prefab(const std::string& name, std::string& 
         brokenPrefabs_[name] = "a prefab is named by its path below prefabs/";
         return nullptr;
     }
-    std::ifstream in(*path);
-    if (!in) {
-        brokenPrefabs_[name] = "cannot open the prefab file";
-        return nullptr;
-    }
+    std::optional<std::string> text = readContent(*path, "prefab file", brokenPrefabs_[name]);
+    if (!text) return nullptr;
     try {
-        return prefabs_[name] = std::make_shared<const json>(json::parse(in));
+        return prefabs_[name] = std::make_shared<const json>(json::parse(*text));
     } catch (const std::exception& e) {
         brokenPrefabs_[name] = e.what();
         return nullptr;
@@ -110,6 +139,7 @@ std::shared_ptr<const json> Build::prefab(const std::string& name, std::string& 
 
 GameObject* Build::object(const json& def, Transform* parent, Transform* base,
                           const std::string& file, const std::shared_ptr<const json>& document) {
+    if (stopped_) return nullptr;
     if (!def.is_object()) {
         error(file, parent ? parent->gameObject().path() : "(root)",
               "an object must be a JSON object");
@@ -126,16 +156,17 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
             error(file, "prefab '" + name + "'", brokenPrefabs_[name]);
             return nullptr;
         }
-        if (prefabDepth_ > 16) {
-            error(file, "prefab '" + name + "'", "prefabs include each other too deeply");
+        prefabChain_.push_back(name);
+        if (prefabChain_.size() > kMaxPrefabDepth) {
+            stop(file, "prefabs include each other more than " + std::to_string(kMaxPrefabDepth) +
+                           " deep; the load stops here");
             return nullptr;
         }
-        ++prefabDepth_;
         // The prefab's own references are relative to its root: resolved against `o` below.
         std::size_t firstCreated = created_.size();
         GameObject* o = object(*p, parent, nullptr, prefabFile, p);
-        --prefabDepth_;
-        if (!o) return nullptr;
+        prefabChain_.pop_back();
+        if (!o || stopped_) return nullptr;
         // Re-point the prefab's references at this copy's root.
         for (auto& r : refs_)
             if (!r.base && r.where.rfind(prefabFile, 0) == 0) r.base = &o->transform();
@@ -155,6 +186,11 @@ GameObject* Build::object(const json& def, Transform* parent, Transform* base,
     }
     if (!def.contains("name") || !def["name"].is_string()) {
         error(file, parent ? parent->gameObject().path() : "(root)", "an object needs a \"name\"");
+        return nullptr;
+    }
+    if (++objects_ > kMaxObjects) {
+        stop(file, "more than " + readableNumber(kMaxObjects) +
+                       " objects in one load; the load stops here");
         return nullptr;
     }
     GameObject& o = scene_.createObject(def["name"], parent);
@@ -362,6 +398,8 @@ GameObject* Build::remap(GameObject* found) const {
 }
 
 void Build::resolve() {
+    // A build cut short leaves references into objects never made: one error said enough.
+    if (stopped_) return;
     auto target = [&](const json& r, Transform* base, const std::string& where,
                       GameObject*& out) -> bool {
         if (r.is_null()) return out = nullptr, true;
@@ -446,14 +484,13 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, int build
         errors.push_back(file + ": a scene is named by its path below scenes/");
         return std::make_unique<Scene>(name, buildIndex);
     }
-    std::ifstream in(*path);
-    if (!in) {
-        errors.push_back(file + ": cannot open the scene file");
+    std::string why;
+    std::optional<std::string> text = readContent(*path, "scene file", why);
+    if (!text) {
+        errors.push_back(file + ": " + why);
         return std::make_unique<Scene>(name, buildIndex);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return loadSceneText(text.str(), file, name, buildIndex, errors);
+    return loadSceneText(*text, file, name, buildIndex, errors);
 }
 
 GameObject* SceneLoader::instantiatePrefab(Scene& scene, const std::string& name, Transform* parent,

@@ -2,14 +2,29 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace sl {
 namespace {
+// The console gets an error line that repeats the one before it once, then a count of the
+// repeats when another line comes or the program ends: a fault hit in a loop stays readable.
+// Sinks get every line.
 struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 0;
     int errors = 0;
     bool quiet = false;
+    std::string lastConsoleError;
+    int repeats = 0;
+
+    void printRepeats() {
+        if (repeats == 0) return;
+        std::fprintf(stderr, "error: (the error above came %d more time%s)\n", repeats,
+                     repeats == 1 ? "" : "s");
+        std::fflush(stderr);
+        repeats = 0;
+    }
+    ~LogState() { printRepeats(); }
 };
 LogState& state() {
     static LogState s;
@@ -20,7 +35,12 @@ void emit(LogLevel level, std::string_view text) {
     LogState& s = state();
     if (level == LogLevel::Error) ++s.errors;
     LogLine line{level, std::string(text)};
-    if (!s.quiet) {
+    bool repeated = level == LogLevel::Error && text == s.lastConsoleError;
+    if (!s.quiet && repeated) {
+        ++s.repeats;
+    } else if (!s.quiet) {
+        s.printRepeats();
+        s.lastConsoleError = level == LogLevel::Error ? std::string(text) : std::string();
         std::FILE* out = level == LogLevel::Error ? stderr : stdout;
         std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                      static_cast<int>(text.size()), text.data());
@@ -31,6 +51,15 @@ void emit(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(line);
 }
 }  // namespace
+
+std::string excerpt(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    // Cut where a UTF-8 sequence starts, so the quote stays valid text.
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) +
+           " more bytes)";
+}
 
 void Log::info(std::string_view text) {
     emit(LogLevel::Info, text);

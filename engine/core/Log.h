@@ -38,6 +38,10 @@ class Log {
     static void setQuiet(bool quiet);  // no console output while sinks capture
 };
 
+// `text` as a log line may quote it: whole when short, else its first `max` bytes and the
+// length of the rest, so one huge line read from a file cannot flood the log.
+std::string excerpt(std::string_view text, std::size_t max = 120);
+
 // Collects every line while it lives; the tests' way to read the log.
 class LogCapture {
   public:

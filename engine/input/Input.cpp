@@ -13,6 +13,9 @@ Input& snap() {
 int index(Key k) {
     return static_cast<int>(k);
 }
+int index(PadButton b) {
+    return static_cast<int>(b);
+}
 }  // namespace
 
 bool Input::pointerDown() {
@@ -40,14 +43,44 @@ const std::vector<Touch>& Input::touches() {
 Vec3 Input::acceleration() {
     return snap().accel;
 }
+// The pad's B button is the back key, as the phone's is: every reader of Escape hears it.
 bool Input::keyDown(Key key) {
-    return snap().keysDown[index(key)];
+    return snap().keysDown[index(key)] ||
+           (key == Key::Escape && snap().padsDown[index(PadButton::B)]);
 }
 bool Input::keyUp(Key key) {
-    return snap().keysUp[index(key)];
+    return snap().keysUp[index(key)] || (key == Key::Escape && snap().padsUp[index(PadButton::B)]);
 }
 bool Input::keyHeld(Key key) {
-    return snap().keysHeld[index(key)];
+    return snap().keysHeld[index(key)] ||
+           (key == Key::Escape && snap().padsHeld[index(PadButton::B)]);
+}
+bool Input::anyKeyDown() {
+    const Input& in = snap();
+    return std::find(std::begin(in.keysDown), std::end(in.keysDown), true) !=
+               std::end(in.keysDown) ||
+           std::find(std::begin(in.padsDown), std::end(in.padsDown), true) != std::end(in.padsDown);
+}
+bool Input::padAttached() {
+    return snap().padPlugged;
+}
+bool Input::padDown(PadButton button) {
+    return snap().padsDown[index(button)];
+}
+bool Input::padHeld(PadButton button) {
+    return snap().padsHeld[index(button)];
+}
+bool Input::padUp(PadButton button) {
+    return snap().padsUp[index(button)];
+}
+float Input::padAxis(PadAxis axis) {
+    return snap().padAxes[static_cast<int>(axis)];
+}
+void Input::rumble(Rumble r) {
+    Input& in = snap();
+    ++in.rumbleRequests;
+    in.lastRumble = r;
+    in.pendingRumbles.push_back(r);
 }
 int Screen::width() {
     return static_cast<int>(picture().width);
@@ -83,10 +116,13 @@ Rect Input::picture() const {
 }
 
 void Input::beginFrame() {
-    down = up = false;
+    down = up = downByKeys = false;
     pointerTaken = false;
     std::fill(std::begin(keysDown), std::end(keysDown), false);
     std::fill(std::begin(keysUp), std::end(keysUp), false);
+    pendingRumbles.clear();  // a backend with a pad played them before this frame
+    std::fill(std::begin(padsDown), std::end(padsDown), false);
+    std::fill(std::begin(padsUp), std::end(padsUp), false);
     std::erase_if(touchList, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (Touch& t : touchList) t.phase = Touch::Phase::Stationary;
 
@@ -108,6 +144,7 @@ void Input::beginFrame() {
         switch (e.type) {
             case T::PointerDown:
                 if (!held) down = true, held = true;
+                downByKeys = e.byKeys;
                 position = e.position;
                 pointerChanged = true;
                 break;
@@ -141,6 +178,29 @@ void Input::beginFrame() {
             case T::KeyUp:
                 if (keysHeld[index(e.key)]) keysUp[index(e.key)] = true;
                 keysHeld[index(e.key)] = false;
+                break;
+            case T::PadDown:
+                if (!padsHeld[index(e.button)]) padsDown[index(e.button)] = true;
+                padsHeld[index(e.button)] = true;
+                break;
+            case T::PadUp:
+                if (padsHeld[index(e.button)]) padsUp[index(e.button)] = true;
+                padsHeld[index(e.button)] = false;
+                break;
+            case T::PadMove:
+                padAxes[static_cast<int>(e.axis)] = std::clamp(e.axisValue, -1.0f, 1.0f);
+                break;
+            case T::PadAttached:
+                padPlugged = true;
+                break;
+            case T::PadDetached:
+                // What was held on the pad that left is let go.
+                padPlugged = false;
+                for (int b = 0; b < kPadButtonCount; ++b) {
+                    padsUp[b] = padsHeld[b];
+                    padsHeld[b] = false;
+                }
+                std::fill(std::begin(padAxes), std::end(padAxes), 0.0f);
                 break;
             case T::Acceleration:
                 accel = e.acceleration;

@@ -9,7 +9,37 @@
 
 namespace sl {
 
-enum class Key { Escape, S, Delete };
+// The keys the game reads. Escape is the back key (a pad's B button reads as it too).
+enum class Key { Escape, S, Delete, Space, Enter, Up, Down, Left, Right, R, E, F, Z, B, O, Count };
+constexpr int kKeyCount = static_cast<int>(Key::Count);
+
+// A game controller's buttons and axes, by their place on the pad (SDL_GameController's names).
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
+constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);
+// Sticks from -1 to 1 (y up), triggers from 0 (let go) to 1 (pulled in).
+enum class PadAxis { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
+constexpr int kPadAxisCount = static_cast<int>(PadAxis::Count);
+
+// A request to shake the pad's motors: the low-frequency (heavy) and high-frequency (sharp)
+// motor's strength from 0 to 1, for a length of real time.
+struct Rumble {
+    float low = 0, high = 0;
+    int milliseconds = 0;
+};
 
 struct Touch {
     int id = 0;
@@ -27,6 +57,11 @@ struct InputEvent {
         TouchUp,
         KeyDown,
         KeyUp,
+        PadDown,
+        PadUp,
+        PadMove,  // an axis of the pad changed
+        PadAttached,
+        PadDetached,
         Acceleration,
         Resize
     };
@@ -34,6 +69,11 @@ struct InputEvent {
     Vec2 position;  // pointer and touches (window pixels); the new window size for Resize
     int touchId = 0;
     Key key = Key::Escape;
+    PadButton button = PadButton::A;
+    PadAxis axis = PadAxis::LeftX;
+    float axisValue = 0;
+    // A pointer event a key's gesture made (the keys still being what the player uses).
+    bool byKeys = false;
     Vec3 acceleration;
 
     static InputEvent pointer(Type type, Vec2 at) { return make(type, at, 0); }
@@ -42,6 +82,20 @@ struct InputEvent {
         InputEvent e = make(type, {}, 0);
         e.key = key;
         return e;
+    }
+    static InputEvent padButton(Type type, PadButton button) {
+        InputEvent e = make(type, {}, 0);
+        e.button = button;
+        return e;
+    }
+    static InputEvent padAxis(PadAxis axis, float value) {
+        InputEvent e = make(Type::PadMove, {}, 0);
+        e.axis = axis;
+        e.axisValue = value;
+        return e;
+    }
+    static InputEvent padPlugged(bool attached) {
+        return make(attached ? Type::PadAttached : Type::PadDetached, {}, 0);
     }
     static InputEvent tilt(Vec3 acceleration) {
         InputEvent e = make(Type::Acceleration, {}, 0);
@@ -73,6 +127,17 @@ class Input {
     static bool keyDown(Key key);  // went down this frame
     static bool keyHeld(Key key);
     static bool keyUp(Key key);  // was released this frame
+    // Any key of the list above went down this frame (a pad's button counts too).
+    static bool anyKeyDown();
+    // Whether a game controller is plugged in; its buttons and axes in this frame.
+    static bool padAttached();
+    static bool padDown(PadButton button);  // went down this frame
+    static bool padHeld(PadButton button);
+    static bool padUp(PadButton button);
+    static float padAxis(PadAxis axis);
+    // Asks the pad to rumble: recorded whether or not a pad is there (scripts and tests count
+    // the requests), played by a backend with a pad.
+    static void rumble(Rumble r);
 
     // Backends and scripts queue events; beginFrame() turns them into the snapshot. A pointer
     // that goes down and up again in one batch keeps its second change for the next frame, so
@@ -87,11 +152,20 @@ class Input {
 
     // Snapshot fields, read through the static accessors above.
     bool down = false, up = false, held = false;
+    bool downByKeys = false;  // this frame's press is a key's gesture
     Vec2 position;
     bool multiTouchEnabled = false;
     std::vector<Touch> touchList;
     Vec3 accel{0, 0, -1};
-    bool keysHeld[3] = {}, keysDown[3] = {}, keysUp[3] = {};
+    bool keysHeld[kKeyCount] = {}, keysDown[kKeyCount] = {}, keysUp[kKeyCount] = {};
+    bool padPlugged = false;
+    bool padsHeld[kPadButtonCount] = {}, padsDown[kPadButtonCount] = {},
+         padsUp[kPadButtonCount] = {};
+    float padAxes[kPadAxisCount] = {};
+    // The rumble requests: how many since the start, and those a backend has yet to play.
+    int rumbleRequests = 0;
+    Rumble lastRumble;
+    std::vector<Rumble> pendingRumbles;
     // Set after the UI's dispatch while a modal canvas shows: for the rest of the frame the
     // pointer and touches read as idle.
     bool pointerTaken = false;

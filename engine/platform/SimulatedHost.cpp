@@ -17,10 +17,13 @@ constexpr const char* kPrivacyNotice =
     "settings) stays in local files on this computer. Nothing is sent anywhere, and no "
     "account is needed.";
 
+constexpr const char* kNoReward = "The video was closed early: no reward";
+
 // What a phone would open for the calls that leave the game there.
-std::string onAPhone(std::string_view method, const std::string& first) {
+std::string onAPhone(std::string_view method) {
     if (method == "moreGame") return "On a phone: the publisher's other games";
-    if (method == "openShareIntent") return "On a phone: the share sheet with \"" + first + "\"";
+    // What is shared goes to the log: a toast of fixed texts can show in the player's language.
+    if (method == "openShareIntent") return "On a phone: the share sheet";
     if (method == "shareOnFacebook") return "On a phone: sharing on Facebook";
     if (method == "shareOnTwitter") return "On a phone: sharing on Twitter";
     if (method == "shareOnGplus") return "On a phone: sharing on Google+";
@@ -52,8 +55,8 @@ HostValue SimulatedHost::call(std::string_view method, const std::vector<HostVal
         Application::quit();
     } else if (method == "clickYS") {
         showPrivacyNotice();
-    } else if (std::string shown = onAPhone(method, first); !shown.empty()) {
-        Log::info("host: " + std::string(method));
+    } else if (std::string shown = onAPhone(method); !shown.empty()) {
+        Log::info("host: " + std::string(method) + (first.empty() ? "" : " \"" + first + "\""));
         toast(shown);
     } else if (method == "changeState") {
         Log::info("host: changeState " + std::to_string(args.empty() ? 0 : asInt(args[0])));
@@ -107,6 +110,7 @@ void SimulatedHost::playVideo() {
     overlay::VideoScreen v = overlay::video("Rewarded Video", "Rewarded video", [this] {
         Log::info("host: the video was closed early; no reward");
         closeVideo();
+        toast(kNoReward);
     });
     video_ = v.screen->id();
     countdown_ = v.countdown;

@@ -20,6 +20,7 @@ void buildDrawList(Engine& engine, DrawList& list) {
     const Scene* kept = &engine.world().keptScene();
     if (camera) Drawable::drawAll(*camera, kept, list);
     for (Canvas* c : Canvas::topLevel(kept)) c->draw(list);
+    drawFocusRing(engine.focus(), list);
 }
 
 }  // namespace sl

@@ -78,16 +78,17 @@ void Engine::addStartupHook(std::function<void()> hook) {
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     previous_ = g_current;
     g_current = this;
-    if (options_.dataDir.empty()) options_.dataDir = defaultDataFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec)
-        Log::error("cannot create the data folder " + options_.dataDir.string() + ": " +
-                   ec.message());
+    if (!options_.profileDir.empty()) options_.profileDir = canonicalFolder(options_.profileDir);
+    if (options_.dataDir.empty())
+        options_.dataDir =
+            options_.profileDir.empty() ? defaultDataFolder() : options_.profileDir / "files";
+    options_.dataDir = canonicalFolder(options_.dataDir);
     input_ = std::make_unique<Input>();
     input_->screenWidth = options_.screenWidth;
     input_->screenHeight = options_.screenHeight;
-    preferences_ = std::make_unique<Preferences>(preferencesFileFor(options_.dataDir));
+    preferences_ = std::make_unique<Preferences>(options_.profileDir.empty()
+                                                     ? preferencesFileFor(options_.dataDir)
+                                                     : options_.profileDir / "preferences.json");
     application_ = std::make_unique<Application>(options_.dataDir, options_.devMode);
     resources_ = std::make_unique<Resources>(options_.contentDir);
     audio_ = std::make_unique<Audio>(SoundBook::read(options_.contentDir / "sounds"));
@@ -120,6 +121,7 @@ void Engine::step() {
     // 3. UI pointer dispatch; widget listeners run here.
     dispatchPointer(*this, pointer_);
     takePointerForModals(*this);
+    dispatchFocus(*this, focus_);
     // 4. The platform stand-ins' timed answers and events, then the messages queued since the
     // last frame.
     if (host_) host_->update();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/PointerDispatch.h"
 
 namespace sl {
@@ -29,8 +30,11 @@ class ContentScenes;
 struct EngineOptions {
     std::filesystem::path contentDir = SLIDELOCK_CONTENT_DIR;
     std::filesystem::path dataDir;  // the persistent data folder; empty: the user's default
-    double fps = 60;                // frame rate of the virtual clock when no backend sets time
-    bool devMode = false;           // "inside the editor": no host calls, developer tools
+    // One player's folder holding preferences.json (and the data folder files/ when dataDir is
+    // empty); empty: the preferences sit in the folder that holds the data folder.
+    std::filesystem::path profileDir;
+    double fps = 60;       // frame rate of the virtual clock when no backend sets time
+    bool devMode = false;  // "inside the editor": no host calls, developer tools
     std::uint64_t seed = 20261223;
     int screenWidth = 1280, screenHeight = 720;
     // The game's start-up chain runs: a player's launch, not a developer's jump into a scene.
@@ -62,6 +66,8 @@ class Engine {
     Clock& clock() { return clock_; }
     World& world() { return *world_; }
     Input& input() { return *input_; }
+    // The keys' and pad's focus in the UI (see FocusNavigation).
+    const FocusState& focus() const { return focus_; }
     Preferences& preferences() { return *preferences_; }
     Application& application() { return *application_; }
     Resources& resources() { return *resources_; }
@@ -114,6 +120,7 @@ class Engine {
     AdsSdk* ads_ = nullptr;
     std::unique_ptr<World> world_;
     PointerState pointer_;
+    FocusState focus_;
 
     double fixedAccumulator_ = 0;
     std::atomic<bool> quitRequested_ = false;

@@ -133,35 +133,6 @@ void durableChangeDone() {
     if (afterDurableChange()) afterDurableChange()();
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error) {
-    Fd file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file.fd < 0) {
-        fail(error, describe("cannot open", path, errno));
-        return std::nullopt;
-    }
-    // Read straight into the result; the size is a hint only, the file may change meanwhile.
-    struct stat info {};
-    size_t capacity = ::fstat(file.fd, &info) == 0 && info.st_size > 0
-                          ? static_cast<size_t>(info.st_size) + 1
-                          : 4096;
-    std::string content(capacity, '\0');
-    size_t used = 0;
-    for (;;) {
-        if (used == content.size()) content.resize(content.size() * 2);
-        ssize_t n = ::read(file.fd, content.data() + used, content.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(error, describe("cannot read", path, errno));
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        used += static_cast<size_t>(n);
-    }
-    content.resize(used);
-    return content;
-}
-
 std::optional<std::string> atomicTempTarget(std::string_view fileName) {
     if (fileName.size() < 2 + kTempSuffix.size() || fileName.front() != '.' ||
         !fileName.ends_with(kTempSuffix))

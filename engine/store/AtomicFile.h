@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FileRead.h"
+
 namespace sl {
 
 // False with a message naming the file and the system's reason on any failure; the target is
@@ -25,10 +27,6 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 void setAfterDurableChange(std::function<void()> hook);
 // Runs that hook; writers call it after a durable change made other than by writeFileAtomic.
 void durableChangeDone();
-
-// The whole content, or nothing with a message (a missing file is an error too: callers that
-// treat absence as normal check for it first).
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error);
 
 // For a temporary file name left by writeFileAtomic (say by a crash), the name of the file it
 // was meant to replace; nothing for any other name.

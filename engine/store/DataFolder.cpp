@@ -33,6 +33,13 @@ void ensureFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::filesystem::path canonicalFolder(const std::filesystem::path& folder) {
+    ensureFolder(folder);
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    return ec ? tidy(folder) : real;
+}
+
 std::filesystem::path defaultDataFolder() {
     std::filesystem::path folder = fromEnv("SLIDELOCK_DATA_DIR");
     if (folder.empty()) {

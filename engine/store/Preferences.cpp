@@ -1,12 +1,14 @@
 #include "engine/store/Preferences.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/store/AtomicFile.h"
 
 namespace sl {
@@ -118,7 +120,9 @@ int Preferences::getInt(std::string_view key, int def) const {
 
 float Preferences::getFloat(std::string_view key, float def) const {
     const json* v = find(values_, key);
-    return v && v->is_number_float() ? v->get<float>() : def;
+    // A file may hold 1e999 (read as infinity) or a double no float can hold.
+    if (!v || !v->is_number_float() || !finiteIn(v->get<double>(), -FLT_MAX, FLT_MAX)) return def;
+    return v->get<float>();
 }
 
 std::string Preferences::getString(std::string_view key, std::string_view def) const {

@@ -31,7 +31,8 @@ class Preferences {
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
-    // A key holding another type reads as absent (the default), like any typed store.
+    // A key holding another type reads as absent (the default), like any typed store; so does
+    // a float that is not finite or does not fit a float.
     int getInt(std::string_view key, int def = 0) const;
     float getFloat(std::string_view key, float def = 0) const;
     std::string getString(std::string_view key, std::string_view def = "") const;

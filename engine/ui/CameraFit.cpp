@@ -100,8 +100,11 @@ Rect CameraFit::keptBounds() const {
 Rect CameraFit::safeRect() const {
     float k = canvas ? canvas->scaleFactor() : 1;
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    float x0 = insetLeft * k, y0 = insetBottom * k;
-    return {x0, y0, std::max(1.0f, w - x0 - insetRight * k), std::max(1.0f, h - y0 - insetTop * k)};
+    // The controls' sides swap with a mirrored canvas, and their insets with them.
+    bool mirrored = canvas && canvas->mirrored;
+    float left = mirrored ? insetRight : insetLeft, right = mirrored ? insetLeft : insetRight;
+    float x0 = left * k, y0 = insetBottom * k;
+    return {x0, y0, std::max(1.0f, w - x0 - right * k), std::max(1.0f, h - y0 - insetTop * k)};
 }
 
 void CameraFit::onAfterFrame() {

@@ -71,6 +71,7 @@ void Canvas::describe(Fields& f) {
     });
     f.field("sortOrder", sortOrder);
     f.field("modal", modal);
+    f.field("mirrored", mirrored);
 }
 
 void Canvas::onEnable() {

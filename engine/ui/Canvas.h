@@ -38,6 +38,11 @@ class Canvas : public Component {
     // While any child is active, the pointer is this canvas's alone: canvases below it and
     // the scene's components see none (a dialog's dimmed screen).
     bool modal = false;
+    // Left and right swapped: every object below is placed in its parent as in a mirror (its
+    // anchors, pivot and offset reflected across), so the layout mirrors as a whole while the
+    // pictures and texts themselves read as before. The tiles of a scroll view keep their
+    // order and the view its drag, as a text keeps its reading direction.
+    bool mirrored = false;
 };
 
 }  // namespace sl

@@ -49,14 +49,6 @@ bool showsModal(const Canvas& c) {
     return false;
 }
 
-// The canvases the pointer can reach, from the first drawn: none below a modal one that shows.
-std::vector<Canvas*> reachable(Engine& engine) {
-    std::vector<Canvas*> all = Canvas::topLevel(&engine.world().keptScene());
-    for (std::size_t i = all.size(); i-- > 0;)
-        if (showsModal(*all[i])) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
-    return all;
-}
-
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
 }
@@ -103,9 +95,20 @@ void endDrag(PointerState& state) {
 }
 }  // namespace
 
+std::vector<Canvas*> reachableCanvases(Engine& engine) {
+    std::vector<Canvas*> all = Canvas::topLevel(&engine.world().keptScene());
+    for (std::size_t i = all.size(); i-- > 0;)
+        if (showsModal(*all[i])) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
+    return all;
+}
+
+GameObject* pressHandlerAt(Engine& engine, Vec2 p) {
+    return handlerOf(uiObjectAt(engine, p.x, p.y));
+}
+
 GameObject* uiObjectAt(Engine& engine, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : reachable(engine)) {
+    for (Canvas* c : reachableCanvases(engine)) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;

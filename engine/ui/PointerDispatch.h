@@ -1,9 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/ObjectId.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
 
+class Canvas;
 class Engine;
 class GameObject;
 struct PointerState;
@@ -17,6 +20,11 @@ void dispatchPointer(Engine& engine, PointerState& state);
 void takePointerForModals(Engine& engine);
 // The topmost UI object under a screen point that catches the pointer, or null.
 GameObject* uiObjectAt(Engine& engine, float x, float y);
+// The object that would handle a press at a screen point: the first with a widget or an event
+// trigger from the topmost object there upwards, or null.
+GameObject* pressHandlerAt(Engine& engine, Vec2 p);
+// The canvases the pointer can reach, from the first drawn: none below a modal one that shows.
+std::vector<Canvas*> reachableCanvases(Engine& engine);
 
 }  // namespace sl
 

@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 
 namespace sl {
 
@@ -22,20 +23,49 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::canvasRect() const {
+    bool mirrored = false;
+    return layout(mirrored);
+}
+
+Rect RectTransform::layout(bool& mirrored) const {
     Rect parent;
     Transform* p = transform().parent();
     RectTransform* parentRect = p ? p->gameObject().getComponent<RectTransform>() : nullptr;
-    if (parentRect)
-        parent = parentRect->canvasRect();
-    else if (Canvas* c = canvas())
+    if (parentRect) {
+        parent = parentRect->layout(mirrored);
+    } else if (Canvas* c = canvas()) {
         parent = c->canvasRect();
+        mirrored = c->mirrored;
+    }
+    Rect own = mirrored ? mirroredPlacement().placedIn(parent) : placedIn(parent);
+    // A scroll view's content keeps its order and its drag's direction.
+    if (mirrored && gameObject().getComponent<ScrollView>()) mirrored = false;
+    return own;
+}
+
+RectTransform::Placement RectTransform::mirroredPlacement() const {
+    return {{1 - anchorMax.x, anchorMin.y},
+            {1 - anchorMin.x, anchorMax.y},
+            {1 - pivot.x, pivot.y},
+            {-anchoredPosition.x, anchoredPosition.y},
+            sizeDelta,
+            transform().localScale()};
+}
+
+Rect RectTransform::placedIn(const Rect& parent) const {
+    return Placement{anchorMin,        anchorMax, pivot,
+                     anchoredPosition, sizeDelta, transform().localScale()}
+        .placedIn(parent);
+}
+
+Rect RectTransform::Placement::placedIn(const Rect& parent) const {
     Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x,
               (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
     Vec2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
     Vec2 hi{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};
     Vec2 pivotAt{lerp(lo.x, hi.x, pivot.x) + anchoredPosition.x,
                  lerp(lo.y, hi.y, pivot.y) + anchoredPosition.y};
-    Vec3 s = transform().localScale();
+    Vec3 s = scale;
     size = {size.x * s.x, size.y * s.y};
     return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
 }

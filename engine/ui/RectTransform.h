@@ -25,6 +25,19 @@ class RectTransform : public Component {
     // Its corners on screen, turned about the pivot with the object.
     Quad screenQuad() const;
     Canvas* canvas() const;
+
+  private:
+    // Where a rectangle goes in its parent's.
+    struct Placement {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec3 scale;
+        Rect placedIn(const Rect& parent) const;
+    };
+    // The rectangle in canvas units; `mirrored` says whether this object's children are placed
+    // as in a mirror.
+    Rect layout(bool& mirrored) const;
+    Placement mirroredPlacement() const;
+    Rect placedIn(const Rect& parent) const;
 };
 
 }  // namespace sl

@@ -57,12 +57,32 @@ void Text::describe(Fields& f) {
     describeColor(f, color);
 }
 
+namespace {
+Text::ShownText& shownTextLookup() {
+    static Text::ShownText lookup;
+    return lookup;
+}
+}  // namespace
+
+void Text::setShownText(ShownText lookup) {
+    shownTextLookup() = std::move(lookup);
+}
+
+std::string_view Text::shownText() const {
+    const std::string* shown =
+        shownTextLookup() && !text.empty() ? shownTextLookup()(text) : nullptr;
+    return shown ? std::string_view(*shown) : std::string_view(text);
+}
+
 void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
     Canvas* canvas = rect.canvas();
     TextAlign align = alignment == "left"    ? TextAlign::Left
                       : alignment == "right" ? TextAlign::Right
                                              : TextAlign::Center;
-    list.text(text, rect.screenQuad(), fontSize * (canvas ? canvas->scaleFactor() : 1.0f), align,
+    const std::string* shown =
+        shownTextLookup() && !text.empty() ? shownTextLookup()(text) : nullptr;
+    list.text(shown ? *shown : text, rect.screenQuad(),
+              fontSize * (canvas ? canvas->scaleFactor() : 1.0f), align,
               dimmed ? color * kDimmed : color);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The UI widgets a scene's controls are made of. Each registers as its own component type.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/content/Resources.h"
 #include "engine/content/Sprite.h"
@@ -40,6 +42,12 @@ class Text : public Component {
   public:
     void describe(Fields& f) override;
     void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
+    // What a label shows for its text in the player's language: the text the game's table
+    // holds for it, or null to show the text as it stands. `text` itself never changes, so
+    // what reads it (a state kept in a label) reads the same in every language.
+    using ShownText = std::function<const std::string*(std::string_view text)>;
+    static void setShownText(ShownText lookup);
+    std::string_view shownText() const;
     std::string text;
     float fontSize = 40;
     Color color;

@@ -107,6 +107,28 @@ TEST(BuildController, EveryCategoryButtonOpensItsListInTheDrillsToo) {
     }
 }
 
+// The handling controls at the bottom step aside while building and come back on leaving; one
+// the gun never shows (the revolver's fire-mode button) stays hidden.
+TEST(BuildController, TheLowControlsStepAsideWhileBuildingAndComeBack) {
+    for (const char* gun : {"ak47", "colt"}) {
+        SCOPED_TRACE(gun);
+        BuilderPlay play(gun);
+        bool fireMode = play.find("Controls/Fire Mode Button") != nullptr;
+        EXPECT_EQ(fireMode, std::string(gun) == "ak47");
+        play.openBuild();
+        play.frames(1);
+        for (const char* control : {"Controls/Fire Button", "Controls/Round Counter",
+                                    "Controls/Fire Mode Button", "Controls/Zoom Button"})
+            EXPECT_EQ(play.find(control), nullptr) << control;
+        EXPECT_NE(play.find("Controls/Back Button"), nullptr);
+        play.finish();
+        play.frames(1);
+        EXPECT_NE(play.find("Controls/Fire Button"), nullptr);
+        EXPECT_NE(play.find("Controls/Zoom Button"), nullptr);
+        EXPECT_EQ(play.find("Controls/Fire Mode Button") != nullptr, fireMode);
+    }
+}
+
 TEST(BuildController, EscapeActsAsTheBuildButtonInDeveloperMode) {
     PlayOptions dev;
     dev.devMode = true;

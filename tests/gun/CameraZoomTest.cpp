@@ -124,4 +124,19 @@ TEST_F(CameraZoomTest, ChineseLabels) {
     EXPECT_EQ(zoomLabel(), "缩小");
 }
 
+// On a gun scene the magnifier shows what a tap does: "+" in, "−" back out.
+TEST(CameraZoomIcon, ShowsMinusWhileZoomedIn) {
+    sl::test::Play play;
+    play.load("ak47");
+    play.advance(1.5);
+    auto& icon = play.component<sl::Image>("Controls/Zoom Button");
+    EXPECT_EQ(icon.spritePath, "ui/button_zoom");
+    play.tap("Controls/Zoom Button");
+    play.advance(0.5);
+    EXPECT_EQ(icon.spritePath, "ui/button_zoom_out");
+    play.tap("Controls/Zoom Button");
+    play.advance(0.5);
+    EXPECT_EQ(icon.spritePath, "ui/button_zoom");
+}
+
 }  // namespace

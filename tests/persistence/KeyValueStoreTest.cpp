@@ -198,15 +198,23 @@ INSTANTIATE_TEST_SUITE_P(
              {{"b", "2"}},
              {},
              std::nullopt},
-        Edge{"EmptyLineEndsLoadingButKeepsEveryLine",
+        // What the next load would not read goes aside, every line kept, and the store goes on
+        // from what it loaded, so a later record is not written where no load reaches it.
+        Edge{"EmptyLineEndsLoadingAndTheRestIsKeptAside",
              {{"data_0_file.json", Lines({{"a", "0"}, {"b", "1"}}) + "\n" + Lines({{"c", "3"}})},
               {"data_1_file.json", Lines({{"d", "4"}})}},
              std::vector<std::string>{"data_0_file.json", "data_1_file.json"},
              {{"a", "0"}, {"b", "1"}, {"c", std::nullopt}, {"d", std::nullopt}},
-             [](KeyValueStore& s) { s.SetString("a", "A"); },
-             {{"a", "A"}, {"b", "1"}, {"c", std::nullopt}},
-             {{"data_0_file.json", Lines({{"a", "A"}, {"b", "1"}}) + "\n" + Lines({{"c", "3"}})}},
-             std::nullopt},
+             [](KeyValueStore& s) {
+                 s.SetString("a", "A");
+                 s.SetString("e", "5");
+             },
+             {{"a", "A"}, {"b", "1"}, {"c", std::nullopt}, {"e", "5"}},
+             {{"data_0_file.json", Lines({{"a", "A"}, {"b", "1"}, {"e", "5"}})},
+              {"data_0_file.json.corrupt",
+               Lines({{"a", "0"}, {"b", "1"}}) + "\n" + Lines({{"c", "3"}})},
+              {"data_1_file.json.corrupt", Lines({{"d", "4"}})}},
+             std::vector<std::string>{"data_0_file.json"}},
         Edge{"AnyValidJsonLineIsRead",
              {{"data_0_file.json",
                " { \"value\" : \"2\", \"key\" : \"b\" }\r\n"

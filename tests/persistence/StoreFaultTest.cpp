@@ -20,6 +20,8 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& fragment
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
+// The index names full paths; a data file name in any folder is taken as the file of that name
+// in the store's own folder (the folder may have moved), anything else is refused.
 TEST_F(StoreFixture, IndexEntriesOutsideTheFolderAreRefused) {
     // Each of these holds a record the store must never see.
     std::filesystem::create_directories(root.path() / "other");
@@ -55,8 +57,17 @@ TEST_F(StoreFixture, IndexEntriesOutsideTheFolderAreRefused) {
     EXPECT_FALSE(s.HasKey("stolen"));
     EXPECT_EQ(s.GetString("good"), "yes");
     EXPECT_EQ(files.reads, std::vector<std::string>{(folder / "data_2_file.json").string()});
-    for (auto& p : outside) EXPECT_TRUE(Mentions(log.errors(), p.string())) << p;
-    for (auto& t : tricks) EXPECT_TRUE(Mentions(log.errors(), "\"" + t + "\"")) << t;
+    std::vector<std::string> lines;
+    for (const sl::LogLine& line : log.lines()) lines.push_back(line.text);
+    for (auto& p : outside) {
+        bool dataFileName = p.filename() == "data_0_file.json";
+        EXPECT_TRUE(Mentions(dataFileName ? lines : log.errors(), p.string())) << p;
+    }
+    for (auto& t : tricks) {
+        bool dataFileName = std::filesystem::path(t).filename() == "data_0_file.json";
+        EXPECT_TRUE(Mentions(dataFileName ? lines : log.errors(), "\"" + t + "\"")) << t;
+    }
+    EXPECT_EQ(log.errors().size(), 5u) << "data_01, .bak, prefs.json, /etc/passwd and \"\"";
 
     // The next file started rewrites the index with the accepted file only.
     std::string many = Lines({{"good", "yes"}});
@@ -81,20 +92,32 @@ TEST_F(StoreFixture, IndexThatIsNotJsonStartsEmptyWithAnError) {
     }
 }
 
+// Loading stops at the damaged line; the file is kept aside as it was and the store goes on
+// from a clean one holding what was loaded, so what is written later loads at the next start.
 TEST_F(StoreFixture, InvalidJsonLineEndsLoadingAndIsReported) {
-    writeAll(folder / "data_0_file.json",
-             Lines({{"a", "1"}}) + "{\"key\":\"b\",\"val\n" + Lines({{"c", "3"}}));
-    ListFiles({"data_0_file.json"});
+    const std::string damaged =
+        Lines({{"a", "1"}}) + "{\"key\":\"b\",\"val\n" + Lines({{"c", "3"}});
+    writeAll(folder / "data_0_file.json", damaged);
+    writeAll(folder / "data_1_file.json", Lines({{"d", "4"}}));
+    ListFiles({"data_0_file.json", "data_1_file.json"});
     sl::LogCapture log;
     KeyValueStore& s = Open();
     EXPECT_EQ(s.GetString("a"), "1");
     EXPECT_FALSE(s.HasKey("b"));
     EXPECT_FALSE(s.HasKey("c"));
+    EXPECT_FALSE(s.HasKey("d"));
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("line 2 of"), std::string::npos) << log.errors()[0];
+    EXPECT_TRUE(log.contains("kept the damaged")) << "the copies are named";
+    EXPECT_EQ(readAll(folder / "data_0_file.json.corrupt"), damaged);
+    EXPECT_EQ(readAll(folder / "data_1_file.json.corrupt"), Lines({{"d", "4"}}));
+    EXPECT_EQ(readAll(folder / "data_0_file.json"), Lines({{"a", "1"}}));
     EXPECT_TRUE(s.SetString("a", "A"));
-    EXPECT_EQ(readAll(folder / "data_0_file.json"),
-              Lines({{"a", "A"}}) + "{\"key\":\"b\",\"val\n" + Lines({{"c", "3"}}));
+    EXPECT_TRUE(s.SetString("e", "5"));
+    KeyValueStore& again = Open();
+    EXPECT_EQ(again.GetString("a"), "A");
+    EXPECT_EQ(again.GetString("e"), "5") << "a record written after the damage loads";
+    EXPECT_FALSE(again.HasKey("d"));
 }
 
 TEST_F(StoreFixture, LeftoverTemporaryFilesAreRemovedAtLoadAndNeverRead) {

@@ -1,6 +1,8 @@
 // Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in the normal view (through a
 // shot's recoil, with the whole gun) and zoomed in (the parts a player touches), no drawn part
-// overlaps a drawn control. Rectangles come from the loaded scene after its frames have run.
+// overlaps a drawn control; in build mode with each list open (also in the portrait
+// letterbox), neither the gun nor a control lies under the list or the category bar. Rectangles
+// come from the loaded scene after its frames have run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +151,61 @@ TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
     EXPECT_GT(pixelsPerUnit(), normal * 1.1f) << "the zoom still draws the gun closer";
     EXPECT_EQ(clashes(touchedParts(gun.p(), gunName()), controls(gun.p())), "");
 }
+
+// Build mode with a list open: the part list and the category bar, and the build button above.
+class BuildFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape>> {
+  protected:
+    std::string gunName() const { return std::get<0>(GetParam()); }
+    PlayOptions shaped() const {
+        PlayOptions o;
+        o.width = std::get<1>(GetParam()).width;
+        o.height = std::get<1>(GetParam()).height;
+        return o;
+    }
+    gun_test::GunScene gun{gunName(), shaped()};
+};
+
+// The build canvas's bars and the open list, as drawn rectangles.
+std::vector<Drawn> buildPanels(Play& p, const std::string& list) {
+    std::vector<Drawn> out;
+    for (std::string path : {std::string("Build Controller/Categories"), list})
+        out.push_back({path, p.component<RectTransform>(path).screenRect()});
+    return out;
+}
+
+TEST_P(BuildFraming, WithAListOpenTheGunAndTheControlsStayClearOfThePanel) {
+    gun.settle();
+    gun.p().tap("Build Button");
+    gun.p().advance(0.5);
+    std::vector<std::string> lists;
+    for (Transform* button : gun.p().object("Build Controller/Categories").transform().children())
+        lists.push_back(button->gameObject().name());
+    ASSERT_FALSE(lists.empty());
+    for (std::string& list : lists) {
+        list.replace(list.find(" Category"), std::string(" Category").size(), " List");
+        std::string path = "Build Controller/" + list;
+        gun.p().tap("Build Controller/Categories/" + list.substr(0, list.size() - 5) + " Category");
+        gun.p().advance(0.6);  // the list slides in and the camera reframes
+        ASSERT_TRUE(gun.p().find(path)) << list;
+        std::vector<Drawn> whole;
+        drawnBelow(gun.p().object(gunName() + " parts"), whole);
+        std::vector<Drawn> panels = buildPanels(gun.p(), path);
+        EXPECT_EQ(clashes(whole, panels), "") << list;
+        EXPECT_EQ(clashes(controls(gun.p()), panels), "") << list;
+        EXPECT_EQ(clashes(whole, controls(gun.p())), "") << list;
+    }
+}
+
+constexpr Shape kBuildShapes[] = {
+    {"4by3", 1024, 768}, {"16by9", 1280, 720}, {"21by9", 2520, 1080}, {"portrait", 1080, 1920}};
+
+INSTANTIATE_TEST_SUITE_P(GunsAndShapes, BuildFraming,
+                         ::testing::Combine(::testing::ValuesIn(kGuns),
+                                            ::testing::ValuesIn(kBuildShapes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, GunFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),

@@ -89,6 +89,39 @@ TEST_F(Program, HeadlessRunsNeedNoVideoDriverEvenForScreenshots) {
     EXPECT_TRUE(near(p->at(box.x, box.y), {204, 77, 51}));
 }
 
+// A second start draws from the rasters the first one kept, and draws the same picture; with
+// --no-raster-cache nothing is kept.
+TEST_F(Program, ASecondStartDrawsTheSamePictureFromKeptRasters) {
+    const std::filesystem::path cache = dir.path() / "cache";
+    std::map<std::string, std::string> env{{"XDG_CACHE_HOME", cache.string()}};
+    auto shot = [&](const std::string& name, std::vector<std::string> more = {}) {
+        more.insert(more.end(),
+                    {"--headless", "--scene", "ak47", "--frames", "0", "--screenshot", name});
+        Outcome run = runProgram(args(more), env, dir.path());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return readPng(dir.path() / name);
+    };
+    auto first = shot("first.png");
+    const std::filesystem::path rasters = cache / "slidelock" / "rasters";
+    auto kept = [&] {
+        std::error_code ec;
+        auto it = std::filesystem::directory_iterator(rasters, ec);
+        return ec ? 0 : static_cast<int>(std::distance(it, std::filesystem::directory_iterator()));
+    };
+    int afterFirst = kept();
+    EXPECT_GT(afterFirst, 5);
+    auto second = shot("second.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->differing(*first, 0), 0);
+    EXPECT_EQ(kept(), afterFirst) << "nothing made again";
+
+    env["XDG_CACHE_HOME"] = (dir.path() / "unused").string();
+    auto uncached = shot("uncached.png", {"--no-raster-cache"});
+    ASSERT_TRUE(uncached);
+    EXPECT_EQ(uncached->differing(*first, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "unused"));
+}
+
 TEST_F(Program, WindowedRunTakesScreenshotsFromItsWindowAndFromScripts) {
     std::ofstream(dir.path() / "tour.txt") << "screenshot first.png\n"
                                               "tap target\n"

@@ -147,6 +147,34 @@ void Player::key(Key k) {
     engine_.step();
 }
 
+void Player::holdKey(Key k, double seconds) {
+    engine_.input().queue(InputEvent::keyEvent(InputEvent::Type::KeyDown, k));
+    engine_.step();
+    wait(seconds);
+    engine_.input().queue(InputEvent::keyEvent(InputEvent::Type::KeyUp, k));
+    engine_.step();
+}
+
+void Player::plugPad() {
+    if (padPlugged_) return;
+    padPlugged_ = true;
+    engine_.input().queue(InputEvent::padPlugged(true));
+}
+
+void Player::pad(PadButton button) {
+    plugPad();
+    engine_.input().queue(InputEvent::padButton(InputEvent::Type::PadDown, button));
+    engine_.step();
+    engine_.input().queue(InputEvent::padButton(InputEvent::Type::PadUp, button));
+    engine_.step();
+}
+
+void Player::padAxis(PadAxis axis, float value) {
+    plugPad();
+    engine_.input().queue(InputEvent::padAxis(axis, value));
+    engine_.step();
+}
+
 void Player::tilt(Vec3 acceleration) {
     engine_.input().queue(InputEvent::tilt(acceleration));
 }

@@ -36,7 +36,12 @@ class Player {
     // enough that nothing of its speed is left, then lets go.
     bool flick(const std::string& target, float dx, int frames, std::string* error = nullptr);
     bool slowDrag(const std::string& target, float dx, int frames, std::string* error = nullptr);
-    void key(Key key);  // down for one frame, then up
+    void key(Key key);                      // down for one frame, then up
+    void holdKey(Key key, double seconds);  // down, the frames covering `seconds`, up
+    // A game controller's button down for one frame, then up; an axis set to a value (it stays
+    // until set again). The first use plugs a pad in.
+    void pad(PadButton button);
+    void padAxis(PadAxis axis, float value);
     void tilt(Vec3 acceleration);
 
     Vec2 pointer() const { return pointer_; }
@@ -47,8 +52,10 @@ class Player {
     bool canvasDrag(const std::string& target, float dx, int frames, int stillFrames,
                     std::string* error);
     void moveScreen(Vec2 delta, int frames);
+    void plugPad();
     Engine& engine_;
     Vec2 pointer_;
+    bool padPlugged_ = false;
 };
 
 }  // namespace sl

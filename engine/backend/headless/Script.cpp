@@ -4,9 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
@@ -20,6 +18,7 @@
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/platform/SimulatedHost.h"
+#include "engine/store/AtomicFile.h"
 
 namespace sl {
 
@@ -203,9 +202,22 @@ constexpr std::string_view kStates[] = {"true", "false"};
 constexpr std::string_view kAdKinds[] = {"interstitial", "video"};
 // The stand-ins' screens: the host's four, and any ad.
 constexpr std::string_view kScreens[] = {"video", "toast", "question", "notice", "ad"};
-constexpr std::string_view kKeyNames[] = {"Escape", "escape", "back", "S", "s", "Delete", "delete"};
-constexpr Key kKeys[] = {Key::Escape, Key::Escape, Key::Escape, Key::S,
-                         Key::S,      Key::Delete, Key::Delete};
+constexpr std::string_view kKeyNames[] = {
+    "Escape", "escape", "back",  "S",  "s",  "Delete", "delete", "Space",
+    "space",  "Enter",  "enter", "Up", "up", "Down",   "down",   "Left",
+    "left",   "Right",  "right", "R",  "r",  "E",      "e",      "F",
+    "f",      "Z",      "z",     "B",  "b",  "O",      "o"};
+constexpr Key kKeys[] = {
+    Key::Escape, Key::Escape, Key::Escape, Key::S,  Key::S,  Key::Delete, Key::Delete, Key::Space,
+    Key::Space,  Key::Enter,  Key::Enter,  Key::Up, Key::Up, Key::Down,   Key::Down,   Key::Left,
+    Key::Left,   Key::Right,  Key::Right,  Key::R,  Key::R,  Key::E,      Key::E,      Key::F,
+    Key::F,      Key::Z,      Key::Z,      Key::B,  Key::B,  Key::O,      Key::O};
+static_assert(std::size(kKeyNames) == std::size(kKeys));
+constexpr std::string_view kPadButtonNames[] = {"A",  "B",  "X",  "Y",    "Back", "Start",
+                                                "LB", "RB", "Up", "Down", "Left", "Right"};
+static_assert(std::size(kPadButtonNames) == kPadButtonCount);
+constexpr std::string_view kPadAxisNames[] = {"LeftX", "LeftY", "LT", "RT"};
+static_assert(std::size(kPadAxisNames) == kPadAxisCount);
 
 template <class T>
 bool compare(const T& a, int op, const T& b) {
@@ -393,8 +405,23 @@ const Verb kVerbs[] = {
      [](ScriptRun& r) {
          return r.player.slowDrag(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 30, &r.why);
      }},
-    {"key", "key Escape|S|Delete", [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
+    {"key", "key Escape|Enter|Space|Up|Down|Left|Right|R|E|F|Z|B|O|S|Delete",
+     [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
      [](ScriptRun& r) { return r.player.key(kKeys[r.whole(0)]), true; }},
+    {"hold-key", "hold-key KEY SECONDS (the keys of key)",
+     [](ScriptLine& l) { return l.choice("KEY", kKeyNames) && seconds(l); },
+     [](ScriptRun& r) { return r.player.holdKey(kKeys[r.whole(0)], r.number(1)), true; }},
+    {"pad", "pad A|B|X|Y|Back|Start|LB|RB|Up|Down|Left|Right",
+     [](ScriptLine& l) { return l.choice("BUTTON", kPadButtonNames); },
+     [](ScriptRun& r) { return r.player.pad(static_cast<PadButton>(r.whole(0))), true; }},
+    {"pad-axis", "pad-axis LeftX|LeftY|LT|RT VALUE (-1 to 1; triggers 0 to 1)",
+     [](ScriptLine& l) {
+         return l.choice("AXIS", kPadAxisNames) && l.number("VALUE", -1, 1, "of the axis' travel");
+     },
+     [](ScriptRun& r) {
+         return r.player.padAxis(static_cast<PadAxis>(r.whole(0)), static_cast<float>(r.number(1))),
+                true;
+     }},
     {"tilt", "tilt X Y Z",
      [](ScriptLine& l) {
          return tiltComponent(l, "X") && tiltComponent(l, "Y") && tiltComponent(l, "Z");
@@ -505,6 +532,24 @@ const Verb kVerbs[] = {
          return active == (r.whole(1) == 0) ||
                 r.fail("expected \"" + r.word(0) + "\" to be " + (active ? "inactive" : "active"));
      }},
+    {"expect rumble", "expect rumble OP N",
+     [](ScriptLine& l) { return l.choice("OP", kOps) && l.whole("N", 0, INT_MAX, "requests"); },
+     [](ScriptRun& r) {
+         int actual = r.engine.input().rumbleRequests;
+         return compare(actual, r.whole(0), r.whole(1)) ||
+                r.fail("expected rumble " + opName(r.whole(0)) + " " + std::to_string(r.whole(1)) +
+                       ", requested " + std::to_string(actual));
+     }},
+    {"expect focus", "expect focus OBJECT|none", [](ScriptLine& l) { return l.word(); },
+     [](ScriptRun& r) {
+         GameObject* focused = r.engine.focus().focused.get();
+         GameObject* expected = r.word(0) == "none" ? nullptr : r.engine.world().find(r.word(0));
+         if (r.word(0) != "none" && !expected)
+             return r.fail("no active object \"" + r.word(0) + "\" to have the focus");
+         return focused == expected ||
+                r.fail("expected the focus on " + r.word(0) + ", it is on " +
+                       (focused ? "\"" + focused->name() + "\"" : std::string("nothing")));
+     }},
     {"expect log", "expect log TEXT", [](ScriptLine& l) { return l.word(); },
      [](ScriptRun& r) {
          return r.record.seen(r.word(0)) || r.fail("no log line contains \"" + r.word(0) + "\"");
@@ -544,6 +589,17 @@ std::string usageOf(const Verb& verb, std::size_t nameWords) {
     return usage;
 }
 
+struct Shorthand {
+    std::string name, usage;
+    std::vector<std::string> expansion;
+    std::size_t arguments;
+};
+
+std::vector<Shorthand>& shorthands() {
+    static std::vector<Shorthand> all;
+    return all;
+}
+
 bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
     std::size_t i = 0;
     while (i < line.size()) {
@@ -568,7 +624,33 @@ bool tokenize(std::string_view line, std::vector<std::string>& words, std::strin
     return true;
 }
 
+// A shorthand's line as the line it stands for; false with `error` for a wrong word count.
+bool expandShorthand(std::vector<std::string>& words, std::string& error) {
+    for (const Shorthand& s : shorthands()) {
+        if (s.name != words[0]) continue;
+        if (words.size() != s.arguments + 1) return error = "usage: " + s.usage, false;
+        words.erase(words.begin());
+        words.insert(words.begin(), s.expansion.begin(), s.expansion.end());
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool Script::addShorthand(std::string name, std::string usage, std::string expansion,
+                          int arguments) {
+    std::size_t nameWords;
+    if (verbOf(name, "", nameWords)) return false;
+    for (const Shorthand& s : shorthands())
+        if (s.name == name) return false;
+    std::vector<std::string> words;
+    std::string error;
+    if (!tokenize(expansion, words, error) || words.empty() || arguments < 0) return false;
+    shorthands().push_back(
+        {std::move(name), std::move(usage), std::move(words), static_cast<std::size_t>(arguments)});
+    return true;
+}
 
 std::optional<Script> Script::parse(std::string_view text, const std::string& label,
                                     std::string& error) {
@@ -595,6 +677,7 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
         std::string why;
         if (!tokenize(line, words, why)) return fail(why);
         if (words.empty()) continue;
+        if (!expandShorthand(words, why)) return fail(why);
         std::size_t nameWords;
         const Verb* verb = verbOf(words[0], words.size() > 1 ? words[1] : "", nameWords);
         if (!verb) return fail("unknown verb \"" + words[0] + "\"");
@@ -625,14 +708,19 @@ std::optional<Script> Script::parse(std::string_view text, const std::string& la
 }
 
 std::optional<Script> Script::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the script";
+    std::string why;
+    std::optional<std::string> text = readFile(file, &why, kMaxFileBytes);
+    if (!text) {
+        error = why;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    std::optional<Script> script = parse(*text, file.string(), error);
+    // A script cut off before its first line (an empty file, a failed copy) must not pass.
+    if (script && script->steps_.empty()) {
+        error = file.string() + ": the script has no actions or expectations";
+        return std::nullopt;
+    }
+    return script;
 }
 
 bool Script::run(Engine& engine, std::string& error) const {

@@ -3,6 +3,7 @@
 // in docs/script-verbs.md). A script is parsed whole before it runs, so a malformed line, a
 // number out of its range or a value its field cannot hold is reported with its line number
 // and nothing is played.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,12 @@ class Script {
     // Each action is logged as it runs, so a replay reads as a story.
     bool run(Engine& engine, std::string& error) const;
 
+    // A verb of the game's own: `name ARG...` (exactly `arguments` words after it) reads as
+    // the line `expansion ARG...`, e.g. "jam" as "set Malfunction Malfunction.jam". Registered
+    // from static initialisers, like components; false when the name is taken.
+    static bool addShorthand(std::string name, std::string usage, std::string expansion,
+                             int arguments);
+
     // Called for `screenshot FILE` with a relative name that stays inside the run's screenshot
     // folder; without it the verb is an error.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
@@ -36,6 +43,8 @@ class Script {
     static constexpr double kMaxPixels = 100'000;    // screen coordinates, either sign
     static constexpr double kMaxDistance = 100'000;  // world units of one drag or move
     static constexpr double kMaxTilt = 1'000;        // acceleration, in g
+    // A script file larger than this is not one a person or a recorder wrote.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   private:
     friend class ScriptLine;

@@ -28,6 +28,31 @@ std::optional<Key> keyOf(SDL_Keycode k) {
             return Key::S;
         case SDLK_DELETE:
             return Key::Delete;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_e:
+            return Key::E;
+        case SDLK_f:
+            return Key::F;
+        case SDLK_z:
+            return Key::Z;
+        case SDLK_b:
+            return Key::B;
+        case SDLK_o:
+            return Key::O;
         default:
             return std::nullopt;
     }
@@ -68,6 +93,8 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
         mode.refresh_rate > 0)
         b->refreshRate_ = mode.refresh_rate;
     b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
+    b->drawer_->prepareAfterFirstFrame();
+    b->gamepad_ = std::make_unique<SdlGamepad>();
     b->setIcon(engine, options.iconSprite);
     b->refreshSize(engine);
     SDL_RendererInfo info{};
@@ -80,6 +107,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
 
 SdlBackend::~SdlBackend() {
     drawer_.reset();  // its textures belong to the renderer
+    gamepad_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -157,8 +185,11 @@ double SdlBackend::frameSeconds() {
 }
 
 void SdlBackend::pollEvents(Engine& engine) {
+    // The last frame's rumble requests, before the snapshot that forgets them.
+    gamepad_->playRumbles(engine.input());
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(engine, e);
+    while (SDL_PollEvent(&e))
+        if (!gamepad_->handle(e, engine.input())) handle(engine, e);
 }
 
 void SdlBackend::handle(Engine& engine, const SDL_Event& e) {

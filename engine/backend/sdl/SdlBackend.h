@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/SdlGamepad.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/math/Vec.h"
 #include "engine/runtime/Backend.h"
@@ -70,6 +71,7 @@ class SdlBackend : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
+    std::unique_ptr<SdlGamepad> gamepad_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     SDL_Rect windowed_{};  // the window's place and size before F11 made it cover the display
     bool coversDisplay_ = false;

@@ -75,10 +75,11 @@ SDL_FPoint SdlRenderer::toTarget(Vec2 screen) const {
 
 void SdlRenderer::draw(Engine& engine) {
     buildDrawList(engine, list_);
-    execute(list_, engine.resources(), engine.clock().realTime);
+    long scene = engine.world().scenesActivated();
+    execute(list_, engine.resources(), engine.clock().realTime,
+            !prepareAfterFirstFrame_ || scene == drawnScene_);
     // What the last scene drew and this one does not is not drawn again soon: a headless run
     // that draws only its screenshots would otherwise keep every scene's rasters to its end.
-    long scene = engine.world().scenesActivated();
     if (scene != drawnScene_) {
         if (drawnScene_ != 0) {
             svgs_.releaseUndrawn();
@@ -88,7 +89,8 @@ void SdlRenderer::draw(Engine& engine) {
     }
 }
 
-void SdlRenderer::execute(const DrawList& list, Resources& resources, double realTime) {
+void SdlRenderer::execute(const DrawList& list, Resources& resources, double realTime,
+                          bool prepare) {
     int outW = 1, outH = 1;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     // Screen pixels are the picture's; the target is the whole window.
@@ -137,7 +139,7 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
                 break;
         }
         if (clippedAway_) continue;
-        if (c.kind == DrawCommand::Kind::Quad || c.kind == DrawCommand::Kind::Prepare)
+        if (c.kind == DrawCommand::Kind::Quad || (c.kind == DrawCommand::Kind::Prepare && prepare))
             drawQuad(c, resources);
         else if (c.kind == DrawCommand::Kind::Polygon)
             drawPolygon(list.points.data() + c.first, c.count, c.color);

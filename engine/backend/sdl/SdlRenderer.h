@@ -31,10 +31,15 @@ class SdlRenderer {
     // Clears the target and draws the engine's current frame.
     void draw(Engine& engine);
     // Clears the target to the list's background and executes its commands; `realTime` (the
-    // engine's, in seconds) paces the shake.
-    void execute(const DrawList& list, Resources& resources, double realTime);
+    // engine's, in seconds) paces the shake. Without `prepare` the textures the list only
+    // readies are left for a later frame.
+    void execute(const DrawList& list, Resources& resources, double realTime, bool prepare = true);
     // Shakes the picture for `seconds` of real time: vibration, on a desktop.
     void shake(double seconds);
+    // A scene's first frame readies nothing it does not draw (a shot's flash): the next frame
+    // does. For a window, which shows a frame as soon as it is drawn; a screenshot keeps the
+    // readied textures for the next one instead.
+    void prepareAfterFirstFrame() { prepareAfterFirstFrame_ = true; }
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextTextures& texts() { return texts_; }
@@ -77,7 +82,8 @@ class SdlRenderer {
     Raster softCircle_;
     std::map<Uint8, Raster> fadedCircles_;  // by fade level
     DrawList list_;                         // the engine's frame, kept to reuse its storage
-    long drawnScene_ = 0;                   // World::scenesActivated() at the last frame drawn
+    bool prepareAfterFirstFrame_ = false;
+    long drawnScene_ = 0;  // World::scenesActivated() at the last frame drawn
 
     // Screen pixels to target pixels, with the shake's offset, for the frame being drawn: the
     // picture's place in the window, and whether bars surround it.

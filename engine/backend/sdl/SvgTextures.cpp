@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/RasterFiles.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SvgRootTag.h"
 #include "engine/core/Log.h"
@@ -164,9 +165,13 @@ SvgTextures::Source& SvgTextures::source(Resources& resources, std::string_view 
 
 SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int width, int height) {
     std::string svg = resized(s.svg, width, height, s.natural);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surface = files_ ? files_->load(svg, width, height) : nullptr;
+    if (!surface) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        surface = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (surface && files_) files_->store(svg, surface);
+    }
     SDL_Surface* pixels = nullptr;
     SDL_Texture* texture = nullptr;
     if (surface && keepPixels_)

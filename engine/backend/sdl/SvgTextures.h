@@ -20,6 +20,7 @@
 
 namespace sl {
 
+class RasterFiles;
 class Resources;
 
 struct Raster {
@@ -62,6 +63,9 @@ class SvgTextures {
     // Drops every raster the last drawn frame did not draw: the scene that drew them is gone.
     void releaseUndrawn();
     void setBudget(std::size_t bytes) { budget_ = bytes; }
+    // Rasters are taken from `files` when kept there and kept there when made; null: none.
+    // `files` is not owned and must outlive this object.
+    void setFiles(RasterFiles* files) { files_ = files; }
     // Rasters made so far, for tests of the caching.
     long rastersMade() const { return made_; }
     // The pixel bytes of every raster held, faded copies and kept pixels included.
@@ -98,6 +102,7 @@ class SvgTextures {
     void destroy(Entry& e);
 
     SDL_Renderer* renderer_;
+    RasterFiles* files_ = nullptr;
     std::size_t budget_;
     std::size_t bytes_ = 0;
     bool keepPixels_ = false;  // a software renderer: Raster::pixels are kept

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/ClipPlayer.h"
 #include "engine/anim/StateMachine.h"
 #include "tests/engine/core/Probe.h"
@@ -42,6 +44,33 @@ TEST(Clips, PlayMovesTheTracksFiresEventsAndKeepsTheLastPose) {
     EXPECT_FALSE(clips.isPlaying());
     EXPECT_EQ(play.object("gun/slide").transform().localPosition().x, 1.0f);
     EXPECT_EQ(clips.clip("gun fire")->time, 0.0f);  // rewound at its end
+}
+
+// A time that is not a number (a frame rate or a speed gone wrong) or lies far outside the
+// keys poses the first or last key; the sampler never reads past its keys.
+TEST(Clips, AnyTimeGivesAPoseWithinTheKeys) {
+    const struct {
+        const char* name;
+        float time;
+        float slideX;
+    } cases[] = {
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 0},
+        {"minus infinity", -std::numeric_limits<float>::infinity(), 0},
+        {"before the first key", -1, 0},
+        {"far past the last key", 1e30f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play play;
+        play.loadText(kClips);
+        auto& clips = play.component<ClipPlayer>("gun");
+        clips.stop();
+        clips.setTime("gun fire", c.time);
+        clips.setSpeed("gun fire", 0);
+        clips.play("gun fire");
+        play.frames(1);
+        EXPECT_EQ(play.object("gun/slide").transform().localPosition().x, c.slideX);
+    }
 }
 
 TEST(Clips, StopRewindsAndPlayGoesOnFromTheClipsTimeAtItsSpeed) {

@@ -25,6 +25,7 @@ struct Range {
 // What a listener expects of each clip's length. Every synthesized name needs a row.
 const std::map<std::string, Range, std::less<>> kExpected = {
     {"button", {0.03f, 0.2f}},
+    {"dud", {0.05f, 0.25f}},
     {"fire", {0.25f, 0.5f}},
     {"fire silence", {0.15f, 0.4f}},
     {"fire silence/ak47", {0.2f, 0.45f}},
@@ -45,6 +46,7 @@ const std::map<std::string, Range, std::less<>> kExpected = {
     {"fire/p3", {0.2f, 0.4f}},
     {"fire/sar", {0.2f, 0.5f}},
     {"fire/shotgun", {0.5f, 1.0f}},
+    {"jam", {0.15f, 0.5f}},
     {"lever", {0.03f, 0.2f}},
     {"light switch", {0.03f, 0.2f}},
     {"magazine in", {0.15f, 0.6f}},

@@ -16,7 +16,10 @@ TEST(Scripts, AMalformedLineIsAnErrorWithItsNumber) {
         {"# comment\n\nfly away\n", "s.txt:3: unknown verb \"fly\""},
         {"tap \"target\n", "s.txt:1: unclosed quote"},
         {"drag target 1 0 0\n", "s.txt:1: usage: drag TARGET DX [DY [FRAMES]] (world units)"},
-        {"key Enter\n", "s.txt:1: usage: key Escape|S|Delete"},
+        {"key Tab\n",
+         "s.txt:1: usage: key Escape|Enter|Space|Up|Down|Left|Right|R|E|F|Z|B|O|S|Delete"},
+        {"pad Z\n", "s.txt:1: usage: pad A|B|X|Y|Back|Start|LB|RB|Up|Down|Left|Right"},
+        {"pad-axis RT 2\n", "s.txt:1: usage: pad-axis"},
         {"expect target TapCounter.taps ~ 2\n", "s.txt:1: usage: expect"},
     };
     for (auto& c : cases) {

@@ -80,6 +80,7 @@ TEST(StandInScreens, AVideoClosedEarlyRewardsNothing) {
     d.play.advance(1);
     d.play.tap(std::string(kVideo) + "/Close");
     EXPECT_FALSE(d.shows(kVideo));
+    EXPECT_EQ(d.text("Overlay Toasts/Toast/Text"), "The video was closed early: no reward");
     d.play.advance(5);
     EXPECT_EQ(d.rewards(), 0);
     EXPECT_EQ(d.underClicks, 0);
@@ -148,7 +149,7 @@ TEST(StandInScreens, WhatWouldLeaveTheGameOnAPhoneIsSaidInAToast) {
          [](Desk& d) {
              d.host.call("openShareIntent", {std::string("Get it"), std::string("s")});
          },
-         "On a phone: the share sheet with \"Get it\""},
+         "On a phone: the share sheet"},
         {"store link", [](Desk&) { Application::openURL("market://details?id=a.b"); },
          "On a phone: market://details?id=a.b"},
     };
@@ -159,6 +160,9 @@ TEST(StandInScreens, WhatWouldLeaveTheGameOnAPhoneIsSaidInAToast) {
         d.play.frames(1);
         EXPECT_EQ(d.text("Overlay Toasts/Toast/Text"), c.toast);
         EXPECT_TRUE(d.play.log().errors().empty());
+        if (std::string(c.name) == "share") {
+            EXPECT_TRUE(d.play.log().contains("\"Get it\"")) << "the shared text is logged";
+        }
         EXPECT_TRUE(d.play.engine().application().openedUrls.empty());
     }
 }
@@ -313,7 +317,7 @@ TEST(StandInScreens, ScriptsSeeTheScreensAndCountTheAds) {
         const char* error;
     } cases[] = {
         {"expect ad interstitial >= 2\n", "expected ad interstitial >= 2, shown 1"},
-        {"expect overlay toast true\n", "expected the toast overlay to be showing"},
+        {"expect overlay question true\n", "expected the question overlay to be showing"},
         {"expect ad banner == 1\n", "KIND is one of interstitial video, got banner"},
         {"expect overlay menu true\n", "SCREEN is one of video toast question notice ad"},
     };

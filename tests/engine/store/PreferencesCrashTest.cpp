@@ -21,6 +21,7 @@
 #include "engine/store/Preferences.h"
 #include "tests/engine/store/KillRounds.h"
 #include "tests/engine/store/TestFolders.h"
+#include "tests/support/Program.h"
 
 namespace sl::test {
 namespace {
@@ -124,6 +125,62 @@ TEST(PreferencesCrash, KilledMidDragLeavesTheOldOrANewValue) {
         "preferences crash test: %d kills mid-drag, %d found a later value than the one "
         "waited for, %d mid-write\n",
         kills, later, killedMidWrite);
+}
+
+// The program killed just after the gun list showed a gold purchase, half a second after the
+// start wrote the preferences (so within the second the store would wait before the next
+// write): the purchase the screen showed must be on disk, gold and unlock together.
+TEST(PreferencesCrash, APurchaseShownIsOnDiskWhenKilledAtOnce) {
+    constexpr int kGold = 5000, kPrice = 999;
+    TempFolder root;
+    const auto file = root.path() / "preferences.json";
+    std::ofstream(root.path() / "buy.txt") << "load Main\n"
+                                              "wait 0.5\n"
+                                              "tap \"Canvas/Guns/Master Button\"\n"
+                                              "expect active \"Canvas/Guns/Master Button/Lock\" "
+                                              "false\n"
+                                              "say bought\n"
+                                              "frames 10000000\n";
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    int kills = 0, lost = 0, torn = 0;
+    const int rounds = killRounds(20);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            Preferences prefs(file);
+            prefs.deleteAll();
+            prefs.setInt("Gold", kGold);
+            prefs.setString("keep", "every other value stays");
+        }
+        RunningProgram program({"--headless", "--profile", root.path().string(), "--script",
+                                (root.path() / "buy.txt").string()},
+                               {}, root.path());
+        ASSERT_TRUE(program.waitFor("bought")) << program.finish().output;
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
+        program.signal(SIGKILL);
+        Outcome run = program.finish();
+        ASSERT_EQ(run.status, -1) << "the program ended by itself\n" << run.output;
+        ++kills;
+        std::optional<std::string> text = readFile(file, nullptr);
+        nlohmann::json values = nlohmann::json::parse(text.value_or(""), nullptr, false);
+        if (!values.is_object()) {
+            ++torn;
+            ADD_FAILURE() << "not a JSON object: " << text.value_or("<unreadable>");
+            break;
+        }
+        EXPECT_EQ(values.value("keep", ""), "every other value stays");
+        if (values.value("MasterUnlock", 0) != 1 || values.value("Gold", 0) != kGold - kPrice) {
+            ++lost;
+            ADD_FAILURE() << "the screen showed the purchase; the file holds " << values.dump();
+        }
+    }
+    std::printf("purchase crash test: %d kills just after a purchase showed, %d lost it, %d torn\n",
+                kills, lost, torn);
+    RecordProperty("kills", kills);
+    RecordProperty("lost", lost);
 }
 
 }  // namespace

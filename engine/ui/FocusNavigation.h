@@ -1,0 +1,40 @@
+#pragma once
+// Keys and a pad through the UI: every usable button, toggle, slider and list tile a tap could
+// reach can take the focus. Arrow keys, the pad's D-pad and its left stick move the focus to
+// the nearest of them in that direction; at the edge of a scroll view's visible tiles the list
+// is dragged by one tile, as a finger would. Enter or the pad's A activates the focus as a tap
+// does; a focused slider moves with left and right. The focus ring shows once a key or a pad
+// is used and hides at the next press of the pointer or a touch. A modal canvas that shows
+// traps the focus: only what a tap can reach can take it.
+#include "engine/core/ObjectId.h"
+#include "engine/math/Vec.h"
+
+namespace sl {
+
+class DrawList;
+class Engine;
+class GameObject;
+
+struct FocusState {
+    ObjectId focused;
+    ObjectId covered;  // the focus a modal screen took, given back when it goes
+    bool ringShown = false;
+    Vec2 lastStick;  // the left stick of the previous frame: a push moves the focus once
+};
+
+enum class FocusMove { None, Up, Down, Left, Right };
+
+// Run once per frame after the pointer's dispatch; listeners of what it activates run here.
+void dispatchFocus(Engine& engine, FocusState& state);
+// Whether a tap at the centre of `widget` would reach it (it is the topmost handler there,
+// active, usable and not clipped away).
+bool tapReaches(Engine& engine, GameObject& widget);
+// What a tap on `widget` does, when a tap would reach it: a button clicks, a toggle flips.
+// Returns whether it was reached.
+bool tapWidget(Engine& engine, GameObject& widget);
+// The widget that takes the focus from `from` (or from nothing) in a direction.
+GameObject* nextFocus(Engine& engine, GameObject* from, FocusMove move);
+// The ring around the focused widget, while it shows.
+void drawFocusRing(const FocusState& state, DrawList& list);
+
+}  // namespace sl
