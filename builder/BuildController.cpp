@@ -1,6 +1,6 @@
 #include "builder/BuildController.h"
 
-#include "builder/HostSeam.h"
+#include "bridges/Host.h"
 #include "builder/Interfaces.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/content/Registry.h"
@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "menus/RewardController.h"
 #include "persistence/SaveAndRestore.h"
 
 SL_COMPONENT_LIMITED(BuildController, sl::ComponentLimit::OnePerScene);
@@ -136,14 +137,16 @@ void BuildController::ShowHideBuild() {
         if (buildAnimator) buildAnimator->setInteger("CanvasInt", kBuilding);
         isBuilding = true;
         setLabel(kFinish);
-        builderHost::ChangeThePanelState(PlayState::BuildMode);
+        RewardController::Report(PlayState::BuildMode);
         return;
     }
     if (buildAnimator) buildAnimator->setInteger("CanvasInt", kHandling);
     isBuilding = false;
+    // Handling: no list is open, whatever way the lists were left.
+    isItemsShowing = false;
     setLabel("");
-    builderHost::ChangeThePanelState(PlayState::GunHandling);
-    if (!sl::Application::isEditor()) builderHost::ShowOnBuildFinish();
+    RewardController::Report(PlayState::GunHandling);
+    if (!sl::Application::isEditor()) host::ShowOnBuildFinish();
 }
 
 void BuildController::ShowItemSelected(sl::StateMachine* list) {
@@ -168,7 +171,7 @@ void BuildController::ShowItemSelected(sl::StateMachine* list) {
         lastAnimator = list;
         isBuilding = false;
     }
-    builderHost::wuchu();
+    host::wuchu();
 }
 
 void BuildController::ShowExtraItemSeleced(sl::StateMachine* list) {
@@ -179,6 +182,10 @@ void BuildController::ShowExtraItemSeleced(sl::StateMachine* list) {
         ShowHideBuild();
         isItemsShowing = false;
         currItemAni = list;
+        // Closing the part list went on to building; the extra list is a list, not building.
+        isBuilding = false;
+        setLabel(kBack);
+        if (buildAnimator) buildAnimator->setInteger("CanvasInt", kList);
     }
     if (lastExtraButon) lastExtraButon->setActive(false);
     list->setInteger("ItemShow", kShow);

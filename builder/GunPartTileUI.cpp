@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "builder/HostSeam.h"
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Sprite.h"
 #include "engine/core/Fields.h"
@@ -58,5 +58,5 @@ void GunPartTileUI::OnButtonClicked() {
         callback();
     else
         onClickedForNavigation_.invoke(*this);
-    builderHost::wuchu();
+    host::wuchu();
 }

@@ -27,7 +27,7 @@ class GunPartTileUI : public sl::Component,
     void Init(GunPartTile& t, std::function<void()> clicked = {}) override;
     bool isActive() const override { return isActive_; }
     void setIsActive(bool active) override { isActive_ = active; }
-    BuilderEvent<IPageTile&>& OnClickedForNavigation() override { return onClickedForNavigation_; }
+    sl::Event<IPageTile&>& OnClickedForNavigation() override { return onClickedForNavigation_; }
     sl::RectTransform* layoutRect() const override;
     void Refresh() override;
     void OnButtonClicked();
@@ -43,5 +43,5 @@ class GunPartTileUI : public sl::Component,
     GunPartTile* tile_ = nullptr;
     sl::Vec2 iconBox_;
     bool isActive_ = false;
-    BuilderEvent<IPageTile&> onClickedForNavigation_;
+    sl::Event<IPageTile&> onClickedForNavigation_;
 };

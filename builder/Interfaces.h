@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "builder/BuilderEvent.h"
+#include "engine/core/Event.h"
 
 namespace sl {
 class GameObject;
@@ -52,7 +52,7 @@ class IPageTile {
     virtual bool isActive() const = 0;
     virtual void setIsActive(bool active) = 0;
     // Raised with the tile itself by a tap that asks the pager to scroll to it.
-    virtual BuilderEvent<IPageTile&>& OnClickedForNavigation() = 0;
+    virtual sl::Event<IPageTile&>& OnClickedForNavigation() = 0;
     // The tile's layout rectangle: its anchored x is its place in the list.
     virtual sl::RectTransform* layoutRect() const = 0;
 };

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "builder/BuilderEvent.h"
 #include "builder/Interfaces.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +16,7 @@
 template <class T>
 class ScrollTilePanel : public sl::Component {
   public:
-    BuilderEvent<const std::vector<IInitUI<T>*>&> OnTileCreated;
+    sl::Event<const std::vector<IInitUI<T>*>&> OnTileCreated;
     sl::RectTransform* contentPanel = nullptr;
     sl::GameObject* tileTemplate = nullptr;
     std::vector<IInitUI<T>*> uiTilesList;

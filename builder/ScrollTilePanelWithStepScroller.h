@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "bridges/Host.h"
 #include "builder/GlobalHandler.h"
-#include "builder/HostSeam.h"
 #include "builder/ScrollTilePanel.h"
 #include "builder/StepScroller.h"
 #include "engine/core/FrameTask.h"
@@ -93,16 +93,17 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
             CommitSelection();
             return;
         }
-        std::weak_ptr<bool> alive = alive_;
+        sl::Handle<ScrollTilePanelWithStepScroller> self(this);
         T* unlocked = &tile;
-        builderHost::openVideo([this, alive, unlocked] {
-            if (alive.expired()) return;  // the panel went with its scene
+        host::openVideo([self, unlocked] {
+            auto* panel = self.get();
+            if (!panel) return;  // the panel went with its scene
             sl::Log::info("解锁装备：" + unlocked->id());
             GlobalHandler::SetItemLocked(*unlocked, false);
             unlocked->setLocked(false);
-            if (auto* view = dynamic_cast<IRefreshable*>(this->GetUITileForTile(unlocked)))
+            if (auto* view = dynamic_cast<IRefreshable*>(panel->GetUITileForTile(unlocked)))
                 view->Refresh();
-            RefereshEquipedUI();
+            panel->RefereshEquipedUI();
         });
     }
 
@@ -142,6 +143,4 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
     int _currentIndex = 0;
     bool isShowing_ = false;
     int subscription_ = -1;
-    // Lives exactly as long as the panel: a reward granted after it is gone finds it expired.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

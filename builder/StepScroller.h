@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "builder/BuilderEvent.h"
 #include "builder/Interfaces.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace sl {
 class FrameTask;
@@ -16,8 +16,8 @@ class ScrollView;
 
 class StepScroller : public sl::Component {
   public:
-    BuilderEvent<int> OnAnimatingFinished;
-    BuilderEvent<int> OnSelectionChanged;
+    sl::Event<int> OnAnimatingFinished;
+    sl::Event<int> OnSelectionChanged;
 
     bool isInilized() const { return isInilized_; }
     bool isAutoPositioning() const { return isAutoPositioning_; }

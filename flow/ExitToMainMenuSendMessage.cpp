@@ -23,7 +23,6 @@ void ExitToMainMenuSendMessage::describe(sl::Fields& f) {
 
 void ExitToMainMenuSendMessage::onCreate() {
     screenManager = findScreenManager();
-    if (screenManager) screenManagerObject_ = screenManager->gameObject().id();
 }
 
 void ExitToMainMenuSendMessage::CallLoadingMenager(int i) {
@@ -33,7 +32,6 @@ void ExitToMainMenuSendMessage::CallLoadingMenager(int i) {
         return;
     }
     // The one found at creation may be gone by now; the one found now serves then.
-    bool kept = screenManager && screenManagerObject_.get();
-    ScreenManager* manager = kept ? screenManager : now;
+    ScreenManager* manager = screenManager.get() ? screenManager.get() : now;
     manager->startTask(manager->LoadSceneAsync(i));
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/ObjectId.h"
 
 class ScreenManager;
 
@@ -12,8 +11,5 @@ class ExitToMainMenuSendMessage : public sl::Component {
     void onCreate() override;
     void CallLoadingMenager(int i);
 
-    ScreenManager* screenManager = nullptr;
-
-  private:
-    sl::ObjectId screenManagerObject_;  // to tell whether it is still there
+    sl::Handle<ScreenManager> screenManager;  // the one found at creation, while it lives
 };

@@ -30,4 +30,7 @@ sl::FrameTask ScreenManager::LoadSceneAsync(int sceneName) {
     target->allowSceneActivation = true;
     co_await sl::seconds(0.5);
     LoadingSceneManager::UnloadLoadingScene();
+    // Kept only to finish this load: the scene it was in has gone, and the next visit of that
+    // scene brings its own.
+    if (scene() != sl::SceneManager::activeScene()) sl::SceneManager::destroy(gameObject());
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "bridges/Constant.h"
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -62,7 +62,7 @@ void CameraZoom::setLabel(const char* key) {
 
 void CameraZoom::mZoom() {
     startTask(zoom());
-    if (Constant::instance) Constant::instance->wuchu();
+    host::wuchu();
 }
 
 void CameraZoom::block() {

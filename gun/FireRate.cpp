@@ -1,6 +1,6 @@
 #include "gun/FireRate.h"
 
-#include "bridges/Constant.h"
+#include "bridges/Host.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
@@ -127,7 +127,7 @@ void FireRate::SetMode() {
             fireModeText->text = label("fire auto");
         }
     }
-    if (Constant::instance) Constant::instance->wuchu();
+    host::wuchu();
 }
 
 void FireRate::showMode(bool stockFolded) {

@@ -78,7 +78,7 @@ void GunKeys::onFrame() {
 void GunKeys::holdTrigger(bool held) {
     if (held == triggerHeld || !fireTrigger) return;
     sl::GameObject* button = sl::GameObject::find("Fire Button");
-    if (held && !(button && sl::tapReaches(sl::Engine::current(), *button))) return;
+    if (held && !(button && sl::tapReaches(sl::Engine::current().world(), *button))) return;
     triggerHeld = held;
     if (held)
         fireTrigger->pointerDown.invoke();
@@ -89,7 +89,7 @@ void GunKeys::holdTrigger(bool held) {
 bool GunKeys::tapControl(std::initializer_list<const char*> names) {
     for (const char* name : names)
         if (sl::GameObject* o = sl::GameObject::find(name);
-            o && sl::tapWidget(sl::Engine::current(), *o))
+            o && sl::tapWidget(sl::Engine::current().world(), *o))
             return true;
     return false;
 }

@@ -50,9 +50,6 @@ constexpr Odds kMagazineOdds[] = {{Kind::Dud, 0.25f},
                                   {Kind::FailureToFeed, 0.25f},
                                   {Kind::DoubleFeed, 0.15f}};
 
-constexpr Kind kKinds[] = {Kind::Dud, Kind::Stovepipe, Kind::FailureToFeed, Kind::DoubleFeed,
-                           Kind::ShortStroke};
-
 // The double feed's clearing, step by step.
 enum DoubleFeedStep { Jammed, LockedBack, MagazineOut, RackedOnce, RackedTwice, MagazineIn };
 
@@ -106,7 +103,7 @@ const char* Malfunction::nameOf(Kind k) {
 }
 
 bool Malfunction::kindNamed(const std::string& name, Kind& out) {
-    for (Kind k : kKinds)
+    for (Kind k : Malfunction::kKinds)
         if (name == nameOf(k)) return out = k, true;
     return false;
 }

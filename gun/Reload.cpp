@@ -1,6 +1,6 @@
 #include "gun/Reload.h"
 
-#include "bridges/Constant.h"
+#include "bridges/Host.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/audio/SoundSource.h"
@@ -109,7 +109,7 @@ void Reload::onFrame() {
 void Reload::magazineClick() {
     if (isReloading) return;
     changeMagazine();
-    if (Constant::instance) Constant::instance->wuchu();
+    host::wuchu();
 }
 
 void Reload::FinalReload() {

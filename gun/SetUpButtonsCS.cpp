@@ -1,6 +1,6 @@
 #include "gun/SetUpButtonsCS.h"
 
-#include "bridges/Constant.h"
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
@@ -74,7 +74,7 @@ void SetUpButtonsCS::onSetup() {
 namespace {
 // The host's tap notice.
 void wuchu() {
-    if (Constant::instance) Constant::instance->wuchu();
+    host::wuchu();
 }
 // An option changed in the menu; a change made while it is closed (at setup) is no tap.
 void optionTapped() {

@@ -1,5 +1,6 @@
 #include "menus/ButtonMgr.h"
 
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Fields.h"
@@ -10,7 +11,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
-#include "menus/HostBridge.h"
 #include "menus/LocalizationManager.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"
@@ -34,10 +34,10 @@ void ButtonMgr::describe(sl::Fields& f) {
 
 bool ButtonMgr::shown() {
     // Each comparison asks the bridge again, as the host may answer differently.
-    auto channelIs = [](const char* c) { return bridge::getChannel() == c; };
+    auto channelIs = [](const char* c) { return host::getChannel() == c; };
     switch (name) {
         case REWARD:
-            return bridge::getReward();
+            return host::getReward();
         case MOREGAME:
             return channelIs("oppo");
         case YINSI:
@@ -70,7 +70,7 @@ void ButtonMgr::showAge() {
                        ": ButtonMgr: the age badge needs \"img\" and \"Text\"");
         return;
     }
-    int age = bridge::getAge();
+    int age = host::getAge();
     if (age > 17) {
         img->gameObject().setActive(false);
         return;
@@ -81,15 +81,15 @@ void ButtonMgr::showAge() {
 }
 
 void ButtonMgr::exit() {
-    bridge::exit();
+    host::exit();
 }
 
 void ButtonMgr::clickYS() {
-    bridge::clickYS();
+    host::clickYS();
 }
 
 void ButtonMgr::more() {
-    bridge::moreGame();
+    host::moreGame();
 }
 
 void ButtonMgr::changeLang() {
@@ -100,7 +100,7 @@ void ButtonMgr::changeLang() {
 }
 
 void ButtonMgr::clickReward() {
-    bridge::openVideo([] {
+    host::openVideo([] {
         sl::Log::info("激励回调成功");
         progress::addGold(kFreeRewardGold);
     });

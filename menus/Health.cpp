@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
@@ -9,7 +10,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
-#include "menus/HostBridge.h"
 #include "menus/LocalizationManager.h"
 #include "menus/RewardController.h"
 
@@ -35,7 +35,7 @@ void Health::describe(sl::Fields& f) {
 }
 
 void Health::onSetup() {
-    std::string channel = bridge::getChannel();
+    std::string channel = host::getChannel();
     bool skipped = channel == "none" || channel == "overseas" || channel == "hwedu";
     if (health) health->setActive(!skipped);
     // The language follows the channel on every start. Through the manager, so labels that

@@ -1,10 +1,10 @@
 #include "menus/InfoPanel.h"
 
+#include "bridges/Host.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
-#include "menus/HostBridge.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(InfoPanel);
@@ -28,7 +28,7 @@ void InfoPanel::HideInfo() {
 }
 
 void InfoPanel::InfoLinkPrivacy() {
-    bridge::clickYS();
+    host::clickYS();
 }
 
 void InfoPanel::BackMainMenu() {

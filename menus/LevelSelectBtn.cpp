@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +11,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
-#include "menus/HostBridge.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"
 
@@ -47,12 +47,12 @@ void LevelSelectBtn::LoadSelectScene() {
         sl::SceneManager::load(std::to_string(levelName));
         prefs().setInt("Current_Level", levelName);
     } else if (!rewards) {
-        bridge::showTip("关卡还未解锁");
+        host::showTip("关卡还未解锁");
     } else if (levelName > u + 1) {
-        bridge::showTip("请先解锁之前的关卡");
+        host::showTip("请先解锁之前的关卡");
     } else {
         int level = levelName;
-        bridge::openVideo([level] {
+        host::openVideo([level] {
             sl::Log::info("解锁新关卡");
             progress::store("UnlockLevel", level);
         });

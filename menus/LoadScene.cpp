@@ -1,5 +1,6 @@
 #include "menus/LoadScene.h"
 
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -8,7 +9,6 @@
 #include "flow/LoadingScreen.h"
 #include "menus/GunButtonLock.h"
 #include "menus/GunRoster.h"
-#include "menus/HostBridge.h"
 #include "menus/Progress.h"
 
 SL_COMPONENT(LoadScene);
@@ -51,7 +51,7 @@ void LoadScene::myLoadLevel(const std::string& name) {
     std::string key = gun->unlockKey;
     sl::ObjectId button = currentButton ? currentButton->id() : sl::ObjectId{};
     if (gun->video) {
-        bridge::openVideo([name, key, button] {
+        host::openVideo([name, key, button] {
             sl::Log::info("解锁" + name);
             progress::unlock(key);
             showUnlocked(button);
@@ -59,7 +59,7 @@ void LoadScene::myLoadLevel(const std::string& name) {
         return;
     }
     if (progress::gold() < gun->price) {
-        bridge::showTip("金币不足，请获取足够的金币");
+        host::showTip("金币不足，请获取足够的金币");
         return;
     }
     sl::Log::info("解锁" + name);

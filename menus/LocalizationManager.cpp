@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "bridges/Host.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
-#include "menus/HostBridge.h"
 
 namespace {
 constexpr const char* kTable = "My/lang";
@@ -61,7 +61,7 @@ LocalizationManager& LocalizationManager::GetInstance() {
     }
     sl::Preferences& prefs = sl::Engine::current().preferences();
     if (!prefs.hasKey("lang"))
-        prefs.setString("lang", bridge::getChannel() == "overseas" ? english : chinese);
+        prefs.setString("lang", host::getChannel() == "overseas" ? english : chinese);
     m.setLang(prefs.getString("lang"));
     return m;
 }

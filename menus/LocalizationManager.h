@@ -17,7 +17,6 @@ class LocalizationManager {
     // What a label shows: the text of `key`, or the key itself when the table lacks it (one
     // error line per missing key).
     std::string text(const std::string& key);
-    bool chineseLabels() const { return language == chinese; }
     // The text a label shows for `text` in the current language: the entry whose key, Chinese
     // or English is `text`, with its lines broken at "//"; null when no entry has it.
     const std::string* shown(std::string_view text) const;

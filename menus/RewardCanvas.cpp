@@ -1,5 +1,6 @@
 #include "menus/RewardCanvas.h"
 
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
@@ -7,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "menus/HostBridge.h"
 #include "menus/Progress.h"
 #include "menus/RandomGuns.h"
 #include "menus/RewardController.h"
@@ -83,7 +83,7 @@ sl::FrameTask RewardCanvas::open(sl::GameObject& panel) {
 void RewardCanvas::OnCloseBtnClick(RewardPanel& panel) {
     panel.gameObject().setActive(false);
     if (rewardPanel) rewardPanel->setActive(false);
-    bridge::changeState(panel.panelState);
+    host::changeState(panel.panelState);
 }
 
 void RewardCanvas::afterVideo(const std::string& name, void (RewardCanvas::*grant)(RewardPanel&)) {
@@ -94,7 +94,7 @@ void RewardCanvas::afterVideo(const std::string& name, void (RewardCanvas::*gran
         auto* self = object ? object->getComponent<RewardCanvas>() : nullptr;
         if (RewardPanel* p = self ? self->panelNamed(name) : nullptr) (self->*grant)(*p);
     };
-    bridge::openVideo(run);
+    host::openVideo(run);
 }
 
 void RewardCanvas::OnGetRewardBtnClick(RewardPanel& panel) {

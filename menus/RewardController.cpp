@@ -1,12 +1,12 @@
 #include "menus/RewardController.h"
 
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "menus/HostBridge.h"
 #include "menus/Progress.h"
 #include "menus/RewardCanvas.h"
 
@@ -47,7 +47,7 @@ void RewardController::onSetup() {
     } else {
         sl::Log::error("未找到指定 Canvas ");
     }
-    isReward = bridge::getReward();
+    isReward = host::getReward();
 }
 
 void RewardController::ChangeThePanelState(int state, const std::string& rewardPanel,
@@ -55,14 +55,14 @@ void RewardController::ChangeThePanelState(int state, const std::string& rewardP
     if (isReward && !rewardPanel.empty() && currentCanvas)
         currentCanvas->ShowThisRewardPanel(rewardPanel);
     else
-        bridge::changeState(state);
+        host::changeState(state);
 }
 
 void RewardController::Report(PlayState state, const std::string& rewardPanel) {
     if (Instance)
         Instance->ChangeThePanelState(number(state), rewardPanel);
     else
-        bridge::changeState(number(state));
+        host::changeState(number(state));
 }
 
 void RewardController::ReportGunSelection() {

@@ -6,22 +6,9 @@
 
 SL_COMPONENT_LIMITED(StateSaveManager, sl::ComponentLimit::OnePerScene);
 
-StateSaveManager::Event StateSaveManager::StateChanged;
-
-int StateSaveManager::Event::add(Listener listener) {
-    listeners.emplace_back(nextId, std::move(listener));
-    return nextId++;
-}
-
-void StateSaveManager::Event::remove(int id) {
-    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
-}
-
 void StateSaveManager::NotifyStateChanged(const std::vector<sl::GameObject*>* sceneObjects,
                                           std::optional<bool> isSprite) {
-    // A copy: a listener may subscribe or leave while the notice goes round.
-    auto listeners = StateChanged.listeners;
-    for (auto& [id, listener] : listeners) listener(sceneObjects, isSprite);
+    StateChanged.invoke(sceneObjects, isSprite);
 }
 
 StateSaveManager& StateSaveManager::instance() {

@@ -1,11 +1,10 @@
 #pragma once
 // Carries the change notice of the builder's panels to the gun's keeper (SaveAndRestore).
-#include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace sl {
 class GameObject;
@@ -14,16 +13,8 @@ class GameObject;
 class StateSaveManager : public sl::Component {
   public:
     // Objects that changed (none: the whole gun), and whether their sprites changed too.
-    using Listener = std::function<void(const std::vector<sl::GameObject*>*, std::optional<bool>)>;
-
-    struct Event {
-        int add(Listener listener);
-        void remove(int id);
-        bool empty() const { return listeners.empty(); }
-        std::vector<std::pair<int, Listener>> listeners;
-        int nextId = 0;
-    };
-    static Event StateChanged;
+    using Event = sl::Event<const std::vector<sl::GameObject*>*, std::optional<bool>>;
+    static inline Event StateChanged;
 
     // Raises StateChanged with both arguments when anyone listens.
     static void NotifyStateChanged(const std::vector<sl::GameObject*>* sceneObjects = nullptr,

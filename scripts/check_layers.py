@@ -9,8 +9,8 @@ the layers below it, never one above or beside it. The order (docs/architecture.
   game    bridges < persistence < flow < menus < builder < gun < inside
   app     above all
 
-Every game folder sits above the whole engine but never includes a backend: only app/ picks
-one. Tests, benchmarks and fuzz targets reach any layer and are not checked.
+Every game folder sits above the whole engine but never includes the SDL backend: only app/
+opens a window. Tests, benchmarks and fuzz targets reach any layer and are not checked.
 
 Usage: check_layers.py [ROOT]   (the source tree; default: the one holding this script)
 Prints one line per include against the order, "file:line: ...", and exits 1 if there are any.
@@ -34,7 +34,7 @@ ENGINE = [
 ]
 GAME = ["bridges", "persistence", "flow", "menus", "builder", "gun", "inside"]
 APP = "app"
-BACKEND = "engine/backend/"
+SDL = "engine/backend/sdl"
 
 RANK = {}
 for rank, group in enumerate(ENGINE):
@@ -50,13 +50,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 def layer(path):
     """The layer a repository path belongs to, or None for a path outside every layer."""
     parts = path.split("/")
-    if parts[0] == "engine":
-        if len(parts) < 3:
-            return None
-        if parts[1] == "backend":
-            return "engine/backend/" + parts[2] if len(parts) > 3 else None
-        return "engine/" + parts[1]
-    return parts[0] if parts[0] in RANK else None
+    name = parts[0]
+    if name == "engine" and len(parts) > 2:
+        name = "/".join(parts[:3] if parts[1] == "backend" and len(parts) > 3 else parts[:2])
+    return name if name in RANK else None
 
 
 def problem(source, target):
@@ -66,8 +63,8 @@ def problem(source, target):
         return "includes \"%s\", which belongs to no layer" % target
     if to == source:
         return None
-    if to.startswith(BACKEND) and source != APP:
-        return "includes \"%s\": only %s/ chooses a backend" % (target, APP)
+    if to == SDL and source in GAME:
+        return "includes \"%s\": the game knows nothing of SDL" % target
     if RANK[to] < RANK[source]:
         return None
     way = "beside" if RANK[to] == RANK[source] else "above"

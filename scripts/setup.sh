@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  librsvg2-bin dpkg-dev file
+  librsvg2-bin dpkg-dev file python3
   fonts-noto-cjk fonts-dejavu-core locales
   "$@"
 )

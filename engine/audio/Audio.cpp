@@ -4,16 +4,17 @@
 #include <map>
 
 #include "engine/audio/Synth.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/Current.h"
+#include "engine/core/Time.h"
 
 namespace sl {
 
 float Audio::masterVolume() {
-    return Engine::current().audio().master_;
+    return Current<Audio>::get().master_;
 }
 
 void Audio::setMasterVolume(float volume) {
-    Audio& a = Engine::current().audio();
+    Audio& a = Current<Audio>::get();
     a.master_ = std::clamp(volume, 0.0f, 1.0f);
     if (a.output_) a.output_->setMasterVolume(a.master_);
 }

@@ -5,8 +5,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
 #include "engine/content/Registry.h"
+#include "engine/core/Current.h"
 #include "engine/core/Fields.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/Time.h"
 
 namespace sl {
 
@@ -28,23 +29,22 @@ void SoundSource::onCreate() {
 
 void SoundSource::play() {
     if (clip.empty()) return;
-    Engine::current().audio().play(gameObject().path(), clip, volume, pitch, 0, voice);
-    playingUntil_ =
-        Time::realTime() + Engine::current().audio().clipLength(voicedClip(clip, voice)) /
-                               std::max(0.01f, std::fabs(pitch));
+    Current<Audio>::get().play(gameObject().path(), clip, volume, pitch, 0, voice);
+    playingUntil_ = Time::realTime() + Current<Audio>::get().clipLength(voicedClip(clip, voice)) /
+                                           std::max(0.01f, std::fabs(pitch));
 }
 
 void SoundSource::playOneShot(float volumeScale, float pitchScale) {
     if (clip.empty()) return;
-    Engine::current().audio().play(gameObject().path(), clip, volume * volumeScale,
-                                   pitch * pitchScale, 0, voice);
+    Current<Audio>::get().play(gameObject().path(), clip, volume * volumeScale, pitch * pitchScale,
+                               0, voice);
 }
 
 void SoundSource::playDelayed(float seconds) {
     if (clip.empty()) return;
-    Engine::current().audio().play(gameObject().path(), clip, volume, pitch, seconds, voice);
+    Current<Audio>::get().play(gameObject().path(), clip, volume, pitch, seconds, voice);
     playingUntil_ = Time::realTime() + seconds +
-                    Engine::current().audio().clipLength(voicedClip(clip, voice)) /
+                    Current<Audio>::get().clipLength(voicedClip(clip, voice)) /
                         std::max(0.01f, std::fabs(pitch));
 }
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Current.h"
 #include "engine/core/Decimal.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
 
 namespace sl {
 namespace {
@@ -92,13 +92,13 @@ std::optional<std::filesystem::path> Resources::inside(const std::filesystem::pa
 }
 
 const Sprite* Resources::sprite(const std::string& path) {
-    return Engine::current().resources().loadSprite(path);
+    return Current<Resources>::get().loadSprite(path);
 }
 std::vector<const Sprite*> Resources::sprites(const std::string& sheetPath) {
-    return Engine::current().resources().loadSheet(sheetPath);
+    return Current<Resources>::get().loadSheet(sheetPath);
 }
 std::optional<std::string> Resources::text(const std::string& path) {
-    return Engine::current().resources().loadText(path);
+    return Current<Resources>::get().loadText(path);
 }
 
 const Sprite* Resources::loadSprite(const std::string& path) {

@@ -6,6 +6,25 @@
 #include "engine/core/World.h"
 
 namespace sl {
+namespace {
+// One table for every component of the program, as for objects.
+SlotTable<Component>& handles() {
+    static SlotTable<Component> t;
+    return t;
+}
+}  // namespace
+
+Component::Component() : handleKey_(handles().acquire(*this)) {}
+
+Component::~Component() {
+    handles().release(handleKey_);
+}
+
+Component* componentAt(SlotKey key) {
+    Component* c = handles().find(key);
+    if (!c || c->destroyed_ || (c->owner_ && c->owner_->destroyed())) return nullptr;
+    return c;
+}
 
 Transform& Component::transform() const {
     return owner_->transform();

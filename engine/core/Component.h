@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/SlotTable.h"
+
 namespace sl {
 
 class GameObject;
@@ -14,7 +16,10 @@ class Scene;
 // documented in docs/architecture.md; a component overrides the ones it needs.
 class Component {
   public:
-    virtual ~Component() = default;
+    Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
 
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -74,6 +79,29 @@ class Component {
     bool destroyed_ = false;
     GameObject* owner_ = nullptr;
     std::string typeName_;
+    SlotKey handleKey_;  // what a Handle on this component holds
+
+    template <class T>
+    friend class Handle;
+    friend Component* componentAt(SlotKey key);
+};
+
+// The component a handle's key was taken for, while it and its object live; else null.
+Component* componentAt(SlotKey key);
+
+// A handle on a component that may outlive it, as `ObjectId` is on an object: once the
+// component is destroyed, alone or with its object, the handle reads as empty, and a component
+// made later in its slot is never mistaken for it.
+template <class T>
+class Handle {
+  public:
+    Handle() = default;
+    Handle(T* component) : key_(component ? component->handleKey_ : SlotKey{}) {}
+    T* get() const { return static_cast<T*>(componentAt(key_)); }
+    bool isNull() const { return key_.index == 0; }
+
+  private:
+    SlotKey key_;
 };
 
 }  // namespace sl

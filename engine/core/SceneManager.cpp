@@ -43,9 +43,6 @@ int SceneManager::activeSceneIndex() {
     Scene* s = world().activeScene();
     return s ? s->buildIndex() : -1;
 }
-int SceneManager::sceneCountInBuild() {
-    return world().scenes().sceneCount();
-}
 void SceneManager::keepAcrossLoads(GameObject& object) {
     world().keepAcrossLoads(object);
 }

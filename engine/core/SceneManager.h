@@ -36,7 +36,6 @@ class SceneManager {
     static Scene* activeScene();
     static std::string activeSceneName();
     static int activeSceneIndex();
-    static int sceneCountInBuild();
     static void keepAcrossLoads(GameObject& object);
     static void destroy(GameObject& object);
 };

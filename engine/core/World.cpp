@@ -181,8 +181,7 @@ void World::activateScene(std::unique_ptr<Scene> scene) {
     batching_ = true;
     for (GameObject* root : active_->roots()) root->hierarchyChanged();
     flushActivations();
-    auto listeners = loadedListeners_;
-    for (auto& [id, listener] : listeners) listener(*active_);
+    sceneLoaded_.invoke(*active_);
 }
 
 void World::flushActivations() {
@@ -242,12 +241,11 @@ void World::finishDestroys() {
 }
 
 int World::addSceneLoadedListener(std::function<void(Scene&)> listener) {
-    loadedListeners_.emplace_back(nextListenerId_, std::move(listener));
-    return nextListenerId_++;
+    return sceneLoaded_.add(std::move(listener));
 }
 
 void World::removeSceneLoadedListener(int id) {
-    std::erase_if(loadedListeners_, [id](auto& l) { return l.first == id; });
+    sceneLoaded_.remove(id);
 }
 
 GameObject* World::find(std::string_view nameOrPath) const {

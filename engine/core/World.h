@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Scene.h"
@@ -29,7 +30,6 @@ class SceneSource {
                                          std::vector<std::string>& errors) = 0;
     // The scene at a build index; empty when there is none.
     virtual std::string nameAt(int buildIndex) const = 0;
-    virtual int sceneCount() const = 0;
 };
 
 class World {
@@ -123,8 +123,7 @@ class World {
     std::unique_ptr<Scene> kept_;
     std::string pendingLoad_;
     std::shared_ptr<AsyncLoad> pendingAsync_;
-    std::vector<std::pair<int, std::function<void(Scene&)>>> loadedListeners_;
-    int nextListenerId_ = 0;
+    Event<Scene&> sceneLoaded_;
     long scenesActivated_ = 0;
 
     std::vector<Component*> components_;     // created components, in creation order

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Current.h"
 
 namespace sl {
 namespace {
 Input& snap() {
-    return Engine::current().input();
+    return Current<Input>::get();
 }
 int index(Key k) {
     return static_cast<int>(k);
@@ -29,9 +29,6 @@ bool Input::pointerHeld() {
 }
 Vec2 Input::pointerPosition() {
     return snap().position;
-}
-bool Input::multiTouch() {
-    return snap().multiTouchEnabled;
 }
 void Input::setMultiTouch(bool enabled) {
     snap().multiTouchEnabled = enabled;
@@ -197,7 +194,7 @@ void Input::beginFrame() {
                 // What was held on the pad that left is let go.
                 padPlugged = false;
                 for (int b = 0; b < kPadButtonCount; ++b) {
-                    padsUp[b] = padsHeld[b];
+                    padsUp[b] = padsUp[b] || padsHeld[b];
                     padsHeld[b] = false;
                 }
                 std::fill(std::begin(padAxes), std::end(padAxes), 0.0f);

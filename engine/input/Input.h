@@ -120,7 +120,6 @@ class Input {
     static bool pointerUp();    // ... went up this frame
     static bool pointerHeld();
     static Vec2 pointerPosition();
-    static bool multiTouch();
     static void setMultiTouch(bool enabled);
     static const std::vector<Touch>& touches();
     static Vec3 acceleration();

@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #endif
 
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HostActivity.h"
-#include "engine/runtime/Engine.h"
 
 #ifndef __EMSCRIPTEN__
 extern char** environ;
@@ -43,7 +43,7 @@ void launch(const std::string& url) {
 #endif
 
 Application& app() {
-    return Engine::current().application();
+    return Current<Application>::get();
 }
 
 bool isWebLink(const std::string& url) {
@@ -55,13 +55,13 @@ bool isWebLink(const std::string& url) {
 }  // namespace
 
 void Application::quit() {
-    Engine::current().requestQuit();
+    app().requestQuit_();
 }
 bool Application::isEditor() {
     return app().devMode_;
 }
 bool Application::hostAttached() {
-    return Engine::current().host() != nullptr;
+    return app().host != nullptr;
 }
 bool Application::testMode() {
     return app().testModeOn;
@@ -73,7 +73,7 @@ const std::filesystem::path& Application::persistentDataPath() {
 void Application::openURL(const std::string& url) {
     Application& a = app();
     if (!isWebLink(url)) {
-        if (HostActivity* host = Engine::current().host(); host && host->offerLink(url)) {
+        if (a.host && a.host->offerLink(url)) {
             Log::info("not opened on the desktop: " + url);
             return;
         }

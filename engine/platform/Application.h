@@ -1,15 +1,21 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace sl {
 
+class HostActivity;
+
 // Quit, links, and what the game may ask about where it runs.
 class Application {
   public:
-    Application(std::filesystem::path dataFolder, bool devMode)
-        : dataFolder_(std::move(dataFolder)), devMode_(devMode) {}
+    // `requestQuit` ends the run that owns this application.
+    Application(std::filesystem::path dataFolder, bool devMode, std::function<void()> requestQuit)
+        : dataFolder_(std::move(dataFolder)),
+          devMode_(devMode),
+          requestQuit_(std::move(requestQuit)) {}
 
     static void quit();
     // Opens an http or https link in the desktop's browser when the program allows it
@@ -28,10 +34,12 @@ class Application {
     bool launchBrowser = false;
     bool testModeOn = false;
     std::vector<std::string> openedUrls;
+    HostActivity* host = nullptr;  // the attached host, if any (set with the engine's)
 
   private:
     std::filesystem::path dataFolder_;
     bool devMode_;
+    std::function<void()> requestQuit_;
 };
 
 }  // namespace sl

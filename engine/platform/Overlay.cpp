@@ -58,9 +58,10 @@ GameObject& screen(const std::string& name, Color background) {
 GameObject& toast(const std::string& name, const std::string& text) {
     GameObject& root = canvas(kToasts, kScreensOrder + 1, false);
     GameObject& t = World::current().keptScene().createObject(name, &root.transform());
-    place(t, {0.5f, 0}, {0, 120}, {1200, 120});
+    // Low enough to clear the main menu's lowest row of buttons.
+    place(t, {0.5f, 0}, {0, 68}, {1200, 84});
     paint(t, {0.1f, 0.1f, 0.11f, 0.88f}).raycastTarget = false;
-    label(t, "Text", text, 44, {0.5f, 0.5f}, {0, 0}, {1140, 110});
+    label(t, "Text", text, 36, {0.5f, 0.5f}, {0, 0}, {1140, 76});
     return t;
 }
 
@@ -110,7 +111,9 @@ Dialog dialog(const std::string& name, const std::string& text) {
     box(s, "Border", {0.5f, 0.5f}, {0, 0}, {1116, 576}, {0.85f, 0.62f, 0.16f, 1});
     GameObject& panel =
         box(s, "Panel", {0.5f, 0.5f}, {0, 0}, {1100, 560}, {0.16f, 0.17f, 0.19f, 1});
-    label(panel, "Text", text, 44, {0.5f, 1}, {0, -50}, {1000, 320});
+    // The text keeps above the row of buttons the callers put at the panel's lower edge: six
+    // lines of 36 fit.
+    label(panel, "Text", text, 36, {0.5f, 1}, {0, -20}, {1000, 340});
     return {&s, &panel};
 }
 

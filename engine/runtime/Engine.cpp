@@ -6,6 +6,7 @@
 #include "engine/content/BuildList.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -30,7 +31,6 @@ class ContentScenes : public SceneSource {
         return scene;
     }
     std::string nameAt(int buildIndex) const override { return list.nameAt(buildIndex); }
-    int sceneCount() const override { return static_cast<int>(list.scenes().size()); }
 
     SceneLoader loader;
     BuildList list;
@@ -39,6 +39,16 @@ class ContentScenes : public SceneSource {
 
 namespace {
 Engine* g_current = nullptr;
+
+// Makes `engine` (or none) the current engine, and its services the ones the static helpers of
+// the layers below reach.
+void makeCurrent(Engine* engine) {
+    g_current = engine;
+    Current<Input>::set(engine ? &engine->input() : nullptr);
+    Current<Resources>::set(engine ? &engine->resources() : nullptr);
+    Current<Audio>::set(engine ? &engine->audio() : nullptr);
+    Current<Application>::set(engine ? &engine->application() : nullptr);
+}
 
 std::vector<std::function<void()>>& startupHooks() {
     static std::vector<std::function<void()>> hooks;
@@ -49,9 +59,9 @@ std::vector<std::function<void()>>& startupHooks() {
 class CurrentEngine {
   public:
     explicit CurrentEngine(Engine& engine) : outer_(g_current), world_(engine.world()) {
-        g_current = &engine;
+        makeCurrent(&engine);
     }
-    ~CurrentEngine() { g_current = outer_; }
+    ~CurrentEngine() { makeCurrent(outer_); }
 
   private:
     Engine* outer_;
@@ -89,19 +99,26 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     preferences_ = std::make_unique<Preferences>(options_.profileDir.empty()
                                                      ? preferencesFileFor(options_.dataDir)
                                                      : options_.profileDir / "preferences.json");
-    application_ = std::make_unique<Application>(options_.dataDir, options_.devMode);
+    application_ = std::make_unique<Application>(options_.dataDir, options_.devMode,
+                                                 [this] { requestQuit(); });
     resources_ = std::make_unique<Resources>(options_.contentDir);
     audio_ = std::make_unique<Audio>(SoundBook::read(options_.contentDir / "sounds"));
     scenes_ = std::make_unique<ContentScenes>(options_.contentDir);
     world_ = std::make_unique<World>(clock_, *scenes_);
     Random::seed(options_.seed);
+    makeCurrent(this);
+}
+
+void Engine::setHost(HostActivity* host) {
+    host_ = host;
+    application_->host = host;
 }
 
 Engine::~Engine() {
     // The world goes first: its components' last steps may still use the services.
     world_.reset();
     preferences_->flush();  // what the last frames changed, now that nothing changes any more
-    g_current = previous_;
+    makeCurrent(previous_);
 }
 
 const BuildList& Engine::buildList() const {
@@ -119,9 +136,9 @@ void Engine::step() {
     // 2. A pending scene load.
     loadStep();
     // 3. UI pointer dispatch; widget listeners run here.
-    dispatchPointer(*this, pointer_);
-    takePointerForModals(*this);
-    dispatchFocus(*this, focus_);
+    dispatchPointer(*world_, pointer_);
+    takePointerForModals(*input_);
+    dispatchFocus(*world_, *input_, focus_);
     // 4. The platform stand-ins' timed answers and events, then the messages queued since the
     // last frame.
     if (host_) host_->update();

@@ -77,7 +77,7 @@ class Engine {
 
     // Platform stand-ins; null when none is attached.
     HostActivity* host() const { return host_; }
-    void setHost(HostActivity* host) { host_ = host; }
+    void setHost(HostActivity* host);
     AdsSdk* ads() const { return ads_; }
     void setAds(AdsSdk* ads) { ads_ = ads; }
 

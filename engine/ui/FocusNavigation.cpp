@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDispatch.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +18,8 @@ namespace {
 constexpr float kStickPush = 0.5f;  // how far the left stick goes before it moves the focus
 constexpr float kRingWidth = 4;     // screen pixels
 constexpr Color kRingColor{1.0f, 0.82f, 0.2f, 1};
-constexpr int kSliderSteps = 10;  // presses from one end of a slider to the other
+constexpr int kSliderSteps = 10;      // presses from one end of a slider to the other
+constexpr float kOutsideCone = 1e6f;  // screen pixels: more than any distance on a screen
 
 bool usable(const Selectable* s) {
     return s && s->isLive() && s->interactable;
@@ -49,9 +50,9 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
     for (Transform* c : o.transform().children()) collect(c->gameObject(), out);
 }
 
-std::vector<GameObject*> candidates(Engine& engine) {
+std::vector<GameObject*> candidates(World& world) {
     std::vector<GameObject*> all;
-    for (Canvas* c : reachableCanvases(engine)) collect(c->gameObject(), all);
+    for (Canvas* c : reachableCanvases(world)) collect(c->gameObject(), all);
     return all;
 }
 
@@ -112,24 +113,24 @@ void moveSlider(Slider& slider, FocusMove move) {
 
 // Whether the focus may stay where it is: a tile of a list that is moving may be out of sight
 // for a while.
-bool keepsFocus(Engine& engine, GameObject& o) {
+bool keepsFocus(World& world, GameObject& o) {
     if (!o.activeInHierarchy() || !focusableWidget(o)) return false;
-    if (tapReaches(engine, o)) return true;
+    if (tapReaches(world, o)) return true;
     ScrollView* list = listOf(o);
     return list && list->gameObject().activeInHierarchy();
 }
 }  // namespace
 
-bool tapReaches(Engine& engine, GameObject& widget) {
+bool tapReaches(World& world, GameObject& widget) {
     Rect r = rectOf(widget);
     // Panels kept out of sight beside the screen are no place a finger reaches.
     Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     return !r.empty() && screen.contains(r.center()) && focusableWidget(widget) &&
-           pressHandlerAt(engine, r.center()) == &widget;
+           pressHandlerAt(world, r.center()) == &widget;
 }
 
-bool tapWidget(Engine& engine, GameObject& widget) {
-    if (!tapReaches(engine, widget)) return false;
+bool tapWidget(World& world, GameObject& widget) {
+    if (!tapReaches(world, widget)) return false;
     ObjectId id = widget.id();
     if (auto* t = widget.getComponent<EventTrigger>(); t && t->isLive()) {
         t->pointerDown.invoke();
@@ -142,15 +143,15 @@ bool tapWidget(Engine& engine, GameObject& widget) {
     return true;
 }
 
-GameObject* nextFocus(Engine& engine, GameObject* from, FocusMove move) {
-    std::vector<GameObject*> all = candidates(engine);
+GameObject* nextFocus(World& world, GameObject* from, FocusMove move) {
+    std::vector<GameObject*> all = candidates(world);
     if (!from) {
         // The first focus: what a tap reaches nearest the middle of the screen.
         Vec2 middle{Screen::width() / 2.0f, Screen::height() / 2.0f};
         GameObject* best = nullptr;
         float bestDistance = 0;
         for (GameObject* o : all) {
-            if (!tapReaches(engine, *o)) continue;
+            if (!tapReaches(world, *o)) continue;
             Vec2 d = rectOf(*o).center() - middle;
             float distance = d.x * d.x + d.y * d.y;
             if (!best || distance < bestDistance) best = o, bestDistance = distance;
@@ -165,19 +166,19 @@ GameObject* nextFocus(Engine& engine, GameObject* from, FocusMove move) {
     for (GameObject* o : all) {
         if (o == from) continue;
         // Out of sight only a tile of the same list: the list brings it in.
-        if (!tapReaches(engine, *o) && !(fromList && listOf(*o) == fromList)) continue;
+        if (!tapReaches(world, *o) && !(fromList && listOf(*o) == fromList)) continue;
         Vec2 d = rectOf(*o).center() - at;
         float along = d.x * dir.x + d.y * dir.y;
         if (along < 1) continue;
         float across = std::fabs(d.x * dir.y - d.y * dir.x);
-        float score = along + 2 * across;
+        // Within 45 degrees of the direction before anything further round.
+        float score = along + 2 * across + (across > along ? kOutsideCone : 0);
         if (!best || score < bestScore) best = o, bestScore = score;
     }
     return best;
 }
 
-void dispatchFocus(Engine& engine, FocusState& state) {
-    Input& in = engine.input();
+void dispatchFocus(World& world, Input& in, FocusState& state) {
     bool touched = std::any_of(in.touchList.begin(), in.touchList.end(),
                                [](const Touch& t) { return t.phase == Touch::Phase::Began; });
     if ((in.down && !in.downByKeys) || touched) {
@@ -189,7 +190,7 @@ void dispatchFocus(Engine& engine, FocusState& state) {
     if (move == FocusMove::None && !activate && !state.ringShown) return;
 
     GameObject* focused = state.focused.get();
-    if (focused && !keepsFocus(engine, *focused)) {
+    if (focused && !keepsFocus(world, *focused)) {
         // Covered by a screen that showed over it: it gets the focus back when that goes.
         if (focused->activeInHierarchy()) state.covered = focused->id();
         focused = nullptr;
@@ -199,9 +200,9 @@ void dispatchFocus(Engine& engine, FocusState& state) {
         // The focus went with its screen (a closed panel, a new scene, a modal that showed):
         // while keys are in use it goes back to what the screen covered, else to the middle.
         GameObject* covered = state.covered.get();
-        focused = covered && tapReaches(engine, *covered)
+        focused = covered && tapReaches(world, *covered)
                       ? covered
-                      : nextFocus(engine, nullptr, FocusMove::None);
+                      : nextFocus(world, nullptr, FocusMove::None);
         if (focused == covered) state.covered = {};
     }
     state.focused = focused ? focused->id() : ObjectId{};
@@ -212,13 +213,13 @@ void dispatchFocus(Engine& engine, FocusState& state) {
         slider && (move == FocusMove::Left || move == FocusMove::Right)) {
         moveSlider(*slider, move);
     } else if (move != FocusMove::None) {
-        if (GameObject* next = nextFocus(engine, focused, move)) {
+        if (GameObject* next = nextFocus(world, focused, move)) {
             ScrollView* list = listOf(*focused);
-            if (list && !tapReaches(engine, *next)) dragListTowards(*list, *focused, *next);
+            if (list && !tapReaches(world, *next)) dragListTowards(*list, *focused, *next);
             state.focused = next->id();
         }
     } else if (activate) {
-        tapWidget(engine, *focused);
+        tapWidget(world, *focused);
     }
 }
 

@@ -12,7 +12,8 @@
 namespace sl {
 
 class DrawList;
-class Engine;
+class Input;
+class World;
 class GameObject;
 
 struct FocusState {
@@ -25,15 +26,15 @@ struct FocusState {
 enum class FocusMove { None, Up, Down, Left, Right };
 
 // Run once per frame after the pointer's dispatch; listeners of what it activates run here.
-void dispatchFocus(Engine& engine, FocusState& state);
+void dispatchFocus(World& world, Input& input, FocusState& state);
 // Whether a tap at the centre of `widget` would reach it (it is the topmost handler there,
 // active, usable and not clipped away).
-bool tapReaches(Engine& engine, GameObject& widget);
+bool tapReaches(World& world, GameObject& widget);
 // What a tap on `widget` does, when a tap would reach it: a button clicks, a toggle flips.
 // Returns whether it was reached.
-bool tapWidget(Engine& engine, GameObject& widget);
+bool tapWidget(World& world, GameObject& widget);
 // The widget that takes the focus from `from` (or from nothing) in a direction.
-GameObject* nextFocus(Engine& engine, GameObject* from, FocusMove move);
+GameObject* nextFocus(World& world, GameObject* from, FocusMove move);
 // The ring around the focused widget, while it shows.
 void drawFocusRing(const FocusState& state, DrawList& list);
 

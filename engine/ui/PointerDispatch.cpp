@@ -1,8 +1,8 @@
 #include "engine/ui/PointerDispatch.h"
 
 #include "engine/core/LiveList.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -95,20 +95,20 @@ void endDrag(PointerState& state) {
 }
 }  // namespace
 
-std::vector<Canvas*> reachableCanvases(Engine& engine) {
-    std::vector<Canvas*> all = Canvas::topLevel(&engine.world().keptScene());
+std::vector<Canvas*> reachableCanvases(World& world) {
+    std::vector<Canvas*> all = Canvas::topLevel(&world.keptScene());
     for (std::size_t i = all.size(); i-- > 0;)
         if (showsModal(*all[i])) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
     return all;
 }
 
-GameObject* pressHandlerAt(Engine& engine, Vec2 p) {
-    return handlerOf(uiObjectAt(engine, p.x, p.y));
+GameObject* pressHandlerAt(World& world, Vec2 p) {
+    return handlerOf(uiObjectAt(world, p.x, p.y));
 }
 
-GameObject* uiObjectAt(Engine& engine, float x, float y) {
+GameObject* uiObjectAt(World& world, float x, float y) {
     GameObject* top = nullptr;
-    for (Canvas* c : reachableCanvases(engine)) {
+    for (Canvas* c : reachableCanvases(world)) {
         GameObject* hit = nullptr;
         hitTest(c->gameObject(), {x, y}, hit);
         if (hit) top = hit;
@@ -116,7 +116,7 @@ GameObject* uiObjectAt(Engine& engine, float x, float y) {
     return top;
 }
 
-void dispatchPointer(Engine& engine, PointerState& state) {
+void dispatchPointer(World& world, PointerState& state) {
     // A captured widget that is gone since holds nothing.
     GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
@@ -124,7 +124,7 @@ void dispatchPointer(Engine& engine, PointerState& state) {
     Vec2 p = Input::pointerPosition();
 
     if (Input::pointerDown()) {
-        GameObject* hit = uiObjectAt(engine, p.x, p.y);
+        GameObject* hit = uiObjectAt(world, p.x, p.y);
         GameObject* target = handlerOf(hit);
         // A slider or scroll bar keeps its own drag.
         bool ownDrag =
@@ -150,15 +150,14 @@ void dispatchPointer(Engine& engine, PointerState& state) {
         state.pressed = {};
         if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
         // The pointer-up listeners may have destroyed it.
-        if (pressed.get() && handlerOf(uiObjectAt(engine, p.x, p.y)) == held) {
+        if (pressed.get() && handlerOf(uiObjectAt(world, p.x, p.y)) == held) {
             if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
             if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
         }
     }
 }
 
-void takePointerForModals(Engine& engine) {
-    Input& in = engine.input();
+void takePointerForModals(Input& in) {
     if (!in.down && !in.up && !in.held && in.touchList.empty()) return;
     for (Canvas* c : LiveList<Canvas>::all())
         if (c->isLive() && showsModal(*c)) in.pointerTaken = true;

@@ -7,24 +7,25 @@
 namespace sl {
 
 class Canvas;
-class Engine;
 class GameObject;
+class Input;
+class World;
 struct PointerState;
 
 // The UI's share of the pointer, run once per frame before any component: a press captures
 // the topmost widget under the pointer, a click needs the release on the same widget while it
 // is still interactable, a slider follows the pointer while pressed, and a press that moves
 // past the drag threshold drags the scroll view under it instead.
-void dispatchPointer(Engine& engine, PointerState& state);
+void dispatchPointer(World& world, PointerState& state);
 // Run after dispatchPointer: while a modal canvas shows, the rest of the frame sees no pointer.
-void takePointerForModals(Engine& engine);
+void takePointerForModals(Input& input);
 // The topmost UI object under a screen point that catches the pointer, or null.
-GameObject* uiObjectAt(Engine& engine, float x, float y);
+GameObject* uiObjectAt(World& world, float x, float y);
 // The object that would handle a press at a screen point: the first with a widget or an event
 // trigger from the topmost object there upwards, or null.
-GameObject* pressHandlerAt(Engine& engine, Vec2 p);
+GameObject* pressHandlerAt(World& world, Vec2 p);
 // The canvases the pointer can reach, from the first drawn: none below a modal one that shows.
-std::vector<Canvas*> reachableCanvases(Engine& engine);
+std::vector<Canvas*> reachableCanvases(World& world);
 
 }  // namespace sl
 

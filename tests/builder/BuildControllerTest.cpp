@@ -107,6 +107,81 @@ TEST(BuildController, EveryCategoryButtonOpensItsListInTheDrillsToo) {
     }
 }
 
+// The four states of build mode, told by the flags, the label and "CanvasInt".
+struct BuildState {
+    bool building, items, extra;
+    const char* label;
+    int canvas;
+};
+constexpr BuildState kHandlingState{false, false, false, "", 0};
+constexpr BuildState kBuildingState{true, false, false, "FINISH", 3};
+constexpr BuildState kPartList{false, true, false, "BACK", 4};
+constexpr BuildState kExtraList{false, false, true, "BACK", 4};
+
+void expectState(BuilderPlay& play, const BuildState& s) {
+    EXPECT_EQ(play.controller().isBuilding, s.building);
+    EXPECT_EQ(play.controller().isItemsShowing, s.items);
+    EXPECT_EQ(play.controller().isItemsExtraShowing, s.extra);
+    EXPECT_EQ(play.label(), s.label);
+    EXPECT_EQ(play.canvasInt(), s.canvas);
+}
+
+// An extra list is opened by a button bound to ShowExtraItemSeleced; the muzzle list serves as
+// one here. Whatever way the lists are left, the last finish reaches handling and the gun fires.
+TEST(BuildController, AnExtraListIsAListAndEveryWayOutOfItEndsInAGunThatFires) {
+    struct Step {
+        const char* action;  // "build", "stock", "extra"
+        BuildState after;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"extra list, back to its part list, building, handling",
+         {{"build", kBuildingState},
+          {"stock", kPartList},
+          {"extra", kExtraList},
+          {"build", kPartList},
+          {"build", kBuildingState},
+          {"build", kHandlingState}}},
+        {"extra list straight from building",
+         {{"build", kBuildingState},
+          {"extra", {true, false, true, "FINISH", 3}},
+          {"build", {true, true, false, "FINISH", 3}},
+          {"build", kHandlingState}}},
+        {"the part list's button again after the extra list",
+         {{"build", kBuildingState},
+          {"stock", kPartList},
+          {"extra", kExtraList},
+          {"build", kPartList},
+          {"stock", kPartList},
+          {"stock", kBuildingState},
+          {"build", kHandlingState}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuilderPlay play("ak47");
+        auto& shot = play.component<Shot>("ak47 parts");
+        play.advance(1.5);  // the gun is ready after its start-up
+        auto& extra = play.component<StateMachine>(BuilderPlay::list("Muzzle List"));
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.action);
+            std::string action = step.action;
+            if (action == "build")
+                play.finish();
+            else if (action == "stock")
+                play.category("Stock List");
+            else
+                play.controller().ShowExtraItemSeleced(&extra);
+            play.frames(1);
+            expectState(play, step.after);
+        }
+        int before = shot.countt;
+        play.hold("ak47 parts/pivot/recoil/trigger", 0.3);
+        EXPECT_LT(shot.countt, before);
+    }
+}
+
 // The handling controls at the bottom step aside while building and come back on leaving; one
 // the gun never shows (the revolver's fire-mode button) stays hidden.
 TEST(BuildController, TheLowControlsStepAsideWhileBuildingAndComeBack) {

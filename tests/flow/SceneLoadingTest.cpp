@@ -158,4 +158,29 @@ TEST(DrillLevels, TheDrillsButtonGoesThroughTheLoadingSceneAndEscapeShowsTheProg
     EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
 }
 
+// The drill scenes keep their "ScreenManager" across the switch to finish the load; visits do
+// not pile them up, and the last one still takes the player out through the loading scene.
+TEST(DrillLevels, EveryVisitLeavesNoScreenManagerBehind) {
+    sl::test::Play play;
+    auto kept = [&] {
+        int n = 0;
+        for (sl::GameObject* root : play.engine().world().keptScene().roots())
+            if (root->name() == "ScreenManager" && !root->destroyed()) ++n;
+        return n;
+    };
+    for (const char* drill : {"1", "2", "3", "1", "2"}) {
+        SCOPED_TRACE(drill);
+        play.load(drill);
+        play.frames(1);
+        EXPECT_EQ(kept(), 1) << "the drill's own, kept from its first frame";
+        play.tap("Drill/Drills");
+        play.advance(0.2);
+        EXPECT_EQ(sl::SceneManager::activeSceneName(), "LoadingScreen");
+        play.advance(2.5);
+        EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
+        EXPECT_EQ(kept(), 0);
+    }
+    EXPECT_TRUE(play.log().errors().empty());
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
-// Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in the normal view (through a
-// shot's recoil, with the whole gun) and zoomed in (the parts a player touches), no drawn part
-// overlaps a drawn control; in build mode with each list open (also in the portrait
-// letterbox), neither the gun nor a control lies under the list or the category bar. Rectangles
-// come from the loaded scene after its frames have run.
+// Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in either hand's layout, in the
+// normal view (through a shot's recoil, with the whole gun) and zoomed in (the parts a player
+// touches), no drawn part overlaps a drawn control; in build mode with each list open (also in
+// the portrait letterbox), neither the gun nor a control lies under the list or the category
+// bar. Rectangles come from the loaded scene after its frames have run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/Preferences.h"
 #include "engine/ui/CameraFit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -98,16 +99,21 @@ std::string clashes(const std::vector<Drawn>& parts, const std::vector<Drawn>& c
     return out.str();
 }
 
-class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape>> {
+void leftHanded(Play& p) {
+    p.engine().preferences().setInt("left handed", 1);
+}
+
+class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, bool>> {
   protected:
     std::string gunName() const { return std::get<0>(GetParam()); }
+    bool left() const { return std::get<2>(GetParam()); }
     PlayOptions shaped() const {
         PlayOptions o;
         o.width = std::get<1>(GetParam()).width;
         o.height = std::get<1>(GetParam()).height;
         return o;
     }
-    gun_test::GunScene gun{gunName(), shaped()};
+    gun_test::GunScene gun{gunName(), shaped(), left() ? leftHanded : nullptr};
 };
 
 TEST_P(GunFraming, TheWholeGunStaysClearOfTheControlsThroughAShot) {
@@ -153,16 +159,17 @@ TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
 }
 
 // Build mode with a list open: the part list and the category bar, and the build button above.
-class BuildFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape>> {
+class BuildFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, bool>> {
   protected:
     std::string gunName() const { return std::get<0>(GetParam()); }
+    bool left() const { return std::get<2>(GetParam()); }
     PlayOptions shaped() const {
         PlayOptions o;
         o.width = std::get<1>(GetParam()).width;
         o.height = std::get<1>(GetParam()).height;
         return o;
     }
-    gun_test::GunScene gun{gunName(), shaped()};
+    gun_test::GunScene gun{gunName(), shaped(), left() ? leftHanded : nullptr};
 };
 
 // The build canvas's bars and the open list, as drawn rectangles.
@@ -201,18 +208,20 @@ constexpr Shape kBuildShapes[] = {
 
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, BuildFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),
-                                            ::testing::ValuesIn(kBuildShapes)),
+                                            ::testing::ValuesIn(kBuildShapes), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
+                                    std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) ? "_left" : "");
                          });
 
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, GunFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),
-                                            ::testing::ValuesIn(kShapes)),
+                                            ::testing::ValuesIn(kShapes), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
+                                    std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) ? "_left" : "");
                          });
 
 }  // namespace

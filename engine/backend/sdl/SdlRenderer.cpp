@@ -11,11 +11,6 @@
 
 namespace sl {
 namespace {
-bool isSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
 constexpr float kShakeAmplitude = 0.012f;  // of the picture's height
 constexpr int kDotSide = 64;               // the soft dot's texture
 
@@ -52,11 +47,10 @@ bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer),
-      target_(target),
-      bakesFades_(isSoftware(renderer)),
-      svgs_(renderer),
-      texts_(renderer) {}
+    : renderer_(renderer), target_(target), svgs_(renderer), texts_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_.texture) SDL_DestroyTexture(softCircle_.texture);
@@ -78,11 +72,11 @@ void SdlRenderer::draw(Engine& engine) {
     long scene = engine.world().scenesActivated();
     execute(list_, engine.resources(), engine.clock().realTime,
             !prepareAfterFirstFrame_ || scene == drawnScene_);
-    // What the last scene drew and this one does not is not drawn again soon: a headless run
-    // that draws only its screenshots would otherwise keep every scene's rasters to its end.
+    // What the last scene drew and this one does not is not drawn again soon: of its rasters
+    // only a gun's worth stays (for a way back), of its labels none.
     if (scene != drawnScene_) {
         if (drawnScene_ != 0) {
-            svgs_.releaseUndrawn();
+            svgs_.leaveScene();
             texts_.releaseUndrawn();
         }
         drawnScene_ = scene;
@@ -153,7 +147,10 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 }
 
 SDL_Surface* SdlRenderer::directTarget(int outW, int outH) const {
-    if (!isSoftware(renderer_) || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        SDL_GetRenderTarget(renderer_))
+        return nullptr;
     SDL_Surface* surface = target_;
     if (!surface)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
@@ -197,13 +194,16 @@ void SdlRenderer::setClip(const Rect* screen) {
 }
 
 void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
-    // Translucent pictures are drawn from copies with their fade baked in (see SvgTextures).
+    // Translucent pictures are drawn from copies with their fade baked in (see SvgTextures),
+    // by a software renderer only: a graphics card modulates as it draws, for nothing, and the
+    // copies would only take its memory.
     Uint8 alpha = byte(c.color.a);
     if (SvgTextures::fadeLevel(alpha) == 0) return;
+    const Uint8 baked = software_ ? alpha : Uint8{255};
     Color opaque = c.color;
     opaque.a = 1;
     if (c.texture.empty()) {
-        const Raster* dot = softCircle(bakesFades_ ? alpha : Uint8{255});
+        const Raster* dot = softCircle(baked);
         if (dot && c.kind == DrawCommand::Kind::Quad)
             drawTexture(*dot, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
         return;
@@ -216,8 +216,8 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
     // Drawn straight into the target, a picture takes its fade as it is drawn, from the unfaded
     // raster: no faded copy is made for it.
-    const Raster* raster = svgs_.get(resources, c.texture, ppt,
-                                     direct_ || !bakesFades_ ? Uint8{255} : alpha, c.changing);
+    const Raster* raster =
+        svgs_.get(resources, c.texture, ppt, direct_ ? Uint8{255} : baked, c.changing);
     if (raster && c.kind == DrawCommand::Kind::Quad)
         drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
 }

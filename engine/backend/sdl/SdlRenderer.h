@@ -73,15 +73,12 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     SDL_Surface* direct_ = nullptr;  // directTarget() of the frame being drawn
-    // Whether translucent pictures are drawn from faded copies: only SDL's software renderer
-    // blends those faster; a graphics card (or the browser's WebGL) fades as it draws, and a
-    // copy made at every new fade level would cost it a texture upload.
-    bool bakesFades_;
     SvgTextures svgs_;
     TextTextures texts_;
     Raster softCircle_;
     std::map<Uint8, Raster> fadedCircles_;  // by fade level
     DrawList list_;                         // the engine's frame, kept to reuse its storage
+    bool software_ = false;                 // SDL's software renderer: fades are baked into copies
     bool prepareAfterFirstFrame_ = false;
     long drawnScene_ = 0;  // World::scenesActivated() at the last frame drawn
 

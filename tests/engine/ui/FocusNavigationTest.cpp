@@ -40,9 +40,9 @@ TEST(FocusNavigation, EachControlOfTheMenusLeadsToItsNeighbourInEachDirection) {
         {"Main", "Canvas/Guns/Colt Button", "Info Button", "p3 Button", "Bush Button",
          "Sar Button"},
         {"Main", "Canvas/Guns/Ak47 Button", "Info Button", "ShotGun Button", "-", "Bush Button"},
-        {"Main", "Canvas/Guns/Glock Button", "Sar Button", "Level 3", "Master Button",
-         "Dragunov Button"},
-        {"Main", "Canvas/Levels/Level 1", "p3 Button", "-", "p3 Button", "Level 2"},
+        // The malfunction drills 4-8 sit at the row's right end, under the Glock.
+        {"Main", "Canvas/Guns/Glock Button", "Sar Button", "Level 5", "Master Button", "Level 8"},
+        {"Main", "Canvas/Levels/Level 1", "p3 Button", "-", "ShotGun Button", "Level 2"},
         {"ak47", "Controls/Reload Button", "Back Button", "Fire Mode Button", "-", "Build Button"},
         {"ak47", "Controls/Back Button", "-", "Reload Button", "-", "Options Button"},
         {"ak47", "Controls/Fire Mode Button", "Reload Button", "Zoom Button", "-", "Fire Button"},
@@ -54,7 +54,7 @@ TEST(FocusNavigation, EachControlOfTheMenusLeadsToItsNeighbourInEachDirection) {
         play.load(c.scene);
         play.advance(0.5);
         sl::GameObject* from = &play.object(c.from);
-        sl::Engine& e = play.engine();
+        sl::World& e = play.engine().world();
         EXPECT_EQ(nameOf(sl::nextFocus(e, from, FocusMove::Up)), c.up);
         EXPECT_EQ(nameOf(sl::nextFocus(e, from, FocusMove::Down)), c.down);
         EXPECT_EQ(nameOf(sl::nextFocus(e, from, FocusMove::Left)), c.left);
@@ -126,14 +126,14 @@ TEST(FocusNavigation, TheKeysWalkAListTileByTileAndEnterPagesToTheFocusedOne) {
     play.tap("Build Controller/Categories/Finish Category");
     play.advance(0.5);
     const std::string content = "Build Controller/Finish List/Viewport/Content/";
-    sl::Engine& e = play.engine();
+    sl::World& e = play.engine().world();
     sl::GameObject& camo = play.object(content + "Camo");
     // Along the list from the centred tile: every tile, those out of sight too.
     std::vector<std::string> tiles;
     for (sl::GameObject* at = &camo; at && at->transform().parent() == camo.transform().parent();
          at = sl::nextFocus(e, at, FocusMove::Left))
         tiles.push_back(at->name());
-    EXPECT_EQ(tiles, (std::vector<std::string>{"Camo", "Wood", "Tan", "Black"}));
+    EXPECT_EQ(tiles, (std::vector<std::string>{"Camo", "Wood", "Tan", "Standard"}));
     // The keys walk there, and Enter brings the focused tile to the middle as a tap does.
     const sl::FocusState& focus = play.engine().focus();
     play.key(sl::Key::Up);

@@ -47,7 +47,7 @@ TEST(Mask, ATileTakesThePointerOnlyWhereEveryMaskAroundItShowsIt) {
         EXPECT_EQ(clicks - before, c.clicks) << c.where;
     }
     // The viewport's hidden image still catches the pointer where no tile is.
-    EXPECT_EQ(uiObjectAt(play.engine(), 640 - 100, 360), &play.object("Canvas/Viewport"));
+    EXPECT_EQ(uiObjectAt(play.engine().world(), 640 - 100, 360), &play.object("Canvas/Viewport"));
 }
 
 TEST(Mask, WithoutARectangleItSaysSoAndClipsNothing) {

@@ -1,8 +1,9 @@
-#include "menus/HostBridge.h"
+#include "bridges/Host.h"
 
+#include "bridges/AdsManager.h"
 #include "bridges/Constant.h"
 
-namespace bridge {
+namespace host {
 namespace {
 Constant* constant() {
     return Constant::instance;
@@ -42,4 +43,10 @@ void exit() {
 void moreGame() {
     if (Constant* c = constant()) c->moreGame();
 }
-}  // namespace bridge
+void wuchu() {
+    if (Constant* c = constant()) c->wuchu();
+}
+void ShowOnBuildFinish() {
+    if (AdsManager::instance) AdsManager::instance->ShowOnBuildFinish();
+}
+}  // namespace host
