@@ -11,6 +11,7 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/ScriptShorthands.h"
+#include "engine/core/Decimal.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,7 @@ class ScriptLine {
         if (!more()) return missing();
         std::string_view w = view(words_[next_]);
         double v = 0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        auto [end, ec] = readDecimal(w.data(), w.data() + w.size(), v);
         if (ec != std::errc() || end != w.data() + w.size() || !(v >= lo && v <= hi))
             return outOfRange(name, "a number", lo, hi, unit);
         return take(v);
@@ -242,7 +243,7 @@ std::string opName(int op) {
 }
 
 bool isNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = readDecimal(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
