@@ -1,13 +1,12 @@
 #include "gun/GunFacing.h"
 
-#include <cmath>
-
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
+#include "gun/CameraZoom.h"
 #include "gun/Lookup.h"
 
 SL_COMPONENT(GunFacing);
@@ -35,12 +34,17 @@ void GunFacing::onSetup() {
     });
 }
 
-// The mirror is the parts root's own x scale turned negative: every part, collider and
-// effect below it follows, and the camera frames the gun from its drawn parts as before.
+// The mirror is the parts root's own x scale turned negative, so every part, collider and
+// effect below it follows; it reflects across the camera's first position, where the scene
+// centres the gun, so the gun stays where the camera frames it.
 void GunFacing::apply(bool left) {
     sl::GameObject* parts = partsRoot();
     if (!parts) return;
-    sl::Vec3 s = parts->transform().localScale();
-    s.x = left ? -std::fabs(s.x) : std::fabs(s.x);
-    parts->transform().setLocalScale(s);
+    sl::Transform& t = parts->transform();
+    sl::Vec3 s = t.localScale();
+    if ((s.x < 0) == left) return;
+    const float axis = CameraZoom::instance ? CameraZoom::instance->startPosOld.x : 0;
+    sl::Vec3 at = t.position();
+    t.setPosition({2 * axis - at.x, at.y, at.z});
+    t.setLocalScale({-s.x, s.y, s.z});
 }

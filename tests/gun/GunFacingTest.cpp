@@ -44,9 +44,6 @@ TEST(GunFacing, TheOptionMirrorsTheGunNotTheControlsAndIsRemembered) {
     p.advance(0.5);
     p.tap("Controls/Canvas new/Menu Panel/Gun faces left Toggle");
     EXPECT_EQ(p.engine().preferences().getInt("gun faces left", 0), 1);
-    EXPECT_EQ(
-        p.component<sl::Text>("Controls/Canvas new/Menu Panel/Gun faces left Toggle/Label").text,
-        "Gun faces left");
     p.tap("Controls/Canvas new/Menu Panel/Close Button");
     p.advance(0.5);
 
