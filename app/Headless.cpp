@@ -92,6 +92,7 @@ int runCheck(const Options& o, int framesPerScene) {
         Options each = o;
         each.scene = scene;  // each scene alone, without the start-up chain
         each.dataDir = (folder.path / "files").string();
+        each.profile.clear();  // the preferences beside that folder, not a player's
         sl::LogCapture log;
         sl::Log::setQuiet(true);
         std::string now;

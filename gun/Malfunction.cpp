@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundSource.h"
-#include "engine/backend/headless/Script.h"
 #include "engine/content/Registry.h"
+#include "engine/content/ScriptShorthands.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -23,9 +23,11 @@
 SL_COMPONENT(Malfunction);
 
 // Scripts force the next shot's jam: `jam stovepipe`.
-[[maybe_unused]] static const bool kJamVerb = sl::Script::addShorthand(
-    "jam", "jam KIND (dud, stovepipe, failure-to-feed, double-feed, short-stroke)",
-    "set Malfunction Malfunction.jam", 1);
+[[maybe_unused]] static const bool kJamVerb =
+    sl::addScriptShorthand({"jam",
+                            "jam KIND (dud, stovepipe, failure-to-feed, double-feed, short-stroke)",
+                            {"set", "Malfunction", "Malfunction.jam"},
+                            1});
 
 Malfunction* Malfunction::instance = nullptr;
 
@@ -49,9 +51,6 @@ constexpr Odds kMagazineOdds[] = {{Kind::Dud, 0.25f},
                                   {Kind::Stovepipe, 0.35f},
                                   {Kind::FailureToFeed, 0.25f},
                                   {Kind::DoubleFeed, 0.15f}};
-
-constexpr Kind kKinds[] = {Kind::Dud, Kind::Stovepipe, Kind::FailureToFeed, Kind::DoubleFeed,
-                           Kind::ShortStroke};
 
 // The double feed's clearing, step by step.
 enum DoubleFeedStep { Jammed, LockedBack, MagazineOut, RackedOnce, RackedTwice, MagazineIn };
@@ -106,7 +105,7 @@ const char* Malfunction::nameOf(Kind k) {
 }
 
 bool Malfunction::kindNamed(const std::string& name, Kind& out) {
-    for (Kind k : kKinds)
+    for (Kind k : Malfunction::kKinds)
         if (name == nameOf(k)) return out = k, true;
     return false;
 }

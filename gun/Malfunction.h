@@ -27,6 +27,8 @@ class Shot;
 class Malfunction : public sl::Component {
   public:
     enum class Kind { None, Dud, Stovepipe, FailureToFeed, DoubleFeed, ShortStroke };
+    static constexpr Kind kKinds[] = {Kind::Dud, Kind::Stovepipe, Kind::FailureToFeed,
+                                      Kind::DoubleFeed, Kind::ShortStroke};
 
     // Editor values.
     // With the option on, a shot fails once in this many on average; a gun of the roster takes

@@ -313,6 +313,12 @@ TEST(BadInput, EachProfileKeepsItsOwnPreferences) {
     EXPECT_FALSE(fs::exists(shared / "preferences.json")) << "not beside the data folder";
     EXPECT_TRUE(fs::is_regular_file(two / "preferences.json"));
     EXPECT_TRUE(fs::is_directory(two / "files"));
+    // Checking content plays every scene on folders of its own, never on a player's profile.
+    const fs::path player = dir.path() / "player";
+    Outcome check =
+        runProgram({"--profile", player.string(), "check", "--frames", "1"}, {}, dir.path());
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_FALSE(fs::exists(player));
 }
 
 }  // namespace

@@ -298,6 +298,17 @@ TEST(Malfunctions, StatisticsOutliveARestart) {
     EXPECT_EQ(prefs.getInt("malfunction glock met"), 1);
     EXPECT_EQ(prefs.getInt("malfunction glock cleared"), 1);
     EXPECT_FLOAT_EQ(prefs.getFloat("malfunction glock best stovepipe"), best);
+    // The options menu's foot shows them.
+    again.engine().preferences().setString("lang", "en");
+    again.load("glock");
+    again.tap("Controls/Options Button");
+    again.advance(1);
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "Rounds 2   Malfunctions 1   Cleared 1   Best stovepipe %.2f s",
+                  static_cast<double>(best));
+    EXPECT_EQ(again.component<sl::Text>("Controls/Canvas new/Menu Panel/Malfunction Stats").text,
+              line);
 }
 
 struct DrillCase {

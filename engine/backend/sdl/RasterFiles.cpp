@@ -46,15 +46,22 @@ std::uint64_t keyOf(std::string_view svg) {
 }
 
 // Eight bytes at a time: a torn or damaged file shows, at a small part of rasterizing's cost.
-std::uint64_t checksumOf(const std::vector<char>& pixels) {
+// The pixels of a 32-bit surface, row by row.
+std::uint64_t checksumOf(const SDL_Surface* s) {
     std::uint64_t hash = kFnvBasis;
-    std::size_t whole = pixels.size() / 8 * 8;
-    for (std::size_t i = 0; i < whole; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, pixels.data() + i, 8);
-        hash = (hash ^ word) * kFnvPrime;
+    const std::size_t rowBytes = static_cast<std::size_t>(s->w) * 4;
+    for (int y = 0; y < s->h; ++y) {
+        const char* row =
+            static_cast<const char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        std::size_t whole = rowBytes / 8 * 8;
+        for (std::size_t i = 0; i < whole; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + i, 8);
+            hash = (hash ^ word) * kFnvPrime;
+        }
+        hash = fnv(hash, row + whole, rowBytes - whole);
     }
-    return fnv(hash, pixels.data() + whole, pixels.size() - whole);
+    return hash;
 }
 
 std::filesystem::path fromEnv(const char* name) {
@@ -90,30 +97,28 @@ SDL_Surface* RasterFiles::load(std::string_view svg, int width, int height) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     Header h{};
-    const std::size_t bytes =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    std::vector<char> pixels(bytes);
-    bool whole = in.read(reinterpret_cast<char*>(&h), sizeof h) &&
-                 in.read(pixels.data(), static_cast<std::streamsize>(bytes)) &&
-                 in.peek() == std::char_traits<char>::eof();
-    SDL_Surface* surface = nullptr;
-    if (whole && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.key == keyOf(svg) &&
-        h.width == static_cast<std::uint32_t>(width) &&
-        h.height == static_cast<std::uint32_t>(height) && SDL_BITSPERPIXEL(h.format) == 32 &&
-        h.checksum == checksumOf(pixels))
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, h.format);
+    bool fits = in.read(reinterpret_cast<char*>(&h), sizeof h) &&
+                std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.key == keyOf(svg) &&
+                h.width == static_cast<std::uint32_t>(width) &&
+                h.height == static_cast<std::uint32_t>(height) && SDL_BITSPERPIXEL(h.format) == 32;
+    // Read straight into the surface: no second copy of the pixels, even for a moment.
+    SDL_Surface* surface =
+        fits ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, h.format) : nullptr;
+    bool whole = surface != nullptr;
+    for (int y = 0; whole && y < height; ++y)
+        whole = static_cast<bool>(in.read(
+            static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+            static_cast<std::streamsize>(width) * 4));
+    whole =
+        whole && in.peek() == std::char_traits<char>::eof() && h.checksum == checksumOf(surface);
     in.close();
     std::error_code ec;
-    if (!surface) {
+    if (!whole) {
         // Unusable (torn, damaged, from another rasterizer or of another size): made again.
+        SDL_FreeSurface(surface);
         std::filesystem::remove(file, ec);
         return nullptr;
     }
-    for (int y = 0; y < height; ++y)
-        std::memcpy(
-            static_cast<char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-            pixels.data() + static_cast<std::size_t>(y) * width * 4,
-            static_cast<std::size_t>(width) * 4);
     // Recently used: the budget lets older ones go first.
     std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
     ++loaded_;
@@ -122,20 +127,13 @@ SDL_Surface* RasterFiles::load(std::string_view svg, int width, int height) {
 
 void RasterFiles::store(std::string_view svg, SDL_Surface* raster) {
     if (folder_.empty() || failed_ || !raster || raster->format->BytesPerPixel != 4) return;
-    const std::size_t rowBytes = static_cast<std::size_t>(raster->w) * 4;
-    std::vector<char> pixels(rowBytes * static_cast<std::size_t>(raster->h));
-    for (int y = 0; y < raster->h; ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * rowBytes,
-                    static_cast<const char*>(raster->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * raster->pitch,
-                    rowBytes);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.key = keyOf(svg);
     h.width = static_cast<std::uint32_t>(raster->w);
     h.height = static_cast<std::uint32_t>(raster->h);
     h.format = raster->format->format;
-    h.checksum = checksumOf(pixels);
+    h.checksum = checksumOf(raster);
 
     // A temporary file renamed over the target, so a reader sees a whole file or none. It is
     // not flushed to disk: after a crash a torn file fails its checks and is made again.
@@ -147,7 +145,10 @@ void RasterFiles::store(std::string_view svg, SDL_Surface* raster) {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+        for (int y = 0; y < raster->h; ++y)
+            out.write(static_cast<const char*>(raster->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * raster->pitch,
+                      static_cast<std::streamsize>(raster->w) * 4);
         if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
     }
     if (!ec) std::filesystem::rename(temp, file, ec);

@@ -47,7 +47,10 @@ bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target), svgs_(renderer), texts_(renderer) {}
+    : renderer_(renderer), target_(target), svgs_(renderer), texts_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_.texture) SDL_DestroyTexture(softCircle_.texture);
@@ -69,11 +72,11 @@ void SdlRenderer::draw(Engine& engine) {
     long scene = engine.world().scenesActivated();
     execute(list_, engine.resources(), engine.clock().realTime,
             !prepareAfterFirstFrame_ || scene == drawnScene_);
-    // What the last scene drew and this one does not is not drawn again soon: a headless run
-    // that draws only its screenshots would otherwise keep every scene's rasters to its end.
+    // What the last scene drew and this one does not is not drawn again soon: of its rasters
+    // only a gun's worth stays (for a way back), of its labels none.
     if (scene != drawnScene_) {
         if (drawnScene_ != 0) {
-            svgs_.releaseUndrawn();
+            svgs_.leaveScene();
             texts_.releaseUndrawn();
         }
         drawnScene_ = scene;
@@ -191,13 +194,16 @@ void SdlRenderer::setClip(const Rect* screen) {
 }
 
 void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
-    // Translucent pictures are drawn from copies with their fade baked in (see SvgTextures).
+    // Translucent pictures are drawn from copies with their fade baked in (see SvgTextures),
+    // by a software renderer only: a graphics card modulates as it draws, for nothing, and the
+    // copies would only take its memory.
     Uint8 alpha = byte(c.color.a);
     if (SvgTextures::fadeLevel(alpha) == 0) return;
+    const Uint8 baked = software_ ? alpha : Uint8{255};
     Color opaque = c.color;
     opaque.a = 1;
     if (c.texture.empty()) {
-        const Raster* dot = softCircle(alpha);
+        const Raster* dot = softCircle(baked);
         if (dot && c.kind == DrawCommand::Kind::Quad)
             drawTexture(*dot, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
         return;
@@ -211,7 +217,7 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     // Drawn straight into the target, a picture takes its fade as it is drawn, from the unfaded
     // raster: no faded copy is made for it.
     const Raster* raster =
-        svgs_.get(resources, c.texture, ppt, direct_ ? Uint8{255} : alpha, c.changing);
+        svgs_.get(resources, c.texture, ppt, direct_ ? Uint8{255} : baked, c.changing);
     if (raster && c.kind == DrawCommand::Kind::Quad)
         drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
 }

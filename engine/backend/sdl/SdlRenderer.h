@@ -78,6 +78,7 @@ class SdlRenderer {
     Raster softCircle_;
     std::map<Uint8, Raster> fadedCircles_;  // by fade level
     DrawList list_;                         // the engine's frame, kept to reuse its storage
+    bool software_ = false;                 // SDL's software renderer: fades are baked into copies
     bool prepareAfterFirstFrame_ = false;
     long drawnScene_ = 0;  // World::scenesActivated() at the last frame drawn
 

@@ -250,25 +250,35 @@ void SvgTextures::endFrame() {
         });
         std::erase_if(s.wanted, [this](const auto& w) { return w.second.last < frame_ - 1; });
     }
-    while (bytes_ > budget_) {
+    if (bytes_ <= budget_) return;
+    // What the frame just drawn uses stays, even past the budget.
+    std::size_t drawn = bytes_ - bytesDrawnBefore(frame_ - 1);
+    dropOldestDrawnBefore(frame_ - 1, budget_ > drawn ? budget_ - drawn : 0);
+}
+
+void SvgTextures::leaveScene() {
+    dropOldestDrawnBefore(frame_ - 1, otherScenesBudget_);
+}
+
+std::size_t SvgTextures::bytesDrawnBefore(long frame) const {
+    std::size_t total = 0;
+    for (const auto& [path, s] : sources_)
+        for (const Entry& e : s.rasters)
+            if (e.lastUsed < frame) total += e.bytes;
+    return total;
+}
+
+void SvgTextures::dropOldestDrawnBefore(long frame, std::size_t keep) {
+    for (std::size_t old = bytesDrawnBefore(frame); old > keep;) {
         std::list<Entry>* holder = nullptr;
         std::list<Entry>::iterator oldest;
         for (auto& [path, s] : sources_)
             for (auto it = s.rasters.begin(); it != s.rasters.end(); ++it)
                 if (!holder || it->lastUsed < oldest->lastUsed) holder = &s.rasters, oldest = it;
-        if (!holder || oldest->lastUsed >= frame_ - 1) break;
+        old -= oldest->bytes;
         destroy(*oldest);
         holder->erase(oldest);
     }
-}
-
-void SvgTextures::releaseUndrawn() {
-    for (auto& [path, s] : sources_)
-        std::erase_if(s.rasters, [this](Entry& e) {
-            if (e.lastUsed >= frame_ - 1) return false;
-            destroy(e);
-            return true;
-        });
 }
 
 }  // namespace sl

@@ -39,6 +39,9 @@ struct Raster {
 class SvgTextures {
   public:
     static constexpr std::size_t kDefaultBudgetBytes = 24u << 20;
+    // What the scenes left behind may keep: a gun's rasters, so going back to the gun list and
+    // into the same gun again makes none anew.
+    static constexpr std::size_t kOtherScenesBudgetBytes = 4u << 20;
 
     explicit SvgTextures(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudgetBytes);
     ~SvgTextures();
@@ -60,9 +63,12 @@ class SvgTextures {
     // Drops the rasters no frame has used for a while, then the least recently used ones until
     // the rest fit the budget; call once per drawn frame.
     void endFrame();
-    // Drops every raster the last drawn frame did not draw: the scene that drew them is gone.
-    void releaseUndrawn();
+    // The last drawn frame was a new scene's first: of the rasters it did not draw, only the
+    // most recently drawn stay, within the other scenes' budget. A headless run that draws only
+    // its screenshots would otherwise keep every scene's rasters up to the whole budget.
+    void leaveScene();
     void setBudget(std::size_t bytes) { budget_ = bytes; }
+    void setOtherScenesBudget(std::size_t bytes) { otherScenesBudget_ = bytes; }
     // Rasters are taken from `files` when kept there and kept there when made; null: none.
     // `files` is not owned and must outlive this object.
     void setFiles(RasterFiles* files) { files_ = files; }
@@ -100,10 +106,15 @@ class SvgTextures {
     Entry* make(std::string_view path, Source& s, int width, int height);
     const Raster* fadedOf(Entry& e, Uint8 alpha);
     void destroy(Entry& e);
+    std::size_t bytesDrawnBefore(long frame) const;
+    // Drops the least recently drawn of the rasters last drawn before `frame` until those left
+    // take at most `keep` bytes.
+    void dropOldestDrawnBefore(long frame, std::size_t keep);
 
     SDL_Renderer* renderer_;
     RasterFiles* files_ = nullptr;
     std::size_t budget_;
+    std::size_t otherScenesBudget_ = kOtherScenesBudgetBytes;
     std::size_t bytes_ = 0;
     bool keepPixels_ = false;  // a software renderer: Raster::pixels are kept
     std::map<std::string, Source, std::less<>> sources_;

@@ -328,9 +328,11 @@ TEST(SvgRasters, ABudgetDropsTheLeastRecentlyDrawnFirst) {
     EXPECT_EQ(rasters.bytes(), k64 + k32);
 }
 
-// A new scene drops what the last one drew and it does not: a headless run draws only its
-// screenshots, so rasters kept for a few hundred drawn frames would stay to its end.
+// A new scene drops what the last one drew and it does not, but for the rasters within the
+// other scenes' budget: a headless run draws only its screenshots, so rasters kept for a few
+// hundred drawn frames would stay to its end.
 TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
+    screen.renderer().rasters().setOtherScenesBudget(0);
     const std::string gun = R"({"name": "gun", "components": [
         {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
     const std::string label =
@@ -347,6 +349,21 @@ TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
     play.loadText(scene(""));
     draw();
     EXPECT_EQ(screen.renderer().rasters().bytes(), 0u);
+}
+
+// Back to a scene left a moment ago (the gun list, then the same gun): its rasters are still
+// there, within the other scenes' budget, and none is made anew.
+TEST_F(Drawing, AWayBackToTheLastSceneMakesNoRasterAnew) {
+    const std::string gun = R"({"name": "gun", "components": [
+        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
+    play.loadText(scene(gun));
+    draw();
+    long made = screen.renderer().rasters().rastersMade();
+    play.loadText(scene(""));
+    draw();
+    play.loadText(scene(gun));
+    draw();
+    EXPECT_EQ(screen.renderer().rasters().rastersMade(), made);
 }
 
 TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {
