@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "menus/RewardController.h"
 
 SL_COMPONENT(InfoPanel);
@@ -15,6 +16,15 @@ void InfoPanel::describe(sl::Fields& f) {
     f.op("HideInfo", [this] { HideInfo(); });
     f.op("InfoLinkPrivacy", [this] { InfoLinkPrivacy(); });
     f.op("BackMainMenu", [this] { BackMainMenu(); });
+}
+
+void InfoPanel::onFrame() {
+    if (!sl::Input::keyDown(sl::Key::Escape)) return;
+    if (infoAnimator && infoAnimator->getBool("Show")) {
+        HideInfo();
+    } else {
+        BackMainMenu();
+    }
 }
 
 void InfoPanel::ShowInfo() {

@@ -9,6 +9,8 @@ class StateMachine;
 class InfoPanel : public sl::Component {
   public:
     void describe(sl::Fields& f) override;
+    // The back key closes the open info panel, or else goes back to the main menu.
+    void onFrame() override;
     void ShowInfo();
     void HideInfo();
     void InfoLinkPrivacy();

@@ -45,6 +45,10 @@ bool Input::keyDown(Key key) {
     return snap().keysDown[index(key)] ||
            (key == Key::Escape && snap().padsDown[index(PadButton::B)]);
 }
+void Input::takeKeyDown(Key key) {
+    snap().keysDown[index(key)] = false;
+    if (key == Key::Escape) snap().padsDown[index(PadButton::B)] = false;
+}
 bool Input::keyUp(Key key) {
     return snap().keysUp[index(key)] || (key == Key::Escape && snap().padsUp[index(PadButton::B)]);
 }

@@ -126,6 +126,9 @@ class Input {
     static bool keyDown(Key key);  // went down this frame
     static bool keyHeld(Key key);
     static bool keyUp(Key key);  // was released this frame
+    // A screen that answered this frame's press of `key`: the rest of the frame reads it as
+    // not pressed, so the screen behind does not answer it too.
+    static void takeKeyDown(Key key);
     // Any key of the list above went down this frame (a pad's button counts too).
     static bool anyKeyDown();
     // Whether a game controller is plugged in; its buttons and axes in this frame.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Overlay.h"
 #include "engine/ui/Widgets.h"
@@ -91,6 +92,11 @@ void SimulatedHost::update() {
         } else {
             countdown_->text = secondsLeft(videoEnds_ - now);
         }
+    }
+    // The back key answers the quit question No, as a phone's dialog takes it.
+    if (overlay::exists(question_) && Input::keyDown(Key::Escape)) {
+        Input::takeKeyDown(Key::Escape);
+        overlay::remove(question_);
     }
     if (now + 1e-9 >= toastEnds_) overlay::remove(toast_);
     if (!overlay::exists(toast_) && !toasts_.empty()) {

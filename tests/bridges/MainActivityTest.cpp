@@ -49,6 +49,17 @@ TEST(MainActivityTest, TheBackKeyAsksTheQuitQuestionAndYesQuits) {
     EXPECT_TRUE(d.play.engine().quitRequested());
 }
 
+TEST(MainActivityTest, TheBackKeyAnswersTheQuitQuestionNo) {
+    Desktop d;
+    d.play.key(sl::Key::Escape);
+    ASSERT_TRUE(d.host.showing("question"));
+    d.play.key(sl::Key::Escape);
+    d.play.frames(2);
+    EXPECT_FALSE(d.host.showing("question")) << "the second press answers it";
+    EXPECT_FALSE(d.play.engine().quitRequested());
+    EXPECT_EQ(d.host.count("alert"), 1) << "the answering press asks nothing again";
+}
+
 TEST(MainActivityTest, StoreLinksAreShownNotOpenedOnTheDesktop) {
     struct Case {
         const char* name;

@@ -136,6 +136,24 @@ TEST(InfoPanel, ShowHideAndBackReportTheirStates) {
     EXPECT_EQ(states(play), (std::vector<int>{3, 2, 3, 1}));
 }
 
+TEST(InfoPanel, TheBackKeyClosesTheOpenPanelThenGoesToTheMainMenu) {
+    sl::test::Play play;
+    answer(play, "oppo");
+    play.load("Main");
+    auto& machine = play.component<sl::StateMachine>("Canvas/Info Panel");
+    play.tap("Canvas/Info Button");
+    play.advance(0.3);
+    play.key(sl::Key::Escape);
+    play.frames(1);
+    EXPECT_FALSE(machine.getBool("Show"));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Main") << "the first press only closes";
+    play.advance(0.3);
+    play.key(sl::Key::Escape);
+    play.frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(states(play), (std::vector<int>{3, 2, 1}));
+}
+
 TEST(Levels, LevelOneOpensAndALockedLevelNeedsTheOneBefore) {
     sl::test::Play play;
     answer(play, "oppo");
