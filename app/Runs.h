@@ -13,6 +13,10 @@
 int runCheck(const Options& o, int framesPerScene);
 int runHeadless(const Options& o);
 int runWindowed(const Options& o);
+#ifdef __EMSCRIPTEN__
+// Starts the game in the page's canvas and returns; the browser runs its frames.
+int runInBrowser(const Options& o);
+#endif
 // Writes every clip of the content's sound book as a WAV file, and sounds.tsv, into `folder`.
 int runSounds(const Options& o, const std::string& folder);
 

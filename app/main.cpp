@@ -89,5 +89,8 @@ int main(int argc, char** argv) {
     o.contentDir = content->string();
     if (*check) return runCheck(o, checkFrames);
     if (*sounds) return runSounds(o, soundsFolder);
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) return runInBrowser(o);
+#endif
     return o.headless ? runHeadless(o) : runWindowed(o);
 }

@@ -2,7 +2,6 @@
 // tasks, against a bare loop making the same virtual calls and coroutine resumes.
 #include <benchmark/benchmark.h>
 
-#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -55,19 +54,19 @@ struct BareBusy : BareBase {
 struct BareTask {
     struct promise_type {
         BareTask get_return_object() {
-            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+            return {sl::co::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        sl::co::suspend_always initial_suspend() noexcept { return {}; }
+        sl::co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() {}
     };
-    std::coroutine_handle<promise_type> handle;
+    sl::co::coroutine_handle<promise_type> handle;
 };
 BareTask bareSpin(int& counter) {
     for (;;) {
         ++counter;
-        co_await std::suspend_always{};
+        co_await sl::co::suspend_always{};
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "menus/RewardController.h"
+#include "menus/UiSound.h"
 #include "persistence/SaveAndRestore.h"
 
 SL_COMPONENT_LIMITED(BuildController, sl::ComponentLimit::OnePerScene);
@@ -158,6 +159,7 @@ void BuildController::ShowItemSelected(sl::StateMachine* list) {
         currItemAni = list;
     }
     show(list);
+    ui_sound::play(isItemsShowing ? ui_sound::Cue::Close : ui_sound::Cue::Open);
     if (isItemsShowing) {
         ShowHideBuild();
         isItemsShowing = false;

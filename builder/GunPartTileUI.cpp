@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(GunPartTileUI);
 
@@ -54,9 +55,11 @@ void GunPartTileUI::fitIcon() {
 }
 
 void GunPartTileUI::OnButtonClicked() {
-    if (isActive_ && callback)
+    if (isActive_ && callback) {
+        ui_sound::play(ui_sound::Cue::Equip);
         callback();
-    else
+    } else {
         onClickedForNavigation_.invoke(*this);
+    }
     host::wuchu();
 }

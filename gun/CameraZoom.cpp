@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "gun/GunFacing.h"
 #include "menus/LocalizationManager.h"
 
 SL_COMPONENT(CameraZoom);
@@ -81,7 +82,11 @@ sl::FrameTask CameraZoom::zoom() {
     bool in = !isZoomed;
     isZoomed = in;
     float fromSize = in ? normalSize : zoomedSize, toSize = in ? zoomedSize : normalSize;
-    sl::Vec3 from = in ? startPos : endPos, to = in ? endPos : startPos;
+    // The view moves toward the part it shows, across the picture's middle when the gun
+    // faces left.
+    sl::Vec3 close = endPos;
+    close.x = startPos.x + GunFacing::sign() * (endPos.x - startPos.x);
+    sl::Vec3 from = in ? startPos : close, to = in ? close : startPos;
     co_await sl::interpolateRate(3 / duration, [=, this](float p) {
         mCamera->orthographicSize = sl::lerp(fromSize, toSize, p);
         transform().setPosition(sl::lerp(from, to, p));

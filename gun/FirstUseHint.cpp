@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "gun/GunFacing.h"
 #include "gun/Lookup.h"
 #include "gun/Malfunction.h"
 #include "gun/MenuScript.h"
@@ -117,10 +118,15 @@ void FirstUseHint::onAfterFrame() {
         const float bob = 14.0f * std::sin(static_cast<float>(sl::Time::realTime()) * 6.0f);
         const bool drag = next == "rack";
         arrow->spritePath = drag ? "ui/hint_drag" : "ui/hint_tap";
-        // Above a part that is tapped, pointing down; beside the slide, pointing back. The
-        // arrow hangs from the canvas's lower left, where screen points count from.
+        // Above a part that is tapped, pointing down; beside the slide, pointing back (to the
+        // right of it when the gun faces left). The arrow hangs from the canvas's lower left,
+        // where screen points count from.
+        const float back = GunFacing::sign();
         rect->anchoredPosition =
-            drag ? sl::Vec2{p.x + 40 + bob, p.y} : sl::Vec2{p.x, p.y + 90 + bob};
+            drag ? sl::Vec2{p.x + back * (40 + bob), p.y} : sl::Vec2{p.x, p.y + 90 + bob};
+        sl::Vec3 scale = rect->transform().localScale();
+        scale.x = drag ? back * std::fabs(scale.x) : std::fabs(scale.x);
+        rect->transform().setLocalScale(scale);
     }
     arrow->setEnabled(!shown.empty());
 }

@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/FocusNavigation.h"
 #include "engine/ui/Widgets.h"
+#include "gun/GunFacing.h"
 #include "gun/Lookup.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
@@ -112,7 +113,7 @@ void GunKeys::workAction() {
         startTask(gesture(part, {0, -kHammerThumb, 0}, kPullFrames));
     } else if (Repertir* action = Repertir::instance) {
         float travel = action->RepOffSetX + Repertir::horizontalLimitDefault + kOverpull;
-        startTask(gesture(part, {-travel, 0, 0}, kPullFrames));
+        startTask(gesture(part, {-travel * GunFacing::sign(), 0, 0}, kPullFrames));
     }
 }
 

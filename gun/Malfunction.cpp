@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundSource.h"
-#include "engine/backend/headless/Script.h"
 #include "engine/content/Registry.h"
+#include "engine/content/ScriptShorthands.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -23,9 +23,11 @@
 SL_COMPONENT(Malfunction);
 
 // Scripts force the next shot's jam: `jam stovepipe`.
-[[maybe_unused]] static const bool kJamVerb = sl::Script::addShorthand(
-    "jam", "jam KIND (dud, stovepipe, failure-to-feed, double-feed, short-stroke)",
-    "set Malfunction Malfunction.jam", 1);
+[[maybe_unused]] static const bool kJamVerb =
+    sl::addScriptShorthand({"jam",
+                            "jam KIND (dud, stovepipe, failure-to-feed, double-feed, short-stroke)",
+                            {"set", "Malfunction", "Malfunction.jam"},
+                            1});
 
 Malfunction* Malfunction::instance = nullptr;
 

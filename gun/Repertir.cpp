@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Widgets.h"
+#include "gun/GunFacing.h"
 #include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Malfunction.h"
@@ -243,7 +244,8 @@ void Repertir::Move() {
         mouseLastPos = p;
         return;
     }
-    float dx = p.x - mouseLastPos.x;
+    // Along the slide's travel: with the gun facing left, back is to the right on screen.
+    float dx = (p.x - mouseLastPos.x) * GunFacing::sign();
     Vec3 at = slider.localPosition();
     float newX = std::clamp(at.x + dx, moveMinAndMaxLimit.x, moveMinAndMaxLimit.y);
     mouseLastPos = p;
@@ -525,7 +527,7 @@ void Repertir::RevolverHammerFollow(Vec3 from, Vec3 to) {
     const Vec3 arm = from - sliderGm->transform().position();
     const float radius = std::hypot(arm.x, arm.y);
     if (radius > kRevolverHammerMinArm)
-        travel = std::max(travel, (-d.x * arm.y + d.y * arm.x) / radius);
+        travel = std::max(travel, GunFacing::sign() * (-d.x * arm.y + d.y * arm.x) / radius);
     clampedz = std::clamp(clampedz - travel * kRevolverHammerDegreesPerUnit, -HammerRotation, 0.0f);
     sliderGm->transform().setLocalRotation(aboutZ(-clampedz));
 }

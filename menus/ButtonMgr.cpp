@@ -14,6 +14,7 @@
 #include "menus/LocalizationManager.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(ButtonMgr);
 
@@ -102,7 +103,9 @@ void ButtonMgr::changeLang() {
 void ButtonMgr::clickReward() {
     host::openVideo([] {
         sl::Log::info("激励回调成功");
+        ui_sound::play(ui_sound::Cue::Reward);
         progress::addGold(kFreeRewardGold);
+        ui_sound::play(ui_sound::Cue::Gold);
     });
 }
 

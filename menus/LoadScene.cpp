@@ -10,6 +10,7 @@
 #include "menus/GunButtonLock.h"
 #include "menus/GunRoster.h"
 #include "menus/Progress.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(LoadScene);
 
@@ -51,18 +52,22 @@ void LoadScene::myLoadLevel(const std::string& name) {
     std::string key = gun->unlockKey;
     sl::ObjectId button = currentButton ? currentButton->id() : sl::ObjectId{};
     if (gun->video) {
+        ui_sound::play(ui_sound::Cue::Locked);
         host::openVideo([name, key, button] {
             sl::Log::info("解锁" + name);
             progress::unlock(key);
+            ui_sound::play(ui_sound::Cue::Unlock);
             showUnlocked(button);
         });
         return;
     }
     if (progress::gold() < gun->price) {
+        ui_sound::play(ui_sound::Cue::Locked);
         host::showTip("金币不足，请获取足够的金币");
         return;
     }
     sl::Log::info("解锁" + name);
     progress::buy(key, gun->price);
+    ui_sound::play(ui_sound::Cue::Unlock);
     showUnlocked(button);
 }

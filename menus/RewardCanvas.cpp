@@ -12,6 +12,7 @@
 #include "menus/RandomGuns.h"
 #include "menus/RewardController.h"
 #include "menus/RewardPanel.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(RewardCanvas);
 
@@ -111,6 +112,7 @@ constexpr int kPanelGold = 500;
 
 void RewardCanvas::grantReward(RewardPanel& panel) {
     sl::Log::info("领取奖励");
+    ui_sound::play(ui_sound::Cue::Reward);
     if (panel.panelState == number(PlayState::PlayTimeReward)) {
         sl::Log::info("体验新枪械");
         tryGun(panel);
@@ -120,6 +122,7 @@ void RewardCanvas::grantReward(RewardPanel& panel) {
     } else if (panel.panelState == number(PlayState::MainMenu)) {
         sl::Log::info("领取 500 金币");
         progress::addGold(kPanelGold);
+        ui_sound::play(ui_sound::Cue::Gold);
     }
     OnCloseBtnClick(panel);
 }
@@ -128,13 +131,16 @@ void RewardCanvas::grantReward(RewardPanel& panel) {
 // A gun to try is tried once either way.
 void RewardCanvas::grantDouble(RewardPanel& panel) {
     sl::Log::info("领取双倍奖励");
+    ui_sound::play(ui_sound::Cue::Reward);
     if (panel.panelState == number(PlayState::PlayTimeReward)) {
         tryGun(panel);
     } else if (panel.panelState == number(PlayState::GunSelection)) {
         progress::unlockNextVideoGun();
         progress::addGold(kPanelGold);
+        ui_sound::play(ui_sound::Cue::Gold);
     } else if (panel.panelState == number(PlayState::MainMenu)) {
         progress::addGold(2 * kPanelGold);
+        ui_sound::play(ui_sound::Cue::Gold);
     }
     OnCloseBtnClick(panel);
 }

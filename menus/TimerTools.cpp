@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"
+#include "menus/UiSound.h"
 
 SL_COMPONENT(TimerTools);
 
@@ -21,6 +22,7 @@ void TimerTools::onSetup() {
     RewardController::Report(PlayState::GunHandling);
     int n = sl::Random::range(10, 50);
     progress::addGold(n);
+    ui_sound::play(ui_sound::Cue::Gold);
     sl::Log::info("金币：" + std::to_string(n));
     currentTime = 0;
     startTask(count());

@@ -26,7 +26,11 @@ class DiskFiles : public DataFiles {
 
     bool Remove(const std::string& path, std::string* error) override {
         std::error_code ec;
-        if (std::filesystem::remove(path, ec) || !ec) return true;
+        if (std::filesystem::remove(path, ec)) {
+            sl::durableChangeDone();
+            return true;
+        }
+        if (!ec) return true;
         if (error) *error = "cannot delete " + path + ": " + ec.message();
         return false;
     }

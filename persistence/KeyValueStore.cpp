@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <type_traits>
 
+#include "engine/core/Decimal.h"
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
 
@@ -42,8 +44,13 @@ bool Fail(std::string* error, std::string text) {
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    const char* last = text.data() + text.size();
+    std::from_chars_result read;
+    if constexpr (std::is_floating_point_v<T>)
+        read = sl::readDecimal(text.data(), last, value);
+    else
+        read = std::from_chars(text.data(), last, value);
+    if (read.ec != std::errc() || read.ptr != last) return std::nullopt;
     return value;
 }
 
@@ -204,9 +211,7 @@ bool KeyValueStore::SetInt(std::string_view key, int value, std::string* error) 
 }
 
 bool KeyValueStore::SetFloat(std::string_view key, float value, std::string* error) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return AddKeyValue({std::string(key), std::string(text, result.ptr)}, error);
+    return AddKeyValue({std::string(key), sl::writeDecimal(value)}, error);
 }
 
 bool KeyValueStore::SetString(std::string_view key, std::string_view value, std::string* error) {

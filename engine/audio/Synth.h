@@ -27,7 +27,8 @@ struct ClipData {
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 192000;
 
-// The name of `clip` in `voice` ("fire" in "ak47" is "fire/ak47"); the plain clip for no voice.
+// The name of `clip` in `voice` ("rep pull" in "bolt" is "rep pull/bolt"); the plain clip for no
+// voice.
 std::string voicedClip(std::string_view clip, std::string_view voice);
 
 // The clip `recipe` makes, called `name`. A sample rate outside kMinSampleRate..kMaxSampleRate

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Current.h"
+#include "engine/core/Decimal.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,7 @@ std::vector<float> numbers(std::string_view text) {
             continue;
         }
         float value = 0;
-        auto [next, error] = std::from_chars(p, end, value);
+        auto [next, error] = readDecimal(p, end, value);
         if (error != std::errc()) break;
         out.push_back(value);
         for (p = next; p != end && !isSeparator(*p);) ++p;

@@ -1,10 +1,11 @@
 #pragma once
 // Frame tasks: coroutines that run across frames. A task belongs to the component that started
 // it and ends with that component's object (deactivated or destroyed) and with its scene.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Coroutine.h"
 
 namespace sl {
 
@@ -26,14 +27,14 @@ class FrameTask {
     struct promise_type {
         Wait* waiting = nullptr;
         FrameTask get_return_object() {
-            return FrameTask(std::coroutine_handle<promise_type>::from_promise(*this));
+            return FrameTask(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     FrameTask() = default;
     explicit FrameTask(Handle h) : handle_(h) {}

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/core/Decimal.h"
+
 namespace sl {
 namespace {
 template <class T>
@@ -22,7 +24,7 @@ bool finiteIn(double value, double lo, double hi) {
 
 std::optional<double> decimalIn(std::string_view text, double lo, double hi) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = readDecimal(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !finiteIn(value, lo, hi))
         return std::nullopt;
     return value;

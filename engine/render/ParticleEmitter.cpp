@@ -109,13 +109,23 @@ bool ParticleEmitter::isPlaying() const {
 void ParticleEmitter::emit(const ParticleBurst& b) {
     Vec3 origin = transform().position();
     Quat turn = transform().rotation();
+    // A mirrored emitter (a flipped gun's muzzle) sends its free particles out as in the mirror.
+    const bool mirrored = transform().lossyScale().x < 0;
     for (int i = 0; i < b.count; ++i) {
         float a = Random::range(b.angle.x, b.angle.y) * std::numbers::pi_v<float> / 180;
         float v = Random::range(b.speed.x, b.speed.y);
         Particle p;
         Vec3 velocity{std::cos(a) * v, std::sin(a) * v, 0};
         p.position = b.attached ? Vec3{} : origin;
-        p.velocity = b.attached ? velocity : turn.rotate(velocity);
+        if (b.attached) {
+            p.velocity = velocity;
+        } else if (mirrored) {
+            Vec3 out = transform().transformPoint(velocity) - origin;
+            float length = std::hypot(out.x, out.y);
+            p.velocity = length > 0 ? out * (v / length) : Vec3{};
+        } else {
+            p.velocity = turn.rotate(velocity);
+        }
         p.lifetime = std::max(0.01f, Random::range(b.lifetime.x, b.lifetime.y));
         p.size = Random::range(b.size.x, b.size.y);
         p.growth = b.growth;

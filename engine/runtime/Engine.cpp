@@ -136,7 +136,7 @@ void Engine::step() {
     // 2. A pending scene load.
     loadStep();
     // 3. UI pointer dispatch; widget listeners run here.
-    dispatchPointer(*world_, pointer_);
+    dispatchPointer(*world_, pointer_, *audio_);
     takePointerForModals(*input_);
     dispatchFocus(*world_, *input_, focus_);
     // 4. The platform stand-ins' timed answers and events, then the messages queued since the

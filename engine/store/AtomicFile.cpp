@@ -1,12 +1,14 @@
 #include "engine/store/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace sl {
 namespace {
@@ -97,7 +99,38 @@ bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes
     dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0 || ::fsync(dir.fd) != 0)
         return fail(error, describe("wrote but could not flush the folder of", target, errno));
+    durableChangeDone();
     return true;
+}
+
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL) return false;
+#endif
+    // A system or file system without the flag: the check and the rename are two steps there.
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec) || ec) {
+        errno = ec ? ec.value() : EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+namespace {
+std::function<void()>& afterDurableChange() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void setAfterDurableChange(std::function<void()> hook) {
+    afterDurableChange() = std::move(hook);
+}
+
+void durableChangeDone() {
+    if (afterDurableChange()) afterDurableChange()();
 }
 
 std::optional<std::string> atomicTempTarget(std::string_view fileName) {

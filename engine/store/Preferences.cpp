@@ -1,8 +1,5 @@
 #include "engine/store/Preferences.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -39,19 +36,6 @@ json parseObject(const std::string& text, int maxDepth, bool& tooDeep) {
     return parsed;
 }
 
-// Renames `from` to `to` unless `to` exists; EEXIST in errno when it does.
-bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL) return false;
-    // A file system without the flag: the check and the rename are two steps there.
-    std::error_code ec;
-    if (std::filesystem::exists(to, ec) || ec) {
-        errno = ec ? ec.value() : EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {

@@ -1,5 +1,6 @@
 #include "engine/ui/PointerDispatch.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/LiveList.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,12 @@
 
 namespace sl {
 namespace {
+
+// The widget's own tap, before its listeners run: they may destroy it.
+void tap(Audio& audio, const Selectable& widget) {
+    if (widget.clickSound.empty()) return;
+    audio.play(widget.gameObject().path(), widget.clickSound, widget.clickVolume, 1);
+}
 
 bool catchesPointer(const GameObject& o) {
     if (auto* img = o.getComponent<Image>(); img && img->isLive() && img->raycastTarget)
@@ -116,7 +123,7 @@ GameObject* uiObjectAt(World& world, float x, float y) {
     return top;
 }
 
-void dispatchPointer(World& world, PointerState& state) {
+void dispatchPointer(World& world, PointerState& state, Audio& audio) {
     // A captured widget that is gone since holds nothing.
     GameObject* held = state.pressed.get();
     // Most frames have no pointer change and nothing pressed: nothing to hit-test.
@@ -151,8 +158,14 @@ void dispatchPointer(World& world, PointerState& state) {
         if (auto* t = held->getComponent<EventTrigger>(); t && t->isLive()) t->pointerUp.invoke();
         // The pointer-up listeners may have destroyed it.
         if (pressed.get() && handlerOf(uiObjectAt(world, p.x, p.y)) == held) {
-            if (auto* b = held->getComponent<Button>(); usable(b)) b->onClick.invoke();
-            if (auto* t = held->getComponent<Toggle>(); usable(t)) t->setIsOn(!t->isOn());
+            if (auto* b = held->getComponent<Button>(); usable(b)) {
+                tap(audio, *b);
+                b->onClick.invoke();
+            }
+            if (auto* t = held->getComponent<Toggle>(); usable(t)) {
+                tap(audio, *t);
+                t->setIsOn(!t->isOn());
+            }
         }
     }
 }

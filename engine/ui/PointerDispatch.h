@@ -6,6 +6,7 @@
 
 namespace sl {
 
+class Audio;
 class Canvas;
 class GameObject;
 class Input;
@@ -15,8 +16,9 @@ struct PointerState;
 // The UI's share of the pointer, run once per frame before any component: a press captures
 // the topmost widget under the pointer, a click needs the release on the same widget while it
 // is still interactable, a slider follows the pointer while pressed, and a press that moves
-// past the drag threshold drags the scroll view under it instead.
-void dispatchPointer(World& world, PointerState& state);
+// past the drag threshold drags the scroll view under it instead. A widget with a click sound
+// plays it on `audio` as it clicks.
+void dispatchPointer(World& world, PointerState& state, Audio& audio);
 // Run after dispatchPointer: while a modal canvas shows, the rest of the frame sees no pointer.
 void takePointerForModals(Input& input);
 // The topmost UI object under a screen point that catches the pointer, or null.

@@ -88,6 +88,8 @@ void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
 
 void Button::describe(Fields& f) {
     f.field("interactable", interactable);
+    f.field("clickSound", clickSound);
+    f.field("clickVolume", clickVolume);
     f.field("onClick", onClick.calls);
     f.op("Press", [this] {
         if (interactable) onClick.invoke();
@@ -96,6 +98,8 @@ void Button::describe(Fields& f) {
 
 void Toggle::describe(Fields& f) {
     f.field("interactable", interactable);
+    f.field("clickSound", clickSound);
+    f.field("clickVolume", clickVolume);
     f.field("isOn", isOn_);
     f.field("graphic", graphic);
     f.field("onValueChanged", onValueChanged.calls);

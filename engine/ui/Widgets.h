@@ -61,6 +61,9 @@ class Selectable : public Component {
     // Drawn as one the player cannot use while it still takes presses: a control that would
     // do nothing useful now, for a reason its screen explains.
     bool dimmed = false;
+    // Played when the pointer clicks it (none when empty): the interface's own tap.
+    std::string clickSound;
+    float clickVolume = 0.5f;
 };
 
 class Button : public Selectable {

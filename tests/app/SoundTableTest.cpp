@@ -141,7 +141,8 @@ TEST_F(SoundTable, MechanicsClackInsteadOfRinging) {
         if (!isMechanical(name)) continue;
         SCOPED_TRACE(name);
         ++mechanical;
-        EXPECT_LT(value(name, "ring_s"), 0.25);
+        // The old chimes rang 215-220 ms by this measure; a clack is done well before.
+        EXPECT_LT(value(name, "ring_s"), 0.2);
     }
     EXPECT_GT(mechanical, 0);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/audio/Synth.h"
+#include "menus/GunRoster.h"
 #include "tests/gun/GunScene.h"
 
 namespace gun_test {
@@ -27,11 +28,18 @@ TEST(GunSound, EveryGunFiresItsOwnReportAndEveryVoiceIsMade) {
     for (const char* gun : kGuns) {
         SCOPED_TRACE(gun);
         GunScene g(gun);
-        for (const char* source : {"fire", "fire silence", "rep pull", "rep release"}) {
+        for (const char* source :
+             {"fire", "fire silence", "no ammo", "rep pull", "rep release", "shell 1", "mag out",
+              "mag in", "kundak open", "kundak close", "shell in", "light sound", "rate of fire"}) {
             if (!g.p().find(std::string("sounds/") + source)) continue;
             EXPECT_NE(g.p().audio().sounds().find(heard(g.p(), source)), nullptr)
                 << heard(g.p(), source) << " is a clip of the sound book";
         }
+        const roster::Gun* listed = roster::byScene(gun);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(g.p().component<sl::SoundSource>("sounds/fire").voice, listed->voice)
+            << "the scene's report is the roster's voice";
+        EXPECT_EQ(g.p().component<sl::SoundSource>("sounds/fire silence").voice, listed->voice);
         reports.insert(heard(g.p(), "fire"));
         suppressed.insert(heard(g.p(), "fire silence"));
         if (g.p().find("sounds/rep pull")) actions.insert(heard(g.p(), "rep pull"));

@@ -31,6 +31,21 @@ TEST_F(ShotgunPump, TheFirstOpeningEjectsAShellHalfWayThroughTheCycle) {
     EXPECT_FALSE(g.shot().isOptions);
 }
 
+TEST_F(ShotgunPump, BackAndForwardEachSoundTheirOwnHalf) {
+    auto lastPump = [&] {
+        std::string voice;
+        for (const sl::SoundPlay& p : g.p().audio().plays())
+            if (p.clip == "pump") voice = p.voice;
+        return voice;
+    };
+    tapPump();
+    g.p().advance(0.7);  // the back stroke sounds half-way through its cycle
+    EXPECT_EQ(lastPump(), "back");
+    tapPump();
+    EXPECT_EQ(lastPump(), "forward");
+    EXPECT_EQ(g.sound("pump"), 2);
+}
+
 TEST_F(ShotgunPump, FireThenPumpReadiesTheNextShell) {
     g.p().press(g.trigger());
     g.secondsUntil([&] { return g.fired() > 0; });

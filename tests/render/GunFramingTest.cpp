@@ -1,4 +1,5 @@
-// Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in either hand's layout, in the
+// Every gun framed clear of its controls: at 4:3, 16:9 and 21:9, in either hand's layout and
+// with the gun facing either way, in the
 // normal view (through a shot's recoil, with the whole gun) and zoomed in (the parts a player
 // touches), no drawn part overlaps a drawn control; in build mode with each list open (also in
 // the portrait letterbox), neither the gun nor a control lies under the list or the category
@@ -99,21 +100,34 @@ std::string clashes(const std::vector<Drawn>& parts, const std::vector<Drawn>& c
     return out.str();
 }
 
+// The layouts by their bits: 1 left-handed controls, 2 the gun facing left.
 void leftHanded(Play& p) {
     p.engine().preferences().setInt("left handed", 1);
 }
+void facingLeft(Play& p) {
+    p.engine().preferences().setInt("gun faces left", 1);
+}
+void leftHandedFacingLeft(Play& p) {
+    leftHanded(p);
+    facingLeft(p);
+}
+constexpr void (*kLayouts[])(Play&) = {nullptr, leftHanded, facingLeft, leftHandedFacingLeft};
 
-class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, bool>> {
+std::string layoutName(int layout) {
+    return std::string(layout & 1 ? "_left" : "") + (layout & 2 ? "_facingleft" : "");
+}
+
+class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, int>> {
   protected:
     std::string gunName() const { return std::get<0>(GetParam()); }
-    bool left() const { return std::get<2>(GetParam()); }
+    int layout() const { return std::get<2>(GetParam()); }
     PlayOptions shaped() const {
         PlayOptions o;
         o.width = std::get<1>(GetParam()).width;
         o.height = std::get<1>(GetParam()).height;
         return o;
     }
-    gun_test::GunScene gun{gunName(), shaped(), left() ? leftHanded : nullptr};
+    gun_test::GunScene gun{gunName(), shaped(), kLayouts[layout()]};
 };
 
 TEST_P(GunFraming, TheWholeGunStaysClearOfTheControlsThroughAShot) {
@@ -159,17 +173,17 @@ TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
 }
 
 // Build mode with a list open: the part list and the category bar, and the build button above.
-class BuildFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, bool>> {
+class BuildFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, int>> {
   protected:
     std::string gunName() const { return std::get<0>(GetParam()); }
-    bool left() const { return std::get<2>(GetParam()); }
+    int layout() const { return std::get<2>(GetParam()); }
     PlayOptions shaped() const {
         PlayOptions o;
         o.width = std::get<1>(GetParam()).width;
         o.height = std::get<1>(GetParam()).height;
         return o;
     }
-    gun_test::GunScene gun{gunName(), shaped(), left() ? leftHanded : nullptr};
+    gun_test::GunScene gun{gunName(), shaped(), kLayouts[layout()]};
 };
 
 // The build canvas's bars and the open list, as drawn rectangles.
@@ -208,20 +222,21 @@ constexpr Shape kBuildShapes[] = {
 
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, BuildFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),
-                                            ::testing::ValuesIn(kBuildShapes), ::testing::Bool()),
+                                            ::testing::ValuesIn(kBuildShapes),
+                                            ::testing::Range(0, 4)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name +
-                                    (std::get<2>(info.param) ? "_left" : "");
+                                    layoutName(std::get<2>(info.param));
                          });
 
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, GunFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),
-                                            ::testing::ValuesIn(kShapes), ::testing::Bool()),
+                                            ::testing::ValuesIn(kShapes), ::testing::Range(0, 4)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name +
-                                    (std::get<2>(info.param) ? "_left" : "");
+                                    layoutName(std::get<2>(info.param));
                          });
 
 }  // namespace

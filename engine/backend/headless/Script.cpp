@@ -10,6 +10,8 @@
 #include "engine/backend/headless/Player.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
+#include "engine/content/ScriptShorthands.h"
+#include "engine/core/Decimal.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,7 +42,7 @@ class ScriptLine {
         if (!more()) return missing();
         std::string_view w = view(words_[next_]);
         double v = 0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        auto [end, ec] = readDecimal(w.data(), w.data() + w.size(), v);
         if (ec != std::errc() || end != w.data() + w.size() || !(v >= lo && v <= hi))
             return outOfRange(name, "a number", lo, hi, unit);
         return take(v);
@@ -241,7 +243,7 @@ std::string opName(int op) {
 }
 
 bool isNumber(const std::string& s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = readDecimal(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
@@ -588,17 +590,6 @@ std::string usageOf(const Verb& verb, std::size_t nameWords) {
     return usage;
 }
 
-struct Shorthand {
-    std::string name, usage;
-    std::vector<std::string> expansion;
-    std::size_t arguments;
-};
-
-std::vector<Shorthand>& shorthands() {
-    static std::vector<Shorthand> all;
-    return all;
-}
-
 bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
     std::size_t i = 0;
     while (i < line.size()) {
@@ -623,11 +614,15 @@ bool tokenize(std::string_view line, std::vector<std::string>& words, std::strin
     return true;
 }
 
-// A shorthand's line as the line it stands for; false with `error` for a wrong word count.
+// A game's shorthand (engine/content/ScriptShorthands.h) as the line it stands for; false with
+// `error` for a wrong word count. A built-in verb of the same name is never expanded.
 bool expandShorthand(std::vector<std::string>& words, std::string& error) {
-    for (const Shorthand& s : shorthands()) {
+    std::size_t nameWords;
+    if (verbOf(words[0], "", nameWords)) return true;
+    for (const ScriptShorthand& s : scriptShorthands()) {
         if (s.name != words[0]) continue;
-        if (words.size() != s.arguments + 1) return error = "usage: " + s.usage, false;
+        if (words.size() != static_cast<std::size_t>(s.arguments) + 1)
+            return error = "usage: " + s.usage, false;
         words.erase(words.begin());
         words.insert(words.begin(), s.expansion.begin(), s.expansion.end());
         return true;
@@ -636,20 +631,6 @@ bool expandShorthand(std::vector<std::string>& words, std::string& error) {
 }
 
 }  // namespace
-
-bool Script::addShorthand(std::string name, std::string usage, std::string expansion,
-                          int arguments) {
-    std::size_t nameWords;
-    if (verbOf(name, "", nameWords)) return false;
-    for (const Shorthand& s : shorthands())
-        if (s.name == name) return false;
-    std::vector<std::string> words;
-    std::string error;
-    if (!tokenize(expansion, words, error) || words.empty() || arguments < 0) return false;
-    shorthands().push_back(
-        {std::move(name), std::move(usage), std::move(words), static_cast<std::size_t>(arguments)});
-    return true;
-}
 
 std::optional<Script> Script::parse(std::string_view text, const std::string& label,
                                     std::string& error) {

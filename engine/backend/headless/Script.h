@@ -27,12 +27,6 @@ class Script {
     // Each action is logged as it runs, so a replay reads as a story.
     bool run(Engine& engine, std::string& error) const;
 
-    // A verb of the game's own: `name ARG...` (exactly `arguments` words after it) reads as
-    // the line `expansion ARG...`, e.g. "jam" as "set Malfunction Malfunction.jam". Registered
-    // from static initialisers, like components; false when the name is taken.
-    static bool addShorthand(std::string name, std::string usage, std::string expansion,
-                             int arguments);
-
     // Called for `screenshot FILE` with a relative name that stays inside the run's screenshot
     // folder; without it the verb is an error.
     std::function<bool(const std::string& file, std::string& error)> screenshot;

@@ -155,6 +155,14 @@ Vec2 SdlBackend::fromWindow(float x, float y) const {
     return {x * kx, pixelHeight_ - y * ky};
 }
 
+Vec2 SdlBackend::toWindow(Vec2 pixels) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    float kx = static_cast<float>(std::max(1, w)) / pixelWidth_;
+    float ky = static_cast<float>(std::max(1, h)) / pixelHeight_;
+    return {pixels.x * kx, (pixelHeight_ - pixels.y) * ky};
+}
+
 int SdlBackend::touchId(SDL_FingerID finger) {
     if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
     // The lowest id no finger holds, as a phone numbers its touches.
@@ -292,10 +300,13 @@ void SdlBackend::waitWhileMinimised(Engine& engine) {
             (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
             engine.requestQuit();
     }
-    // The pause is no frame time: the game continues where it stopped.
+    resume(engine);
+    Log::info("restored: playing");
+}
+
+void SdlBackend::resume(Engine& engine) {
     lastTick_ = SDL_GetPerformanceCounter();
     refreshSize(engine);
-    Log::info("restored: playing");
 }
 
 void SdlBackend::draw(Engine& engine) {
@@ -306,6 +317,9 @@ void SdlBackend::draw(Engine& engine) {
 }
 
 void SdlBackend::pace() {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at the display's refresh: there is nothing to wait for.
+#else
     // Where presenting does not wait for the display (software drawing, some drivers claim vsync
     // and do not), the loop would spin as fast as it can. A floor a little under the display's
     // period stops that, and never makes a loop that does wait miss its next refresh.
@@ -315,6 +329,7 @@ void SdlBackend::pace() {
     if (lastPresent_ != 0 && now - lastPresent_ < period)
         SDL_Delay(static_cast<Uint32>((period - (now - lastPresent_)) * 1000 / frequency));
     lastPresent_ = SDL_GetPerformanceCounter();
+#endif
 }
 
 bool SdlBackend::writeScreenshot(Engine& engine, const std::filesystem::path& file,

@@ -40,8 +40,16 @@ class SdlBackend : public Backend {
     double frameSeconds() override;
     void draw(Engine& engine) override;
 
+    // After a pause (minimised, a hidden browser tab): the pause is no frame time, so the game
+    // goes on where it stopped, at the window's size now.
+    void resume(Engine& engine);
+
     // Draws the current frame again and writes it as a PNG, without showing it.
     bool writeScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
+
+    // A point of the window in pixels from its lower left corner, in the window's own points
+    // from its upper left (the browser's CSS pixels): where a pointer event would land.
+    Vec2 toWindow(Vec2 pixels) const;
 
     SdlRenderer& renderer() { return *drawer_; }
     long framesDrawn() const { return framesDrawn_; }

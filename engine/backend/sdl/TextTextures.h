@@ -16,11 +16,20 @@
 
 namespace sl {
 
+#ifdef __EMSCRIPTEN__
+// The page's own copy of the desktop's face, cut down to the characters the game shows.
+inline constexpr const char* kTextFontFile = "/fonts/NotoSansCJK-subset.otf";
+inline constexpr int kTextFontFace = 0;
+#else
+inline constexpr const char* kTextFontFile =
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+inline constexpr int kTextFontFace = 2;  // Simplified Chinese, with Latin glyphs
+#endif
+
 class TextTextures {
   public:
-    static constexpr const char* kFontFile =
-        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-    static constexpr int kFontFace = 2;  // Simplified Chinese, with Latin glyphs
+    static constexpr const char* kFontFile = kTextFontFile;
+    static constexpr int kFontFace = kTextFontFace;
 
     enum class Align { Left, Center, Right };
 

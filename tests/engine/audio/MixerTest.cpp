@@ -231,7 +231,8 @@ TEST(Mixer, LoudMixesAreLimitedNotClipped) {
 }
 
 // A one-second burst of each automatic gun at its scene's cadence, every report at full level
-// and its pitch varied as the gun varies it: the mix keeps out of hard limiting.
+// and its pitch varied as the gun varies it, with the interface tapping over it at its own
+// level: the mix keeps out of hard limiting.
 TEST(Mixer, FullAutoBurstsKeepTheirHeadroom) {
     const struct {
         const char* gun;
@@ -242,8 +243,11 @@ TEST(Mixer, FullAutoBurstsKeepTheirHeadroom) {
         Mixer mixer(test::contentSounds());
         const ClipData* report = mixer.clip(voicedClip("fire", g.gun));
         ASSERT_NE(report, nullptr);
+        const ClipData* tap = mixer.clip("ui tap");
+        ASSERT_NE(tap, nullptr);
         for (int shot = 0; shot * g.secondsBetweenShots < 1.0; ++shot)
             mixer.play(*report, 1.0f, shot % 2 == 0 ? 0.97f : 1.03f, shot * g.secondsBetweenShots);
+        for (double at : {0.25, 0.5, 0.75}) mixer.play(*tap, 0.5f, 1.0f, at);
         std::vector<float> out = render(mixer, 48000);
         float peak = 0;
         int overKnee = 0;

@@ -103,6 +103,28 @@ TEST(AtomicFile, WriteIntoMissingFolderFails) {
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
+// The browser copies its in-memory files to lasting storage from this hook: it must run only
+// once a write is complete (the target already whole, no temporary file left) and never for a
+// write that failed.
+TEST(AtomicFile, TellsTheDurableChangeHookAfterEachCompletedWrite) {
+    test::TempFolder folder;
+    auto target = folder.path() / "data.json";
+    std::vector<std::vector<std::string>> seen;  // the folder's files and the target's content
+    setAfterDurableChange([&] {
+        std::vector<std::string> files = fileNames(folder.path());
+        files.push_back(readAll(target));
+        seen.push_back(files);
+    });
+    std::string error;
+    EXPECT_TRUE(writeFileAtomic(target, "first", &error)) << error;
+    EXPECT_TRUE(writeFileAtomic(target, "second", &error)) << error;
+    EXPECT_FALSE(writeFileAtomic(folder.path() / "gone" / "data.json", "x", &error));
+    setAfterDurableChange(nullptr);
+    EXPECT_TRUE(writeFileAtomic(target, "third", &error)) << error;
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(seen, (std::vector<Files>{{"data.json", "first"}, {"data.json", "second"}}));
+}
+
 TEST(AtomicFile, RecognisesOnlyItsOwnTemporaryNames) {
     struct Case {
         std::string name;
