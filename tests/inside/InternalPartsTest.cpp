@@ -1,0 +1,107 @@
+// The guns' internals: what a bad entry reads as, and that the shipped list gives every gun of
+// the roster its parts, each with art that draws and a name in both languages.
+#include <gtest/gtest.h>
+
+#include "engine/content/Resources.h"
+#include "inside/InternalParts.h"
+#include "menus/GunRoster.h"
+#include "menus/LocalizationManager.h"
+#include "tests/support/Play.h"
+
+namespace {
+
+struct BadInside {
+    const char* name;
+    const char* text;
+    const char* error;  // the one error line
+    int parts;          // parts of gun "a" read despite it
+};
+
+const BadInside kBadInsides[] = {
+    {"not json", "{", "t.json: not a JSON object with a \"guns\" object", 0},
+    {"guns as a list", R"({"guns": []})", "t.json: not a JSON object with a \"guns\" object", 0},
+    {"parts not a list", R"({"guns": {"a": 3}})", "t.json: a: not a list of parts; left out", 0},
+    {"part not an object", R"({"guns": {"a": [7, {"part": "bolt", "follows": "slider"}]}})",
+     "t.json: a: part 1: a part is an object; left out", 1},
+    {"no part name", R"({"guns": {"a": [{"follows": "slider"}]}})",
+     "t.json: a: part 1: \"part\" is not a name of lower-case letters and underscores; left out",
+     0},
+    {"part name climbing out of its folder",
+     R"({"guns": {"a": [{"part": "../x", "follows": "slider"}]}})",
+     "t.json: a: part 1: \"part\" is not a name of lower-case letters and underscores; left out",
+     0},
+    {"unknown motion", R"({"guns": {"a": [{"part": "bolt", "follows": "wind"}]}})",
+     "t.json: a: part 1: \"follows\" is not one of slider, hammer, trigger, magazine, chamber; "
+     "left out",
+     0},
+    {"motion missing", R"({"guns": {"a": [{"part": "bolt"}]}})",
+     "t.json: a: part 1: \"follows\" is not one of slider, hammer, trigger, magazine, chamber; "
+     "left out",
+     0},
+    {"repeated part",
+     R"({"guns": {"a": [{"part": "bolt", "follows": "slider"}, {"part": "bolt", "follows": "hammer"}]}})",
+     "t.json: a: part 2: the part \"bolt\" is listed twice; left out", 1},
+};
+
+TEST(InternalParts, ABadEntryIsOneErrorLineAndTheRestIsRead) {
+    for (const BadInside& c : kBadInsides) {
+        SCOPED_TRACE(c.name);
+        sl::LogCapture log;
+        auto guns = inside::parse(c.text, "t.json");
+        int parts = 0;
+        for (const inside::GunInside& g : guns)
+            if (g.gun == "a") parts = static_cast<int>(g.parts.size());
+        EXPECT_EQ(parts, c.parts);
+        EXPECT_EQ(log.errors(), std::vector<std::string>{c.error});
+    }
+}
+
+TEST(InternalParts, APartReadsItsMotionSpriteAndName) {
+    sl::LogCapture log;
+    auto guns = inside::parse(
+        R"({"guns": {"a": [{"part": "carrier", "follows": "slider"},
+                           {"part": "hammer", "follows": "hammer"},
+                           {"part": "sear", "follows": "trigger"},
+                           {"part": "follower", "follows": "magazine"},
+                           {"part": "chambered_round", "follows": "chamber"}]}})",
+        "t.json");
+    EXPECT_TRUE(log.errors().empty());
+    ASSERT_EQ(guns.size(), 1u);
+    const auto& parts = guns[0].parts;
+    ASSERT_EQ(parts.size(), 5u);
+    const inside::Follows motions[] = {inside::Follows::Slider, inside::Follows::Hammer,
+                                       inside::Follows::Trigger, inside::Follows::Magazine,
+                                       inside::Follows::Chamber};
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i].follows, motions[i]);
+    EXPECT_EQ(parts[0].sprite("a"), "inside/a/carrier");
+    EXPECT_EQ(parts[4].nameKey(), "inside chambered_round");
+}
+
+// Every gun of the roster has internals, every internal part's sprite is in the content and has
+// a size, and its name is in the text table in both languages.
+TEST(InternalParts, EveryGunHasItsInternalsDrawnAndNamed) {
+    sl::test::Play play;
+    play.load("Main");
+    const auto& table = LocalizationManager::GetInstance();
+    ASSERT_EQ(roster::guns().size(), 9u);
+    for (const roster::Gun& g : roster::guns()) {
+        SCOPED_TRACE(g.scene);
+        const inside::GunInside* gun = inside::of(g.scene);
+        ASSERT_NE(gun, nullptr);
+        EXPECT_GE(gun->parts.size(), 4u);
+        for (const inside::InternalPart& part : gun->parts) {
+            SCOPED_TRACE(part.part);
+            const sl::Sprite* sprite = sl::Resources::sprite(part.sprite(g.scene));
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_GT(sprite->textureSize.x, 0);
+            EXPECT_GT(sprite->textureSize.y, 0);
+            EXPECT_TRUE(table.dic1.count(part.nameKey()));
+            EXPECT_TRUE(table.dic2.count(part.nameKey()));
+            EXPECT_NE(table.dic1.at(part.nameKey()), table.dic2.at(part.nameKey()));
+        }
+    }
+    EXPECT_EQ(inside::all().size(), roster::guns().size());
+    EXPECT_TRUE(play.log().errors().empty());
+}
+
+}  // namespace
