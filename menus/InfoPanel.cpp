@@ -18,7 +18,7 @@ void InfoPanel::describe(sl::Fields& f) {
     f.op("BackMainMenu", [this] { BackMainMenu(); });
 }
 
-void InfoPanel::onFrame() {
+void InfoPanel::onAfterFrame() {
     if (!sl::Input::keyDown(sl::Key::Escape)) return;
     if (infoAnimator && infoAnimator->getBool("Show")) {
         HideInfo();

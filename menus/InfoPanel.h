@@ -10,7 +10,8 @@ class InfoPanel : public sl::Component {
   public:
     void describe(sl::Fields& f) override;
     // The back key closes the open info panel, or else goes back to the main menu.
-    void onFrame() override;
+    // After every onFrame, so a reward panel over the list answers the back key first.
+    void onAfterFrame() override;
     void ShowInfo();
     void HideInfo();
     void InfoLinkPrivacy();

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "menus/Progress.h"
 #include "menus/RandomGuns.h"
 #include "menus/RewardController.h"
@@ -38,6 +39,18 @@ void RewardCanvas::onSetup() {
     rewardPanel = &backdrop->gameObject();
     rewardPanel->setActive(false);
     for (sl::GameObject* p : rewardPanels) p->setActive(false);
+}
+
+void RewardCanvas::onFrame() {
+    if (!sl::Input::keyDown(sl::Key::Escape)) return;
+    for (sl::GameObject* p : rewardPanels) {
+        if (!p->activeInHierarchy()) continue;
+        sl::Input::takeKeyDown(sl::Key::Escape);
+        auto* panel = p->getComponent<RewardPanel>();
+        if (panel && panel->closeBtn && panel->closeBtn->activeInHierarchy())
+            OnCloseBtnClick(*panel);
+        return;
+    }
 }
 
 RewardPanel* RewardCanvas::panelNamed(const std::string& name) const {

@@ -16,6 +16,9 @@ class RewardCanvas : public sl::Component {
   public:
     void describe(sl::Fields& f) override;
     void onSetup() override;
+    // The back key answers the panel that shows: it closes it once its close button shows, and
+    // is taken either way, so nothing behind the panel acts on it.
+    void onFrame() override;
 
     void ShowThisRewardPanel(const std::string& rewardPanel);
     void OnCloseBtnClick(RewardPanel& panel);

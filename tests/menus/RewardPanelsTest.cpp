@@ -65,6 +65,28 @@ TEST(RewardPanels, APanelGrowsSettlesAndShowsItsCloseButtonAfterTheDelay) {
     EXPECT_GE(panel(play, "FreeUnlockReward/CloseBtn").localScale().x, 1.0f - 1e-4f);
 }
 
+// The back key belongs to the panel over the gun list: it waits for the close button, then
+// closes the panel, and only a press with no panel leaves the list.
+TEST(RewardPanels, TheBackKeyClosesAPanelOverTheGunListOnceItsCloseButtonShows) {
+    sl::test::Play play;
+    startWithRewards(play, true);
+    ASSERT_TRUE(panelShown(play, "FreeUnlockReward"));
+    play.key(sl::Key::Escape);
+    play.frames(1);
+    EXPECT_TRUE(panelShown(play, "FreeUnlockReward")) << "no close button yet";
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
+    play.advance(3.5);
+    play.key(sl::Key::Escape);
+    play.frames(2);
+    EXPECT_FALSE(panelShown(play, "FreeUnlockReward"));
+    EXPECT_FALSE(panelShown(play, "RewardPanel"));
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
+    EXPECT_EQ(states(play), std::vector<int>{2});
+    play.key(sl::Key::Escape);
+    play.frames(2);
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "MainMenu");
+}
+
 TEST(RewardPanels, TheFreeUnlockVideoUnlocksTheFirstLockedVideoGunAndCloses) {
     sl::test::Play play;
     play.engine().preferences().setInt("SarUnlock", 1);
