@@ -39,6 +39,8 @@ class Biquad {
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
+}  // namespace
+
 void fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
@@ -59,8 +61,6 @@ void fft(std::vector<std::complex<double>>& a) {
         }
     }
 }
-
-}  // namespace
 
 double decibels(double level) {
     return level > 1e-6 ? 20 * std::log10(level) : -120;

@@ -2,6 +2,9 @@
 // What a clip sounds like in figures: how long and loud it is overall and as a phone or laptop
 // speaker plays it, where its energy sits, and whether it ends cleanly. Tuning a voice and the
 // tests of the voices read these.
+#include <complex>
+#include <vector>
+
 #include "engine/audio/Synth.h"
 
 namespace sl {
@@ -23,6 +26,9 @@ struct ClipMeasures {
 };
 
 ClipMeasures measure(const ClipData& clip);
+
+// The discrete Fourier transform of `a` in place; its size must be a power of two.
+void fft(std::vector<std::complex<double>>& a);
 
 // In dB relative to full scale; -120 for silence.
 double decibels(double level);

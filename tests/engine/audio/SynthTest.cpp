@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/ClipMeasure.h"
 #include "engine/core/Log.h"
 #include "tests/support/Sounds.h"
 
@@ -178,27 +179,6 @@ TEST(Synth, UnusableSampleRateIsRefusedWithAnError) {
         EXPECT_FALSE(book().make("fire", rate).has_value());
         ASSERT_EQ(log.errors().size(), 1u);
         EXPECT_NE(log.errors()[0].find(std::to_string(rate)), std::string::npos);
-    }
-}
-
-void fft(std::vector<std::complex<double>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        std::complex<double> w = std::polar(1.0, -2.0 * M_PI / static_cast<double>(len));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> wk = 1;
-            for (std::size_t k = 0; k < len / 2; ++k, wk *= w) {
-                auto u = a[i + k], v = a[i + k + len / 2] * wk;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-            }
-        }
     }
 }
 
