@@ -74,8 +74,13 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
 
     void OnShow() override {
         isShowing_ = true;
-        if (stepScroller) stepScroller->SetPostion(selectionIndex(), false);
+        int stored = selectionIndex();
+        if (stepScroller) stepScroller->SetPostion(stored, false);
         SetSelectedIndexAtStart();
+        // A stored index that disagreed with the part on the gun was just mended: centre the
+        // part the gun wears, or the list would mark a different tile as equipped.
+        if (stepScroller && selectionIndex() != stored)
+            stepScroller->SetPostion(selectionIndex(), false);
         setCurrentIndex(selectionIndex());
     }
     virtual void SetSelectedIndexAtStart() {}

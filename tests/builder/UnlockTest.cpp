@@ -74,11 +74,16 @@ TEST(Unlock, TapsSendTheHostsNoticeAndFinishingCountsTowardsTheAdvertisement) {
     play.category("Muzzle List");
     play.tap(BuilderPlay::tile("Muzzle List", "Suppressor"));
     EXPECT_EQ(play.host().count("wuchu"), before + 2);  // the category button and the tile
-    int counter = AdsManager::instance->onBuildFinishCounter;
     play.finish();
     play.finish();
-    // The advertising manager counts finished builds round from 3: a finish reached it.
-    EXPECT_EQ(AdsManager::instance->onBuildFinishCounter, counter == 3 ? 0 : counter + 1);
+    // A fresh manager stands at 3: the first finished build wraps it to 0, later ones count up
+    // to 3 and wrap again.
+    EXPECT_EQ(AdsManager::instance->onBuildFinishCounter, 0);
+    for (int expected : {1, 2, 3, 0, 1}) {
+        play.openBuild();
+        play.finish();
+        EXPECT_EQ(AdsManager::instance->onBuildFinishCounter, expected);
+    }
 }
 
 }  // namespace
