@@ -235,4 +235,55 @@ TEST(Levels, LevelOneOpensAndALockedLevelNeedsTheOneBefore) {
     EXPECT_TRUE(play.log().errors().empty());
 }
 
+// With reward panels in use, the level after the highest unlocked one is unlocked by a video
+// and not opened; one further on asks for the one before; an unlocked one opens. The lock
+// images follow the stored level.
+TEST(Levels, WithRewardPanelsTheNextLevelIsUnlockedByAVideo) {
+    struct Case {
+        const char* name;
+        int unlocked;
+        const char* tapped;
+        const char* tip;  // empty: none
+        int videos;
+        int unlockedAfter;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"the next level", 1, "Level 2", "", 1, 2, "Main"},
+        {"two levels on", 1, "Level 3", "请先解锁之前的关卡", 0, 1, "Main"},
+        {"the next after two", 2, "Level 3", "", 1, 3, "Main"},
+        {"an unlocked level", 3, "Level 2", "", 0, 3, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sl::test::Play play;
+        answer(play, "xiaomi", true);
+        // All video guns unlocked: no free-unlock panel covers the levels.
+        for (const char* key : {"SarUnlock", "DragunovUnlock", "ShotGunUnlock", "p3Unlock"})
+            prefs(play).setInt(key, 1);
+        prefs(play).setInt("UnlockLevel", c.unlocked);
+        play.load("MainMenu");
+        play.tap("Canvas/Menu Panel/Start");
+        play.frames(1);
+        ASSERT_EQ(SceneManager::activeSceneName(), "Main");
+        int tipsBefore = play.host().count("showTip");
+        play.tap("Canvas/Levels/" + std::string(c.tapped));
+        if (c.videos) watchVideo(play);
+        play.frames(2);  // the lock images follow at the next physics step
+        EXPECT_EQ(play.host().count("openVideo"), c.videos);
+        EXPECT_EQ(play.log().contains("解锁新关卡"), c.videos == 1);
+        EXPECT_EQ(play.host().count("showTip") - tipsBefore, *c.tip ? 1 : 0);
+        if (*c.tip) {
+            EXPECT_EQ(sl::HostActivity::asString(play.host().calls.back().args.at(0)), c.tip);
+        }
+        EXPECT_EQ(prefs(play).getInt("UnlockLevel"), c.unlockedAfter);
+        EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
+        if (std::string(c.scene) != "Main") continue;
+        for (int level = 2; level <= 3; ++level)
+            EXPECT_EQ(shown(play, "Canvas", "Levels/Level " + std::to_string(level) + "/Lock"),
+                      level > c.unlockedAfter)
+                << level;
+    }
+}
+
 }  // namespace

@@ -146,6 +146,66 @@ TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {
     EXPECT_TRUE(panelShown(play, "RewardPanel"));
 }
 
+// Reward content missing a piece, each in a small scene: the error line it logs, and the
+// display that does not happen. "Show" asks the canvas for the panel "Gold".
+TEST(RewardPanels, MissingPiecesAreNamedByTheirErrorLines) {
+    const std::string show = R"({"name": "Show", "components": [{"type": "RectTransform",
+        "sizeDelta": [200, 80]}, {"type": "Image"}, {"type": "Button", "onClick": [{"target":
+        "Canvas", "component": "RewardCanvas", "call": "ShowThisRewardPanel", "arg": "Gold"}]}]})";
+    const std::string backdrop = R"({"name": "RewardPanel", "components": [{"type":
+        "RectTransform"}]})";
+    auto canvas = [&](const std::string& panels, const std::string& children) {
+        return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
+            {"type": "RewardCanvas", "rewardPanels": [)" +
+               panels + R"(]}], "children": [)" + children + "]}]}";
+    };
+    const std::string gold = R"({"name": "Gold", "active": false, "components": [{"type":
+        "RectTransform"}, {"type": "RewardPanel", "delayTime": 0}]})";
+    const std::string goldWithClose = R"({"name": "Gold", "active": false, "components": [
+        {"type": "RectTransform"}, {"type": "RewardPanel", "delayTime": 0}], "children": [
+        {"name": "CloseBtn", "components": [{"type": "RectTransform"}]}]})";
+    struct Case {
+        const char* name;
+        std::string scene;
+        std::vector<std::string> errors;
+        bool goldShown;  // after "Show"
+    };
+    const Case cases[] = {
+        {"a controller without its canvases",
+         R"({"objects": [{"name": "Reward Controller", "components": [{"type":
+             "RewardController"}]}]})",
+         {"未找到指定 Canvas "},
+         false},
+        {"a canvas without its backdrop",
+         canvas(R"({"ref": "Canvas/Gold"})", goldWithClose + "," + show),
+         {"未找到指定对象，无法初始化"},
+         true},
+        {"a canvas without panels",
+         canvas("", backdrop + "," + show),
+         {"未找到指定对象，无法初始化", "未找到指定对象，请添加后再试"},
+         false},
+        {"a panel without its close button",
+         canvas(R"({"ref": "Canvas/Gold"})", backdrop + "," + gold + "," + show),
+         {"未找到指定对象，请添加后再试"},
+         true},
+        {"everything there",
+         canvas(R"({"ref": "Canvas/Gold"})", backdrop + "," + goldWithClose + "," + show),
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sl::test::Play play;
+        play.loadText(c.scene);
+        if (play.find("Canvas/Show")) play.tap("Canvas/Show");
+        play.advance(0.5);
+        EXPECT_EQ(play.log().errors(), c.errors);
+        sl::GameObject* canvasObject = play.find("Canvas");
+        sl::Transform* panel = canvasObject ? canvasObject->transform().find("Gold") : nullptr;
+        EXPECT_EQ(panel && panel->gameObject().activeSelf(), c.goldShown);
+    }
+}
+
 TEST(PlayTimer, PaysTheBonusAndWithTimerZeroRaisesTheNewGunStateAtOnce) {
     sl::test::Play play;
     play.loadText(R"({"objects": [{"prefab": "bridges"}, {"name": "timer", "components": [
