@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -144,6 +145,43 @@ TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {
     RewardController::Instance->ChangeThePanelState(1, "NoSuchPanel");
     EXPECT_FALSE(panelShown(play, "FreeGoldReward"));
     EXPECT_TRUE(panelShown(play, "RewardPanel"));
+}
+
+// The get-reward button of each panel writes "领取奖励" once the video is watched, then the
+// line of what its state grants; the double-reward button its own line alone.
+TEST(RewardPanels, TheRewardButtonsLogWhatTheyGrant) {
+    struct Case {
+        const char* panel;
+        int state;
+        const char* button;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"FreeGoldReward", 1, "GetBtn", {"领取奖励", "领取 500 金币"}},
+        {"FreeUnlockReward", 2, "GetBtn", {"领取奖励", "解锁新枪械"}},
+        {"NewGunReward", 7, "GetBtn", {"领取奖励", "体验新枪械"}},
+        {"FreeGoldReward", 1, "DoubleBtn", {"领取双倍奖励"}},
+    };
+    const std::set<std::string> grantLines = {"领取奖励", "领取 500 金币", "解锁新枪械",
+                                              "体验新枪械", "领取双倍奖励"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button);
+        sl::test::Play play;
+        answer(play, "xiaomi", true);
+        play.load("MainMenu");
+        RewardController::Instance->ChangeThePanelState(c.state, c.panel);
+        play.advance(0.5);
+        play.tap("Reward Controller/" + kCanvas + "/" + c.panel + "/" + c.button);
+        auto granted = [&] {
+            std::vector<std::string> out;
+            for (const sl::LogLine& l : play.log().lines())
+                if (grantLines.count(l.text)) out.push_back(l.text);
+            return out;
+        };
+        EXPECT_TRUE(granted().empty()) << "nothing before the video is watched";
+        watchVideo(play);
+        EXPECT_EQ(granted(), c.lines);
+    }
 }
 
 // Reward content missing a piece, each in a small scene: the error line it logs, and the
