@@ -1,9 +1,9 @@
 // A locked variant unlocked by a rewarded video, and the play states build mode reports.
 #include <gtest/gtest.h>
 
-#include "bridges/AdsManager.h"
 #include "bridges/Constant.h"
 #include "engine/core/Messages.h"
+#include "engine/platform/SimulatedAds.h"
 #include "tests/builder/BuilderPlay.h"
 
 namespace sl::test {
@@ -65,10 +65,11 @@ namespace sl::test {
 namespace {
 
 TEST(Unlock, TapsSendTheHostsNoticeAndFinishingCountsTowardsTheAdvertisement) {
-    BuilderPlay play("sar");
-    ASSERT_TRUE(play.engine().instantiate("bridges"));
+    SimulatedAds ads;
+    // The ad network is there before the scene loads, as on a phone.
+    BuilderPlay play("sar", {}, [&] { Engine::current().setAds(&ads); });
     ASSERT_TRUE(Constant::instance);
-    ASSERT_TRUE(AdsManager::instance);
+    play.advance(1.1);  // the first interstitial loads
     int before = play.host().count("wuchu");
     play.openBuild();
     play.category("Muzzle List");
@@ -76,14 +77,18 @@ TEST(Unlock, TapsSendTheHostsNoticeAndFinishingCountsTowardsTheAdvertisement) {
     EXPECT_EQ(play.host().count("wuchu"), before + 2);  // the category button and the tile
     play.finish();
     play.finish();
-    // A fresh manager stands at 3: the first finished build wraps it to 0, later ones count up
-    // to 3 and wrap again.
-    EXPECT_EQ(AdsManager::instance->onBuildFinishCounter, 0);
-    for (int expected : {1, 2, 3, 0, 1}) {
+    // A fresh advertising manager shows the interstitial at the first finished build, then at
+    // every fourth.
+    EXPECT_EQ(ads.shown("interstitial"), 1);
+    for (int shown : {1, 1, 1, 2, 2}) {
+        if (play.find("Overlay Screens/Advertisement/Close"))
+            play.tap("Overlay Screens/Advertisement/Close");
+        play.advance(1.1);  // the next one loads
         play.openBuild();
         play.finish();
-        EXPECT_EQ(AdsManager::instance->onBuildFinishCounter, expected);
+        EXPECT_EQ(ads.shown("interstitial"), shown);
     }
+    play.engine().setAds(nullptr);
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST(RewardPanels, TheRewardButtonsLogWhatTheyGrant) {
         sl::test::Play play;
         answer(play, "xiaomi", true);
         play.load("MainMenu");
-        RewardController::Instance->ChangeThePanelState(c.state, c.panel);
+        play.component<RewardController>("Reward Controller").ChangeThePanelState(c.state, c.panel);
         play.advance(0.5);
         play.tap("Reward Controller/" + kCanvas + "/" + c.panel + "/" + c.button);
         auto granted = [&] {
