@@ -286,8 +286,8 @@ TEST(BuildController, TheExtraButtonAndItsExtraListThroughTheirButtons) {
           {"reveal", kPartList, true, true, 1, 0},
           {"build", kBuildingState, false, false, 2, 0},
           {"build", kHandlingState, false, false, 2, 0}}},
-        // Opening the extra list hides the button but leaves its flag: the next way back
-        // through "BACK" clears it.
+        // Opening the extra list hides the button but leaves its flag set: only leaving a part
+        // list through "BACK" clears it, and this way never shows "BACK".
         {"the extra button pressed while building",
          {{"build", kBuildingState, false, false, 0, 0},
           {"reveal", kBuildingState, true, true, 0, 0},
