@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gun/FireRate.h"
+#include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
@@ -76,7 +77,7 @@ void KunMove::onSetup() {
 }
 
 void KunMove::onFrame() {
-    if (!sl::Input::pointerDown()) return;
+    if (!sl::Input::pointerDown() || GunHold::any()) return;
     auto hit = sl::Physics::raycastFromScreen(sl::Input::pointerPosition(), 1000);
     if (!hit || hit->object != &gameObject() || shot->isOptions || disableM) return;
     if (setttings.isSprite)

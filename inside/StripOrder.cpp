@@ -1,0 +1,167 @@
+#include "inside/StripOrder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+
+namespace inside {
+namespace {
+constexpr const char* kFile = "strip";
+
+std::optional<std::vector<GunStrip>>& cached() {
+    static std::optional<std::vector<GunStrip>> guns;
+    return guns;
+}
+
+// Each engine reads its own content's strip orders.
+[[maybe_unused]] const bool kResetPerEngine = [] {
+    sl::Engine::addStartupHook([] { cached().reset(); });
+    return true;
+}();
+
+constexpr StripInput kInputs[] = {StripInput::Tap, StripInput::DragBack, StripInput::DragForward,
+                                  StripInput::DragUp, StripInput::DragDown};
+
+// A step or part name becomes a text key and a file name: lower-case letters and underscores.
+bool isName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!(c >= 'a' && c <= 'z') && c != '_') return false;
+    return true;
+}
+
+bool isPath(const nlohmann::json& v) {
+    if (!v.is_string()) return false;
+    const std::string path = v.get<std::string>();
+    return !path.empty() && path.front() != '/' && path.back() != '/';
+}
+
+std::optional<StripStep> readStep(const nlohmann::json& e, std::string& error) {
+    if (!e.is_object()) {
+        error = "a step is an object";
+        return std::nullopt;
+    }
+    StripStep step;
+    auto name = e.find("step");
+    if (name == e.end() || !name->is_string() || !isName(name->get<std::string>())) {
+        error = "\"step\" is not a name of lower-case letters and underscores";
+        return std::nullopt;
+    }
+    step.step = name->get<std::string>();
+    auto input = e.find("input");
+    bool known = false;
+    if (input != e.end() && input->is_string())
+        for (StripInput i : kInputs)
+            if (inputName(i) == input->get<std::string>()) {
+                step.input = i;
+                known = true;
+            }
+    if (!known) {
+        error = "\"input\" is not one of tap, drag back, drag forward, drag up, drag down";
+        return std::nullopt;
+    }
+    const bool hasObject = e.contains("object"), hasPart = e.contains("part");
+    if (hasObject == hasPart) {
+        error = "a step names either an \"object\" of the gun or an internal \"part\"";
+        return std::nullopt;
+    }
+    if (hasObject) {
+        if (!isPath(e["object"])) {
+            error = "\"object\" is not a path below the gun's parts";
+            return std::nullopt;
+        }
+        step.object = e["object"].get<std::string>();
+    } else {
+        const nlohmann::json& at = e.contains("at") ? e["at"] : nlohmann::json();
+        if (!e["part"].is_string() || !isName(e["part"].get<std::string>())) {
+            error = "\"part\" is not a name of lower-case letters and underscores";
+            return std::nullopt;
+        }
+        if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+            error = "an internal part's \"at\" is not two numbers";
+            return std::nullopt;
+        }
+        step.part = e["part"].get<std::string>();
+        step.at = {at[0].get<float>(), at[1].get<float>()};
+    }
+    if (e.contains("off")) {
+        const nlohmann::json& off = e["off"];
+        if (!(off.is_string() && off.get<std::string>().empty()) && !isPath(off)) {
+            error = "\"off\" is not a path below the gun's parts, nor \"\" for nothing";
+            return std::nullopt;
+        }
+        step.off = off.get<std::string>();
+    }
+    return step;
+}
+}  // namespace
+
+std::string inputName(StripInput input) {
+    switch (input) {
+        case StripInput::Tap:
+            return "tap";
+        case StripInput::DragBack:
+            return "drag back";
+        case StripInput::DragForward:
+            return "drag forward";
+        case StripInput::DragUp:
+            return "drag up";
+        case StripInput::DragDown:
+            return "drag down";
+    }
+    return "tap";
+}
+
+std::vector<GunStrip> parseStrips(const std::string& text, const std::string& where) {
+    std::vector<GunStrip> out;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("guns") || !j["guns"].is_object()) {
+        sl::Log::error(where + ": not a JSON object with a \"guns\" object");
+        return out;
+    }
+    for (const auto& [gun, list] : j["guns"].items()) {
+        if (!list.is_array()) {
+            sl::Log::error(where + ": " + gun + ": not a list of steps; left out");
+            continue;
+        }
+        GunStrip entry{gun, {}};
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string error;
+            std::optional<StripStep> step = readStep(list[i], error);
+            if (step)
+                for (const StripStep& s : entry.steps)
+                    if (s.step == step->step)
+                        error = "the step \"" + step->step + "\" is listed twice";
+            if (error.empty() && step) {
+                entry.steps.push_back(std::move(*step));
+                continue;
+            }
+            sl::Log::error(where + ": " + gun + ": step " + std::to_string(i + 1) + ": " + error +
+                           "; left out");
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+const std::vector<GunStrip>& allStrips() {
+    if (cached()) return *cached();
+    std::string where = std::string("resources/") + kFile + ".json";
+    if (auto text = sl::Resources::text(kFile)) {
+        cached() = parseStrips(*text, where);
+    } else {
+        sl::Log::error("the guns' strip orders \"" + where + "\" are missing");
+        cached() = std::vector<GunStrip>{};
+    }
+    return *cached();
+}
+
+const GunStrip* stripOf(std::string_view scene) {
+    for (const GunStrip& g : allStrips())
+        if (g.gun == scene) return &g;
+    return nullptr;
+}
+
+}  // namespace inside
