@@ -235,6 +235,15 @@ void FieldStrip::onFrame() {
     act(target, input);
 }
 
+// Whether `art`, below `target`, belongs to another step still to come on the way up.
+bool FieldStrip::ownedByAnother(sl::GameObject& art, const sl::GameObject& target) const {
+    for (sl::GameObject* at = &art; at && at != &target;
+         at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
+        for (int i = done_; i < static_cast<int>(pieces_.size()); ++i)
+            if (pieces_[i].target == at) return true;
+    return false;
+}
+
 // The part of a step still to come under a screen point: the one drawn on top, and of parts
 // drawn at one level the smaller, as a finger aims at the small part lying on a large one.
 sl::GameObject* FieldStrip::hitAt(sl::Vec2 screen) const {
@@ -250,6 +259,8 @@ sl::GameObject* FieldStrip::hitAt(sl::Vec2 screen) const {
         int top = 0;
         bool any = false;
         for (sl::SpriteRenderer* r : shownArt(*target)) {
+            // A part of its own step inside this one is that step's to hit.
+            if (ownedByAnother(r->gameObject(), *target)) continue;
             sl::Rect b;
             if (!r->bounds(*frame_, b)) continue;
             covered = any ? covered.united(b) : b;

@@ -89,6 +89,7 @@ class FieldStrip : public sl::Component {
     void setTimes(float& last, const std::string& key, float seconds);
     int pieceToPutBack() const;
     sl::GameObject* hitAt(sl::Vec2 screen) const;
+    bool ownedByAnother(sl::GameObject& art, const sl::GameObject& target) const;
     std::string hint(int index) const;
     std::string name(int index) const;
     std::string seconds(float s) const;
