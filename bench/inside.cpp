@@ -1,6 +1,7 @@
 // Entering the field strip on each gun, warm (the gun's scene loaded and the strip entered and
 // left once before): the tap's work, from the button's call to the tray and the first step's
-// line shown, then leaving again untimed. Goal: under 16 ms, a frame at 60 fps.
+// line shown, and the whole frame that follows with the strip's screen up, drawn offscreen at
+// 1280x720 in software; then leaving again, untimed. Goal: under 16 ms, a frame at 60 fps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,8 +10,10 @@
 #include <random>
 #include <string>
 
+#include "bench/support/DrawnFrame.h"
 #include "bench/support/Goals.h"
 #include "engine/backend/headless/Player.h"
+#include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -55,11 +58,21 @@ void EnterFieldStrip(benchmark::State& state, const std::string& gun) {
         state.SkipWithError(("scene " + gun + " does not enter its field strip").c_str());
         return;
     }
+    sl::Offscreen screen(bench::kDrawWidth, bench::kDrawHeight);
+    if (!screen.ok()) {
+        state.SkipWithError(screen.error().c_str());
+        return;
+    }
+    // Drawn once with the strip's screen up, so rasters made on first use are not counted.
+    engine.step();
+    screen.draw(engine);
     strip->leave();
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
         const bool entered = strip->enter();
+        engine.step();
+        screen.draw(engine);
         auto t1 = Clock::now();
         strip->leave();
         if (!entered) {
