@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -210,7 +211,14 @@ const std::string& FieldStrip::stepLine() const {
 }
 
 void FieldStrip::onFrame() {
-    if (inert() || phase_ != Phase::Stripping) return;
+    if (inert() || phase_ == Phase::Off) return;
+    // The back key leaves the strip, the gun put back whole, before it would leave the gun.
+    if (sl::Input::keyDown(sl::Key::Escape) && !sl::Application::isEditor()) {
+        sl::Input::takeKeyDown(sl::Key::Escape);
+        leave();
+        return;
+    }
+    if (phase_ != Phase::Stripping) return;
     sl::Camera* camera = sl::Camera::main();
     if (!camera) return;
     auto local = [&] {

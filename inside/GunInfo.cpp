@@ -4,6 +4,8 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
@@ -60,6 +62,12 @@ void GunInfo::onSetup() {
     openButton->onClick.addListener(*this, [this] { open(); });
     closeButton->onClick.addListener(*this, [this] { close(); });
     info_->setActive(false);
+}
+
+void GunInfo::onFrame() {
+    if (!isOpen() || !sl::Input::keyDown(sl::Key::Escape) || sl::Application::isEditor()) return;
+    sl::Input::takeKeyDown(sl::Key::Escape);
+    close();
 }
 
 void GunInfo::onDestroy() {

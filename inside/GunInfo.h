@@ -1,7 +1,8 @@
 #pragma once
 // The gun's info panel on the gun screen: the "Info Button" opens it over a dimmed screen, with
 // the gun's name and calibre from the roster, its malfunction statistics when it has any, and
-// its best field-strip and assembly times. The gun's handling is held while it shows.
+// its best field-strip and assembly times. The gun's handling is held while it shows, and the
+// back key closes it.
 //
 // In the prefab "field strip": "Buttons/Info Button", and "Info Canvas/Info" (the dimming and the
 // panel) with "Panel/Title", "Panel/Calibre", "Panel/Malfunctions", "Panel/Best Strip",
@@ -20,6 +21,8 @@ class Text;
 class GunInfo : public sl::Component {
   public:
     void onSetup() override;
+    // The back key closes the open panel.
+    void onFrame() override;
     void onDestroy() override;
 
     void open();

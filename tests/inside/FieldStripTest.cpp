@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
@@ -359,6 +360,34 @@ TEST(GunInfo, ShowsNoTimeYetInEitherLanguage) {
         EXPECT_EQ(shown, LocalizationManager::GetInstance().text("info best strip") + " " + none);
         EXPECT_EQ(none, std::string(language) == "en" ? "none yet" : "暂无");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The back key answers the screen over the gun first: it leaves the strip with the gun whole,
+// or closes the info panel, and only a press with neither showing leaves the gun.
+TEST(FieldStrip, TheBackKeyLeavesTheStripOrClosesThePanelBeforeTheGun) {
+    Started s("glock");
+    sl::test::Play& p = s.p;
+    const auto before = gunState(p, "glock");
+    p.tap("Field strip Button");
+    p.tap("glock parts/pivot/recoil/mag");
+    ASSERT_EQ(p.component<FieldStrip>("Field Strip").done(), 1);
+    p.key(sl::Key::Escape);
+    p.advance(1);
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "glock");
+    EXPECT_EQ(p.component<FieldStrip>("Field Strip").phase(), FieldStrip::Phase::Off);
+    EXPECT_EQ(gunState(p, "glock"), before);
+    p.tap("Info Button");
+    p.key(sl::Key::Escape);
+    p.advance(1);
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), "glock");
+    EXPECT_FALSE(p.component<GunInfo>("Field Strip").isOpen());
+    p.key(sl::Key::Escape);
+    p.advance(3);
+    EXPECT_NE(sl::SceneManager::activeSceneName(), "glock");
 }
 
 }  // namespace
