@@ -12,6 +12,7 @@
 
 #include "bench/support/DrawnFrame.h"
 #include "bench/support/Goals.h"
+#include "bench/support/TempData.h"
 #include "engine/backend/headless/Player.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/core/GameObject.h"
@@ -25,19 +26,7 @@ namespace {
 const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
                              "sar",  "p3",   "shotgun", "colt"};
 
-struct TempData {
-    TempData() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("slidelock-bench-" + std::to_string(rd()));
-    }
-    ~TempData() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
-sl::EngineOptions options(const TempData& data) {
+sl::EngineOptions options(const bench::TempData& data) {
     sl::Log::setQuiet(true);
     sl::EngineOptions o;
     o.dataDir = data.path / "files";
@@ -46,7 +35,7 @@ sl::EngineOptions options(const TempData& data) {
 }
 
 void EnterFieldStrip(benchmark::State& state, const std::string& gun) {
-    TempData data;
+    bench::TempData data;
     sl::Engine engine(options(data));
     sl::Player player(engine);
     player.load(gun);

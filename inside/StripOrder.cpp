@@ -2,9 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Resources.h"
-#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "inside/GunLists.h"
 
 namespace inside {
 namespace {
@@ -116,45 +115,30 @@ std::string inputName(StripInput input) {
 
 std::vector<GunStrip> parseStrips(const std::string& text, const std::string& where) {
     std::vector<GunStrip> out;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("guns") || !j["guns"].is_object()) {
-        sl::Log::error(where + ": not a JSON object with a \"guns\" object");
-        return out;
-    }
-    for (const auto& [gun, list] : j["guns"].items()) {
-        if (!list.is_array()) {
-            sl::Log::error(where + ": " + gun + ": not a list of steps; left out");
-            continue;
-        }
-        GunStrip entry{gun, {}};
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::string error;
-            std::optional<StripStep> step = readStep(list[i], error);
-            if (step)
-                for (const StripStep& s : entry.steps)
-                    if (s.step == step->step)
-                        error = "the step \"" + step->step + "\" is listed twice";
-            if (error.empty() && step) {
-                entry.steps.push_back(std::move(*step));
-                continue;
-            }
-            sl::Log::error(where + ": " + gun + ": step " + std::to_string(i + 1) + ": " + error +
-                           "; left out");
-        }
-        out.push_back(std::move(entry));
-    }
+    readGunLists(
+        text, where, "step",
+        [&](const std::string& gun) {
+            out.push_back({gun, {}});
+        },
+        [&](const nlohmann::json& e, std::string& error) {
+            std::optional<StripStep> step = readStep(e, error);
+            if (!step) return false;
+            for (const StripStep& s : out.back().steps)
+                if (s.step == step->step) {
+                    error = "the step \"" + step->step + "\" is listed twice";
+                    return false;
+                }
+            out.back().steps.push_back(std::move(*step));
+            return true;
+        });
     return out;
 }
 
 const std::vector<GunStrip>& allStrips() {
     if (cached()) return *cached();
-    std::string where = std::string("resources/") + kFile + ".json";
-    if (auto text = sl::Resources::text(kFile)) {
-        cached() = parseStrips(*text, where);
-    } else {
-        sl::Log::error("the guns' strip orders \"" + where + "\" are missing");
-        cached() = std::vector<GunStrip>{};
-    }
+    std::string where;
+    std::optional<std::string> text = gunListsText(kFile, "strip orders", where);
+    cached() = text ? parseStrips(*text, where) : std::vector<GunStrip>{};
     return *cached();
 }
 
