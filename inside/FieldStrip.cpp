@@ -54,8 +54,9 @@ float area(const sl::Rect& r) {
 }  // namespace
 
 void FieldStrip::describe(sl::Fields& f) {
-    f.field("phase", phaseNumber_);
-    f.field("done", done_);
+    // Copies of the state for scripts to read; what a script writes there is overwritten.
+    f.field("phase", shownPhase_);
+    f.field("done", shownDone_);
 }
 
 void FieldStrip::onSetup() {
@@ -183,7 +184,6 @@ bool FieldStrip::enter() {
     result_->text.clear();
     stripScreen_->setActive(true);
     phase_ = Phase::Stripping;
-    phaseNumber_ = 1;
     done_ = 0;
     startedAt_ = sl::Time::realTime();
     hold_.set(true);
@@ -198,7 +198,6 @@ void FieldStrip::leave() {
     for (int i = done_ - 1; i >= 0; --i) putBack(i);
     done_ = 0;
     phase_ = Phase::Off;
-    phaseNumber_ = 0;
     pressed_ = nullptr;
     showInternals();
     stripScreen_->setActive(false);
@@ -393,7 +392,6 @@ void FieldStrip::finishStrip() {
     setTimes(lastStrip_, stripBestKey(sl::SceneManager::activeSceneName()),
              static_cast<float>(sl::Time::realTime() - startedAt_));
     phase_ = Phase::Assembling;
-    phaseNumber_ = 2;
     startedAt_ = sl::Time::realTime();
     if (pieceToPutBack() < 0)
         finishAssembly();
@@ -420,7 +418,7 @@ void FieldStrip::setTimes(float& last, const std::string& key, float taken) {
 
 void FieldStrip::refuse(const std::string& reason) {
     const int next = phase_ == Phase::Assembling ? pieceToPutBack() : done_;
-    line_->text = reason + ". " + hint(next);
+    line_->text = reason + " " + hint(next);
 }
 
 void FieldStrip::showNext() {
@@ -450,6 +448,8 @@ std::string FieldStrip::seconds(float s) const {
 
 void FieldStrip::onAfterFrame() {
     if (inert()) return;
+    shownPhase_ = static_cast<int>(phase_);
+    shownDone_ = done_;
     // The way in shows on the gun screen alone: not over the builder, the options menu or the
     // strip itself.
     BuildController* build = BuildController::instance;

@@ -116,6 +116,7 @@ class FieldStrip : public sl::Component {
     // The press being watched: what it landed on and where, in the gun's frame.
     sl::GameObject* pressed_ = nullptr;
     sl::Vec3 pressedAt_;
-    // The phase's fields as scripts read them.
-    int phaseNumber_ = 0;
+    // The phase (0 off, 1 stripping, 2 assembling) and the steps done, as scripts read them.
+    int shownPhase_ = 0;
+    int shownDone_ = 0;
 };

@@ -174,7 +174,7 @@ TEST_P(EveryGun, StripsInOrderRefusesWrongStepsAndGoesBackTogetherAsItWas) {
         // The right part the wrong way.
         perform(p, targetOf(gun, steps[i]), wrongFor(steps[i].input));
         EXPECT_EQ(strip.done(), static_cast<int>(i));
-        EXPECT_EQ(line.text.rfind(english(p, "strip wrong way") + ". " + next, 0), 0u) << line.text;
+        EXPECT_EQ(line.text.rfind(english(p, "strip wrong way") + " " + next, 0), 0u) << line.text;
         // A later part, when one shows, before this one: refused with what this one holds.
         for (std::size_t later = i + 1; later < steps.size(); ++later) {
             if (!steps[later].part.empty() || steps[later].object == steps[i].object ||
@@ -182,7 +182,7 @@ TEST_P(EveryGun, StripsInOrderRefusesWrongStepsAndGoesBackTogetherAsItWas) {
                 continue;
             perform(p, targetOf(gun, steps[later]), steps[later].input);
             EXPECT_EQ(strip.done(), static_cast<int>(i)) << steps[later].step;
-            EXPECT_EQ(line.text.rfind(english(p, steps[i].whyKey()) + ". " + next, 0), 0u)
+            EXPECT_EQ(line.text.rfind(english(p, steps[i].whyKey()) + " " + next, 0), 0u)
                 << line.text;
             break;
         }
@@ -388,6 +388,26 @@ TEST(FieldStrip, TheBackKeyLeavesTheStripOrClosesThePanelBeforeTheGun) {
     p.key(sl::Key::Escape);
     p.advance(3);
     EXPECT_NE(sl::SceneManager::activeSceneName(), "glock");
+}
+
+}  // namespace
+
+namespace {
+
+// The step line and the laid-out names read in the player's language.
+TEST(FieldStrip, TheLineAndTheTrayReadInChinese) {
+    sl::test::Play p;
+    p.engine().preferences().setString("lang", "zh");
+    p.load("ak47");
+    p.advance(1.5);
+    p.tap("Field strip Button");
+    EXPECT_EQ(p.component<sl::Text>(kLine).text, "下一步： 弹匣 - 点击");
+    p.tap("ak47 parts/pivot/recoil/mag");
+    EXPECT_EQ(p.component<sl::Text>("Field Strip/Strip Canvas/Strip/Tray/magazine/Name").text,
+              "弹匣");
+    p.tap("ak47 parts/pivot/recoil/movable part");
+    EXPECT_EQ(p.component<sl::Text>(kLine).text,
+              "这个零件不是这样拆的。 下一步： 膛内子弹 - 向后拖");
 }
 
 }  // namespace
