@@ -411,3 +411,24 @@ TEST(FieldStrip, TheLineAndTheTrayReadInChinese) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gun shown facing left strips the same way in its own frame: its slide is dragged back to
+// the right on screen, and the same drag to the left is refused.
+TEST(FieldStrip, AGunFacingLeftIsDraggedBackToTheRight) {
+    sl::test::Play p;
+    p.engine().preferences().setString("lang", "en");
+    p.engine().preferences().setInt("gun faces left", 1);
+    p.load("glock");
+    p.advance(1.5);
+    auto& strip = p.component<FieldStrip>("Field Strip");
+    p.tap("Field strip Button");
+    p.tap("glock parts/pivot/recoil/mag");
+    p.drag("glock parts/pivot/recoil/movable part", -kDragTravel, 10);
+    EXPECT_EQ(strip.done(), 1);
+    p.drag("glock parts/pivot/recoil/movable part", kDragTravel, 10);
+    EXPECT_EQ(strip.done(), 2);
+}
+
+}  // namespace
