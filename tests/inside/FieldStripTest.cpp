@@ -432,3 +432,25 @@ TEST(FieldStrip, AGunFacingLeftIsDraggedBackToTheRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel carries the gun's malfunction statistics once it has some, and none before.
+TEST(GunInfo, ShowsTheMalfunctionStatisticsOnceThereAreSome) {
+    sl::test::Play p;
+    p.engine().preferences().setString("lang", "en");
+    p.load("glock");
+    p.advance(1);
+    const std::string line = "Field Strip/Info Canvas/Info/Panel/Malfunctions";
+    p.tap("Info Button");
+    EXPECT_EQ(p.component<sl::Text>(line).text, "");
+    p.tap("Field Strip/Info Canvas/Info/Panel/Close Button");
+    p.engine().preferences().setInt("malfunction glock rounds", 120);
+    p.engine().preferences().setInt("malfunction glock met", 3);
+    p.engine().preferences().setInt("malfunction glock cleared", 2);
+    p.tap("Info Button");
+    EXPECT_EQ(p.component<sl::Text>(line).text,
+              "Malfunction record:  Rounds 120   Malfunctions 3   Cleared 2");
+}
+
+}  // namespace
