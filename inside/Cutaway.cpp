@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -66,6 +67,8 @@ void Cutaway::onSetup() {
         return;
     sl::GameObject* slider = sl::GameObject::findWithTag("slider");
     if (require(slider, "the gun's slider")) slider_ = &slider->transform();
+    if (sl::GameObject* click = sl::GameObject::find("sounds/no ammo"))
+        dryClick_ = click->getComponent<sl::SoundSource>();
     if (partName) partName->gameObject().setActive(false);
 }
 
@@ -156,7 +159,7 @@ float Cutaway::emptied() const {
 
 void Cutaway::watchHammer() {
     // Each shot plays the gun's fire clip: the hammer falls, and the carrier's recoil stroke
-    // cocks it again. A pull with nothing chambered lets it fall too.
+    // cocks it again. A pull on an empty gun off safe lets it fall too: the empty click.
     if (auto* clips = root_->getComponent<sl::ClipPlayer>()) {
         const auto& played = clips->history();
         const std::string fireClip = shot_->sceneName + " fire";
@@ -164,7 +167,9 @@ void Cutaway::watchHammer() {
             if (played[i] == fireClip) hammerDown_ = true;
         clipsSeen_ = played.size();
     }
-    if (shot_->canFire && !shot_->readyToFire) hammerDown_ = true;
+    const bool clicking = dryClick_ && dryClick_->isPlaying();
+    if (clicking && !wasClicking_ && shot_->modeOfFire != 1) hammerDown_ = true;
+    wasClicking_ = clicking;
 }
 
 void Cutaway::place(Shown& s) {

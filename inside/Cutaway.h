@@ -12,6 +12,7 @@
 
 namespace sl {
 class GameObject;
+class SoundSource;
 class SpriteRenderer;
 class Text;
 class Transform;
@@ -75,4 +76,6 @@ class Cutaway : public sl::Component {
     bool built_ = false;
     bool hammerDown_ = false;  // the hammer fell on a shot or a dry pull and is not cocked again
     std::size_t clipsSeen_ = 0;
+    sl::SoundSource* dryClick_ = nullptr;  // the empty gun's click
+    bool wasClicking_ = false;
 };

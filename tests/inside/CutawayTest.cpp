@@ -1,0 +1,274 @@
+// The cutaway view played as a player plays it, drawn offscreen and read by region: off by
+// default and leaving no trace when closed, internals that ride the slide and a hammer the
+// carrier cocks, parts named by a tap in both languages, and every gun's own scripts passing
+// with the view open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "inside/Cutaway.h"
+#include "menus/LocalizationManager.h"
+#include "tests/engine/sdl/Pixels.h"
+#include "tests/gun/GunScene.h"
+
+namespace sl::test {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
+                             "sar",  "p3",   "shotgun", "colt"};
+
+void noHints(Play& p) {
+    p.engine().preferences().setInt("hints", 0);
+}
+
+class CutawayScene {
+  public:
+    explicit CutawayScene(const std::string& name)
+        : gun(name, PlayOptions{.width = kWidth, .height = kHeight}, noHints) {
+        gun.settle();
+    }
+    Picture draw() {
+        screen.draw(gun.p().engine());
+        return Picture(screen.surface());
+    }
+    Cutaway& view() { return gun.p().component<Cutaway>("Cutaway"); }
+    void toggle() {
+        gun.p().tap("Cutaway Button");
+        gun.p().frames(2);
+    }
+    SpriteRenderer& internal(const std::string& part) {
+        return gun.p().component<SpriteRenderer>("Cutaway/" + part);
+    }
+    Rect region(const std::string& part) { return onScreenBounds(internal(part)); }
+    // Holds the slider back by `travel` of its own units.
+    void holdSliderBack(float travel) {
+        gun.p().press(gun.slider());
+        gun.p().move(-travel, 0, 12);
+        gun.p().frames(2);
+    }
+    float share(const Picture& a, const Picture& b, Rect r) {
+        return static_cast<float>(a.differing(b, r)) / std::max(1.0f, r.width * r.height);
+    }
+
+    gun_test::GunScene gun;
+    Offscreen screen{kWidth, kHeight};
+};
+
+TEST(Cutaway, OffByDefaultItsInternalsShowOnlyWhileOpenAndClosingLeavesTheGunAsItWas) {
+    for (const char* name : kGuns) {
+        SCOPED_TRACE(name);
+        CutawayScene s(name);
+        EXPECT_FALSE(s.view().on);
+        EXPECT_EQ(s.gun.p().find("Cutaway/" + inside::of(name)->parts.front().part), nullptr)
+            << "no internal part exists before the view first opens";
+        const Picture closed = s.draw();
+
+        s.toggle();
+        EXPECT_TRUE(s.view().on);
+        const Picture open = s.draw();
+        int shown = 0;
+        for (const inside::InternalPart& part : inside::of(name)->parts) {
+            GameObject* o = s.gun.p().find("Cutaway/" + part.part);
+            if (!o) continue;  // hidden by its state: an empty chamber, rounds gone
+            ++shown;
+            SCOPED_TRACE(part.part);
+            EXPECT_GT(s.share(closed, open, s.region(part.part)), 0.1f)
+                << "the part is drawn where nothing was";
+        }
+        EXPECT_GE(shown, 4);
+
+        s.toggle();
+        EXPECT_FALSE(s.view().on);
+        EXPECT_EQ(s.draw().differing(closed), 0) << "closed, the gun is drawn as before";
+        EXPECT_EQ(s.gun.p().log().errors(), std::vector<std::string>{});
+    }
+}
+
+struct Riding {
+    const char* gun;
+    const char* part;     // rides the slider all the way
+    const char* lagging;  // a bolt that stays locked for the carrier's first travel, or null
+};
+
+const Riding kRiding[] = {
+    {"ak47", "carrier", "bolt"},     {"bush", "carrier", "bolt"},   {"master", "carrier", "bolt"},
+    {"dragunov", "carrier", "bolt"}, {"glock", "striker", nullptr}, {"sar", "extractor", nullptr},
+    {"p3", "extractor", nullptr},    {"shotgun", "bolt", nullptr},
+};
+
+TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
+    for (const Riding& c : kRiding) {
+        SCOPED_TRACE(c.gun);
+        CutawayScene s(c.gun);
+        s.toggle();
+        const Picture rest = s.draw();
+        const Rect atRest = s.region(c.part);
+        const float springAtRest = s.gun.p().find("Cutaway/recoil_spring")
+                                       ? s.internal("recoil_spring").transform().lossyScale().x
+                                       : 0;
+        const Vec3 partFrom = s.internal(c.part).transform().position();
+        const Vec3 lagFrom = c.lagging ? s.internal(c.lagging).transform().position() : Vec3{};
+        const float travel = s.gun.rep().horizontalLimitSet;
+        s.holdSliderBack(travel);
+        const Picture back = s.draw();
+        const Rect pulled = s.region(c.part);
+
+        EXPECT_LT(pulled.x, atRest.x - 20) << "the part went back with the slider on screen";
+        EXPECT_GT(s.share(rest, back, atRest), 0.3f) << "its place at rest is drawn otherwise";
+        if (springAtRest > 0) {
+            EXPECT_LT(s.internal("recoil_spring").transform().lossyScale().x, springAtRest * 0.7f)
+                << "the spring is compressed";
+        }
+        if (c.lagging) {
+            const float carried = partFrom.x - s.internal(c.part).transform().position().x;
+            const float bolt = lagFrom.x - s.internal(c.lagging).transform().position().x;
+            EXPECT_GT(bolt, 0.5f * carried) << "the bolt comes back with the carrier";
+            EXPECT_LT(bolt, carried - 0.05f) << "after the carrier's free travel unlocked it";
+        }
+
+        s.gun.p().release();
+        s.gun.p().advance(1);
+        // A released slide runs home; the pump stays where the hand left it.
+        if (!s.gun.shot().isShotgun)
+            EXPECT_NEAR(s.region(c.part).x, atRest.x, 1.5f) << "home again with the slider";
+        EXPECT_EQ(s.gun.p().log().errors(), std::vector<std::string>{});
+    }
+}
+
+// Guns whose internal hammer the carrier cocks: it lies back further while the carrier rides
+// over it than where the sear holds it.
+TEST(Cutaway, TheCarrierCocksTheHammerAsItPasses) {
+    for (const char* name : {"ak47", "bush", "master", "dragunov", "sar"}) {
+        SCOPED_TRACE(name);
+        CutawayScene s(name);
+        s.toggle();
+        const Picture held = s.draw();
+        const Rect hammer = s.region("hammer");
+        const float heldAngle = s.internal("hammer").transform().eulerAngles().z;
+        s.holdSliderBack(s.gun.rep().horizontalLimitSet);
+        const Picture carried = s.draw();
+        EXPECT_GT(s.share(held, carried, hammer), 0.1f) << "the hammer's region changed";
+        EXPECT_GT(s.internal("hammer").transform().eulerAngles().z, heldAngle + 5);
+        s.gun.p().release();
+        s.gun.p().advance(1);
+        EXPECT_NEAR(s.internal("hammer").transform().eulerAngles().z, heldAngle, 0.5f)
+            << "the sear holds it cocked again";
+    }
+}
+
+// Fired empty with the trigger still held, the AK's hammer falls on the empty chamber; racking
+// the action cocks it again.
+TEST(Cutaway, ADryPullDropsTheHammerAndRackingCocksIt) {
+    CutawayScene s("ak47");
+    s.toggle();
+    const Picture cocked = s.draw();
+    const Rect hammer = s.region("hammer");
+    const float cockedAngle = s.internal("hammer").transform().eulerAngles().z;
+    s.gun.p().press(s.gun.trigger());
+    s.gun.p().advance(4.5);
+    s.gun.p().release();
+    ASSERT_EQ(s.gun.shot().countt, 0);
+    s.gun.p().tap(s.gun.trigger());  // a pull on the empty chamber
+    s.gun.p().frames(2);
+    const Picture down = s.draw();
+    EXPECT_GT(s.share(cocked, down, hammer), 0.1f) << "the fallen hammer is drawn otherwise";
+    EXPECT_LT(s.internal("hammer").transform().eulerAngles().z, cockedAngle - 20);
+
+    s.gun.p().tap(s.gun.p().object(s.gun.parts() + "/pivot/recoil/mag").path());
+    s.gun.p().advance(2.2);
+    s.gun.p().drag(s.gun.slider(), -2.1f, 20);
+    s.gun.p().advance(1);
+    EXPECT_TRUE(s.gun.shot().readyToFire);
+    EXPECT_EQ(s.draw().differing(cocked, hammer), 0) << "racked, the hammer is cocked as before";
+}
+
+struct Naming {
+    const char* gun;
+    const char* part;
+    const char* english;
+    const char* chinese;
+};
+
+const Naming kNaming[] = {
+    {"ak47", "gas_piston", "Gas piston", "导气活塞"},
+    {"bush", "gas_tube", "Gas tube", "导气管"},
+    {"master", "carrier", "Bolt carrier", "枪机框"},
+    {"dragunov", "hammer", "Hammer", "击锤"},
+    {"glock", "recoil_spring", "Recoil spring", "复进簧"},
+    {"sar", "extractor", "Extractor", "抽壳钩"},
+    {"p3", "chambered_round", "Chambered round", "膛内子弹"},
+    {"shotgun", "shell_lifter", "Shell lifter", "托弹器"},
+    {"colt", "cylinder_stop", "Cylinder stop", "转轮定位销"},
+};
+
+TEST(Cutaway, ATapOnAPartNamesItBesideItInBothLanguages) {
+    for (const Naming& c : kNaming) {
+        SCOPED_TRACE(std::string(c.gun) + " " + c.part);
+        CutawayScene s(c.gun);
+        s.toggle();
+        s.gun.p().tap("Cutaway/" + std::string(c.part));
+        EXPECT_EQ(s.view().named, c.part);
+        Text& label = s.gun.p().component<Text>("Cutaway/Canvas/Part Name");
+        LocalizationManager& table = LocalizationManager::GetInstance();
+        table.setLang(LocalizationManager::english);
+        EXPECT_EQ(label.shownText(), c.english);
+        table.setLang(LocalizationManager::chinese);
+        EXPECT_EQ(label.shownText(), c.chinese);
+        table.setLang(LocalizationManager::english);
+        // The label stands just above the part.
+        const Rect at = s.region(c.part);
+        const Vec2 labelAt =
+            s.gun.p().component<RectTransform>("Cutaway/Canvas/Part Name").screenRect().center();
+        EXPECT_NEAR(labelAt.x, at.center().x, at.width / 2 + 10);
+        EXPECT_GT(labelAt.y, at.center().y);
+        EXPECT_LT(labelAt.y, at.center().y + 120);
+
+        s.gun.p().player().tapAt({kWidth / 2.0f, kHeight - 40.0f});  // nothing there
+        EXPECT_EQ(s.view().named, "");
+        EXPECT_EQ(s.gun.p().find("Cutaway/Canvas/Part Name"), nullptr) << "the label is gone";
+    }
+}
+
+std::string readScript(const std::string& name) {
+    std::ifstream in(std::filesystem::path(SLIDELOCK_FIXTURES_DIR) / ".." / "scripts" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each gun's firing, reloading and building scripts pass unchanged with the view opened as each
+// gun screen loads.
+TEST(Cutaway, EveryGunFiresReloadsAndBuildsInTheCutaway) {
+    for (const char* name : kGuns) {
+        for (const std::string kind : {"fire_", "build_"}) {
+            SCOPED_TRACE(kind + name);
+            std::istringstream original(readScript(kind + name + ".txt"));
+            ASSERT_FALSE(original.str().empty());
+            std::string script, line;
+            int opened = 0;
+            while (std::getline(original, line)) {
+                script += line + "\n";
+                if (line == std::string("load ") + name) {
+                    script += "tap \"Cutaway Button\"\nexpect Cutaway Cutaway.on == true\n";
+                    ++opened;
+                }
+            }
+            ASSERT_GT(opened, 0);
+            Play p;
+            std::string error;
+            EXPECT_TRUE(p.runScript(script, error)) << error;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sl::test
