@@ -138,8 +138,9 @@ TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
         s.gun.p().release();
         s.gun.p().advance(1);
         // A released slide runs home; the pump stays where the hand left it.
-        if (!s.gun.shot().isShotgun)
+        if (!s.gun.shot().isShotgun) {
             EXPECT_NEAR(s.region(c.part).x, atRest.x, 1.5f) << "home again with the slider";
+        }
         EXPECT_EQ(s.gun.p().log().errors(), std::vector<std::string>{});
     }
 }
