@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -132,7 +133,10 @@ void Cutaway::onFrame() {
     if (!camera) return;
     const sl::Vec2 screen = sl::Input::pointerPosition();
     const sl::Vec2 world = camera->screenToWorld({screen.x, screen.y, 10}).xy();
-    name(partAt(world), world);
+    // A press on the gun's own controls (trigger, slide, magazine) works them and leaves the
+    // label; one on nothing clears it.
+    const inside::InternalPart* part = partAt(world);
+    if (part || !sl::Physics::raycastFromScreen(screen, 1000)) name(part, world);
 }
 
 void Cutaway::onAfterFrame() {
