@@ -49,11 +49,11 @@ class CutawayScene {
         return gun.p().component<SpriteRenderer>("Cutaway/" + part);
     }
     Rect region(const std::string& part) { return onScreenBounds(internal(part)); }
-    // Holds the slider back by `travel` of its own units.
+    // Holds the slider back by `travel` of its own units (the pump runs its stroke on its own).
     void holdSliderBack(float travel) {
         gun.p().press(gun.slider());
         gun.p().move(-travel, 0, 12);
-        gun.p().frames(2);
+        gun.p().advance(0.5);
     }
     float share(const Picture& a, const Picture& b, Rect r) {
         return static_cast<float>(a.differing(b, r)) / std::max(1.0f, r.width * r.height);
@@ -136,11 +136,9 @@ TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
         }
 
         s.gun.p().release();
+        if (s.gun.shot().isShotgun) s.gun.p().tap(s.gun.slider());  // the pump goes home
         s.gun.p().advance(1);
-        // A released slide runs home; the pump stays where the hand left it.
-        if (!s.gun.shot().isShotgun) {
-            EXPECT_NEAR(s.region(c.part).x, atRest.x, 1.5f) << "home again with the slider";
-        }
+        EXPECT_NEAR(s.region(c.part).x, atRest.x, 1.5f) << "home again with the slider";
         EXPECT_EQ(s.gun.p().log().errors(), std::vector<std::string>{});
     }
 }
@@ -148,7 +146,7 @@ TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
 // Guns whose internal hammer the carrier cocks: it lies back further while the carrier rides
 // over it than where the sear holds it.
 TEST(Cutaway, TheCarrierCocksTheHammerAsItPasses) {
-    for (const char* name : {"ak47", "bush", "master", "dragunov", "sar"}) {
+    for (const char* name : {"ak47", "bush", "master", "dragunov", "sar", "shotgun"}) {
         SCOPED_TRACE(name);
         CutawayScene s(name);
         s.toggle();
@@ -160,6 +158,7 @@ TEST(Cutaway, TheCarrierCocksTheHammerAsItPasses) {
         EXPECT_GT(s.share(held, carried, hammer), 0.1f) << "the hammer's region changed";
         EXPECT_GT(s.internal("hammer").transform().eulerAngles().z, heldAngle + 5);
         s.gun.p().release();
+        if (s.gun.shot().isShotgun) s.gun.p().tap(s.gun.slider());  // the pump goes home
         s.gun.p().advance(1);
         EXPECT_NEAR(s.internal("hammer").transform().eulerAngles().z, heldAngle, 0.5f)
             << "the sear holds it cocked again";
