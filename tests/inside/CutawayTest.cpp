@@ -32,8 +32,8 @@ void noHints(Play& p) {
 
 class CutawayScene {
   public:
-    explicit CutawayScene(const std::string& name)
-        : gun(name, PlayOptions{.width = kWidth, .height = kHeight}, noHints) {
+    explicit CutawayScene(const std::string& name, void (*beforeLoad)(Play&) = noHints)
+        : gun(name, PlayOptions{.width = kWidth, .height = kHeight}, beforeLoad) {
         gun.settle();
     }
     Picture draw() {
@@ -189,6 +189,40 @@ TEST(Cutaway, ADryPullDropsTheHammerAndRackingCocksIt) {
     s.gun.p().advance(1);
     EXPECT_TRUE(s.gun.shot().readyToFire);
     EXPECT_EQ(s.draw().differing(cocked, hammer), 0) << "racked, the hammer is cocked as before";
+}
+
+// Frames of one shot's cycle during which the part is away from where it rests, the
+// slow-motion factor as stored before the gun screen opens.
+void slowMotion(Play& p) {
+    noHints(p);
+    p.engine().preferences().setFloat("slider", 2.5f);
+}
+
+int framesAwayInOneShot(const char* gun, const char* part, void (*beforeLoad)(Play&)) {
+    CutawayScene s(gun, beforeLoad);
+    s.toggle();
+    const float rest = s.internal(part).transform().position().x;
+    s.gun.p().press(s.gun.trigger());
+    s.gun.p().frames(1);
+    s.gun.p().release();
+    int away = 0;
+    for (int i = 0; i < 120; ++i) {
+        if (std::abs(s.internal(part).transform().position().x - rest) > 0.05f) ++away;
+        s.gun.p().frames(1);
+    }
+    EXPECT_EQ(s.gun.fired(), 1);
+    EXPECT_NEAR(s.internal(part).transform().position().x, rest, 1e-3) << "back home";
+    return away;
+}
+
+TEST(Cutaway, AShotDrivesTheCycleAndSlowMotionSlowsIt) {
+    for (const Riding& c : {kRiding[0], kRiding[4]}) {
+        SCOPED_TRACE(c.gun);
+        const int normal = framesAwayInOneShot(c.gun, c.part, noHints);
+        const int slow = framesAwayInOneShot(c.gun, c.part, slowMotion);
+        EXPECT_GE(normal, 1) << "the shot's recoil takes the part back";
+        EXPECT_GE(slow, 2 * normal) << "slowed two and a half times";
+    }
 }
 
 struct Naming {
