@@ -44,6 +44,7 @@ void Cutaway::describe(sl::Fields& f) {
     f.field("partName", partName);
     f.field("buttonText", buttonText);
     f.field("button", button);
+    f.field("mirrorOf", mirrorOf);
     f.field("on", on);
     f.field("named", named);
     f.op("Toggle", [this] { Toggle(); });
@@ -128,6 +129,9 @@ void Cutaway::build() {
 void Cutaway::onFrame() {
     const bool blocked = gunInputBlocked();
     if (button && button->activeSelf() == blocked) button->setActive(!blocked);
+    if (auto* canvas = button ? button->getComponentInParent<sl::Canvas>() : nullptr;
+        canvas && mirrorOf)
+        canvas->mirrored = mirrorOf->mirrored;
     if (!on || !sl::Input::pointerDown() || blocked) return;
     sl::Camera* camera = sl::Camera::main();
     if (!camera) return;

@@ -12,6 +12,7 @@
 
 namespace sl {
 class GameObject;
+class Canvas;
 class SoundSource;
 class SpriteRenderer;
 class Text;
@@ -28,6 +29,8 @@ class Cutaway : public sl::Component {
     sl::Text* partName = nullptr;      // the label naming a tapped part
     sl::Text* buttonText = nullptr;    // the button's label, shown brighter while the view is on
     sl::GameObject* button = nullptr;  // hidden while the build screen or the options show
+    // The gun controls' canvas: mirrored for a left-handed player, and this one with it.
+    sl::Canvas* mirrorOf = nullptr;
 
     bool on = false;    // the view is showing
     std::string named;  // the part the label names, empty when none
