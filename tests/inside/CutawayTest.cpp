@@ -272,6 +272,32 @@ TEST(Cutaway, ATapOnAPartNamesItBesideItInBothLanguages) {
     }
 }
 
+void leftHanded(Play& p) {
+    noHints(p);
+    p.engine().preferences().setInt("left handed", 1);
+}
+
+// The button stands in the column of the back arrow, on the left, and for a left-handed player
+// it swaps sides with the gun controls, clear of the buttons there.
+TEST(Cutaway, TheButtonSwapsSidesWithTheGunControls) {
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        CutawayScene s("ak47", left ? leftHanded : noHints);
+        const Rect button = s.gun.p().component<RectTransform>("Cutaway Button").screenRect();
+        const Rect back = s.gun.p().component<RectTransform>("Controls/Back Button").screenRect();
+        EXPECT_EQ(button.center().x < kWidth / 2.0f, !left);
+        EXPECT_NEAR(button.center().x, back.center().x, 1);
+        for (const char* control : {"Back Button", "Reload Button", "Options Button",
+                                    "Build Button", "Fire Mode Button"}) {
+            SCOPED_TRACE(control);
+            EXPECT_FALSE(
+                button.overlaps(s.gun.p()
+                                    .component<RectTransform>(std::string("Controls/") + control)
+                                    .screenRect()));
+        }
+    }
+}
+
 std::string readScript(const std::string& name) {
     std::ifstream in(std::filesystem::path(SLIDELOCK_FIXTURES_DIR) / ".." / "scripts" / name);
     std::stringstream text;
