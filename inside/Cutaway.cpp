@@ -26,12 +26,16 @@ SL_COMPONENT(Cutaway);
 Cutaway* Cutaway::instance = nullptr;
 
 namespace {
-// Internal parts are drawn in the gun's own draw order, one step above the part they sit on
-// unless their place says otherwise; labels stand this far above the tapped point.
-constexpr float kLabelRise = 70;  // canvas units
+constexpr float kLabelRise = 70;  // canvas units from the tapped point up to the label
+// A spring drawn shorter than this share of its length would read as a block, not a spring.
 constexpr float kShortestSpring = 0.15f;
 const sl::Color kButtonOn{1.0f, 0.85f, 0.3f, 1};
 const sl::Color kButtonOff{1, 1, 1, 1};
+
+// A spring lies along the axis whose end its pin is on.
+bool alongX(const inside::InternalPart& part) {
+    return part.pivot.x == 0 || part.pivot.x == 1;
+}
 
 sl::Vec2 turned(sl::Vec2 v, float degrees) {
     const float r = degrees * 3.14159265f / 180;
@@ -197,12 +201,15 @@ void Cutaway::place(Shown& s) {
             break;
         case inside::Follows::Magazine: {
             const float gone = emptied();
-            if (part.compresses)
+            if (part.compresses && alongX(part)) {  // a tube's spring
+                scale.x = std::max(kShortestSpring, (size.x - part.rise * (1 - gone)) / size.x);
+            } else if (part.compresses) {
                 scale.y = std::max(kShortestSpring, (size.y - part.rise * (1 - gone)) / size.y);
-            else if (part.rise > 0)
+            } else if (part.rise > 0) {
                 pin.y += part.rise * gone;
-            else
+            } else {
                 visible = visible && gone < 1;  // the rounds themselves
+            }
             break;
         }
         case inside::Follows::Chamber:

@@ -7,17 +7,20 @@
 // parts are still read.
 //
 // Where a part sits, for the cutaway view (all optional):
-//   "on": [path]      the outer part it rides on, a path below "<gun> parts" (default:
-//   "pivot/recoil") "at": [x, y]      its pin on that part, in the part's local units "pivot": [x,
-//   y]   the pin in the sprite, normalised from its bottom left (default: the centre) "order": n
-//   its draw order "lag": d          a bolt that stays locked while the carrier's first d units of
-//   travel turn it "stroke": d       a short-stroke piston that travels with the slider for d units
-//   only "compresses": b   a spring whose pinned end stays and whose far end rides the motion
-//   "rise": d         how far the follower climbs from a full magazine to an empty one
-//   "cocked": [held, carried]  a hammer the carrier cocks: the angle the sear holds and the angle
-//                     the passing carrier pushes it to, degrees back
-// and per gun, "cut": {"ak47": ["pivot/recoil/body", ...]} names the outer parts the cutaway
-// draws see-through.
+// - "on": the outer part it rides on, a path below "<gun> parts" (default "pivot/recoil");
+// - "at": [x, y], its pin on that part, in the part's local units;
+// - "pivot": [x, y], the pin in the sprite, normalised from its bottom left (default: centre);
+// - "order": its draw order;
+// - "lag": d, a bolt that stays locked while the carrier's first d units of travel turn it;
+// - "stroke": d, a short-stroke piston that travels with the slider for d units only;
+// - "compresses": true, a spring whose pinned end stays while its far end rides the motion;
+//   it lies along x when its pin is at its left or right end, else along y;
+// - "rise": d, how far the follower climbs, or the magazine spring stretches, from a full
+//   magazine to an empty one;
+// - "cocked": [held, carried], a hammer the carrier cocks: the angle the sear holds it at and
+//   the angle the passing carrier pushes it to, in degrees back.
+// Per gun, "cut": {"ak47": ["pivot/recoil/body", ...]} names the outer parts the cutaway draws
+// see-through.
 #include <optional>
 #include <string>
 #include <string_view>
