@@ -225,6 +225,34 @@ TEST(Cutaway, AShotDrivesTheCycleAndSlowMotionSlowsIt) {
     }
 }
 
+// As the magazine empties its follower climbs to the feed lips and its spring stretches out;
+// the rounds on top go with the last of them, and a fresh magazine has them back.
+TEST(Cutaway, TheFollowerClimbsAsTheMagazineEmpties) {
+    for (const char* name : {"ak47", "glock"}) {
+        SCOPED_TRACE(name);
+        CutawayScene s(name);
+        s.toggle();
+        const Picture full = s.draw();
+        const Rect rounds = s.region("magazine_rounds");
+        const float followerFull = s.internal("follower").transform().position().y;
+        const float springFull = s.internal("magazine_spring").transform().lossyScale().y;
+        s.gun.p().press(s.gun.trigger());
+        s.gun.p().advance(5);
+        s.gun.p().release();
+        s.gun.p().frames(2);
+        ASSERT_EQ(s.gun.shot().countt, 0);
+        EXPECT_GT(s.internal("follower").transform().position().y, followerFull + 0.3f);
+        EXPECT_GT(s.internal("magazine_spring").transform().lossyScale().y, springFull * 1.3f);
+        EXPECT_EQ(s.gun.p().find("Cutaway/magazine_rounds"), nullptr) << "no rounds left";
+        EXPECT_GT(s.share(full, s.draw(), rounds), 0.2f) << "the follower shows at the lips";
+
+        s.gun.p().tap(s.gun.p().object(s.gun.parts() + "/pivot/recoil/mag").path());
+        s.gun.p().advance(2.5);
+        ASSERT_EQ(s.gun.shot().countt, s.gun.shot().Count);
+        EXPECT_NE(s.gun.p().find("Cutaway/magazine_rounds"), nullptr) << "a full magazine";
+    }
+}
+
 struct Naming {
     const char* gun;
     const char* part;
