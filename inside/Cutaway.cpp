@@ -76,6 +76,7 @@ void Cutaway::onSetup() {
     if (sl::GameObject* click = sl::GameObject::find("sounds/no ammo"))
         dryClick_ = click->getComponent<sl::SoundSource>();
     if (partName) partName->gameObject().setActive(false);
+    if (auto* clips = root_->getComponent<sl::ClipPlayer>()) clipsSeen_ = clips->history().size();
 }
 
 void Cutaway::Toggle() {
@@ -127,7 +128,6 @@ void Cutaway::build() {
         }
         cut_.push_back({renderer, renderer->color.a});
     }
-    if (auto* clips = root_->getComponent<sl::ClipPlayer>()) clipsSeen_ = clips->history().size();
 }
 
 void Cutaway::onFrame() {
@@ -148,8 +148,10 @@ void Cutaway::onFrame() {
 }
 
 void Cutaway::onAfterFrame() {
-    if (!on) return;
+    // The hammer is followed while the view is closed too, so it opens on the hammer as it is.
+    if (!slider_) return;
     watchHammer();
+    if (!on) return;
     for (Shown& s : shown_) place(s);
     // A finish chosen while the view is on paints its part opaque again.
     for (Cut& c : cut_)
@@ -182,6 +184,12 @@ void Cutaway::watchHammer() {
     const bool clicking = dryClick_ && dryClick_->isPlaying();
     if (clicking && !wasClicking_ && shot_->modeOfFire != 1) hammerDown_ = true;
     wasClicking_ = clicking;
+    if (carrierPush() >= 1) hammerDown_ = false;
+}
+
+float Cutaway::carrierPush() const {
+    const float limit = std::max(0.01f, action_->horizontalLimitSet);
+    return std::clamp(travel() / (0.5f * limit), 0.0f, 1.0f);
 }
 
 void Cutaway::place(Shown& s) {
@@ -220,10 +228,7 @@ void Cutaway::place(Shown& s) {
             break;
     }
     if (part.cockedByCarrier) {
-        const float limit = std::max(0.01f, action_->horizontalLimitSet);
-        const float pushed = std::clamp(back / (0.5f * limit), 0.0f, 1.0f);
-        if (pushed >= 1) hammerDown_ = false;
-        angle = part.carriedAngle * pushed;
+        angle = part.carriedAngle * carrierPush();
         if (!hammerDown_) angle = std::max(angle, part.heldAngle);
     }
     s.object->setActive(visible);

@@ -68,6 +68,8 @@ class Cutaway : public sl::Component {
     void name(const inside::InternalPart* part, sl::Vec2 world);
     float travel() const;   // how far the slider is back from rest, local units
     float emptied() const;  // the magazine's share of rounds gone, 0 full to 1 empty
+    // How far the carrier has pushed a hammer back: 1 from half the slider's travel on.
+    float carrierPush() const;
 
     const inside::GunInside* gun_ = nullptr;
     sl::GameObject* root_ = nullptr;  // "<gun> parts"

@@ -253,6 +253,27 @@ TEST(Cutaway, TheFollowerClimbsAsTheMagazineEmpties) {
     }
 }
 
+// Opened after shots fired with it closed, the view shows the hammer cocked again by the
+// carrier; opened after a pull on the empty gun, it shows it down.
+TEST(Cutaway, TheViewOpensOnTheHammerAsTheGunLeftIt) {
+    CutawayScene s("ak47");
+    s.toggle();
+    const float cocked = s.internal("hammer").transform().eulerAngles().z;
+    s.toggle();
+    s.gun.p().hold(s.gun.trigger(), 0.3);
+    s.gun.p().frames(10);
+    ASSERT_GT(s.gun.fired(), 1);
+    s.toggle();
+    EXPECT_NEAR(s.internal("hammer").transform().eulerAngles().z, cocked, 0.5f);
+    s.toggle();
+
+    s.gun.p().hold(s.gun.trigger(), 4.5);
+    ASSERT_EQ(s.gun.shot().countt, 0);
+    s.gun.p().tap(s.gun.trigger());
+    s.toggle();
+    EXPECT_LT(s.internal("hammer").transform().eulerAngles().z, cocked - 20);
+}
+
 struct Naming {
     const char* gun;
     const char* part;
