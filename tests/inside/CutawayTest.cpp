@@ -97,12 +97,14 @@ struct Riding {
     const char* gun;
     const char* part;     // rides the slider all the way
     const char* lagging;  // a bolt that stays locked for the carrier's first travel, or null
+    const char* piston = nullptr;  // a short-stroke piston that stops after its stroke, or null
 };
 
 const Riding kRiding[] = {
-    {"ak47", "carrier", "bolt"},     {"bush", "carrier", "bolt"},   {"master", "carrier", "bolt"},
-    {"dragunov", "carrier", "bolt"}, {"glock", "striker", nullptr}, {"sar", "extractor", nullptr},
-    {"p3", "extractor", nullptr},    {"shotgun", "bolt", nullptr},
+    {"ak47", "carrier", "bolt"},   {"bush", "carrier", "bolt"},
+    {"master", "carrier", "bolt"}, {"dragunov", "carrier", "bolt", "gas_piston"},
+    {"glock", "striker", nullptr}, {"sar", "extractor", nullptr},
+    {"p3", "extractor", nullptr},  {"shotgun", "bolt", nullptr},
 };
 
 TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
@@ -117,6 +119,7 @@ TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
                                        : 0;
         const Vec3 partFrom = s.internal(c.part).transform().position();
         const Vec3 lagFrom = c.lagging ? s.internal(c.lagging).transform().position() : Vec3{};
+        const Vec3 pistonFrom = c.piston ? s.internal(c.piston).transform().position() : Vec3{};
         const float travel = s.gun.rep().horizontalLimitSet;
         s.holdSliderBack(travel);
         const Picture back = s.draw();
@@ -133,6 +136,12 @@ TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
             const float bolt = lagFrom.x - s.internal(c.lagging).transform().position().x;
             EXPECT_GT(bolt, 0.5f * carried) << "the bolt comes back with the carrier";
             EXPECT_LT(bolt, carried - 0.05f) << "after the carrier's free travel unlocked it";
+        }
+        if (c.piston) {
+            const float carried = partFrom.x - s.internal(c.part).transform().position().x;
+            const float piston = pistonFrom.x - s.internal(c.piston).transform().position().x;
+            EXPECT_GT(piston, 0.05f) << "the piston struck the carrier back";
+            EXPECT_LT(piston, 0.5f * carried) << "and stopped at the end of its stroke";
         }
 
         s.gun.p().release();
