@@ -335,12 +335,18 @@ void leftHanded(Play& p) {
     p.engine().preferences().setInt("left handed", 1);
 }
 
-// The button stands in the column of the back arrow, on the left, and for a left-handed player
-// it swaps sides with the gun controls, clear of the buttons there.
+// The button, labelled in both languages, stands in the column of the back arrow, on the left,
+// and for a left-handed player it swaps sides with the gun controls, clear of the buttons there.
 TEST(Cutaway, TheButtonSwapsSidesWithTheGunControls) {
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
         CutawayScene s("ak47", left ? leftHanded : noHints);
+        Text& label = s.gun.p().component<Text>("Cutaway Button/Label");
+        LocalizationManager& table = LocalizationManager::GetInstance();
+        table.setLang(LocalizationManager::chinese);
+        EXPECT_EQ(label.shownText(), "剖视");
+        table.setLang(LocalizationManager::english);
+        EXPECT_EQ(label.shownText(), "Cutaway");
         const Rect button = s.gun.p().component<RectTransform>("Cutaway Button").screenRect();
         const Rect back = s.gun.p().component<RectTransform>("Controls/Back Button").screenRect();
         EXPECT_EQ(button.center().x < kWidth / 2.0f, !left);
