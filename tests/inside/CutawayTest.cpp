@@ -49,6 +49,7 @@ class CutawayScene {
         return gun.p().component<SpriteRenderer>("Cutaway/" + part);
     }
     Rect region(const std::string& part) { return onScreenBounds(internal(part)); }
+    float hammerAngle() { return internal("hammer").transform().eulerAngles().z; }
     // Holds the slider back by `travel` of its own units (the pump runs its stroke on its own).
     void holdSliderBack(float travel) {
         gun.p().press(gun.slider());
@@ -161,16 +162,15 @@ TEST(Cutaway, TheCarrierCocksTheHammerAsItPasses) {
         s.toggle();
         const Picture held = s.draw();
         const Rect hammer = s.region("hammer");
-        const float heldAngle = s.internal("hammer").transform().eulerAngles().z;
+        const float heldAngle = s.hammerAngle();
         s.holdSliderBack(s.gun.rep().horizontalLimitSet);
         const Picture carried = s.draw();
         EXPECT_GT(s.share(held, carried, hammer), 0.1f) << "the hammer's region changed";
-        EXPECT_GT(s.internal("hammer").transform().eulerAngles().z, heldAngle + 5);
+        EXPECT_GT(s.hammerAngle(), heldAngle + 5);
         s.gun.p().release();
         if (s.gun.shot().isShotgun) s.gun.p().tap(s.gun.slider());  // the pump goes home
         s.gun.p().advance(1);
-        EXPECT_NEAR(s.internal("hammer").transform().eulerAngles().z, heldAngle, 0.5f)
-            << "the sear holds it cocked again";
+        EXPECT_NEAR(s.hammerAngle(), heldAngle, 0.5f) << "the sear holds it cocked again";
     }
 }
 
@@ -181,7 +181,7 @@ TEST(Cutaway, ADryPullDropsTheHammerAndRackingCocksIt) {
     s.toggle();
     const Picture cocked = s.draw();
     const Rect hammer = s.region("hammer");
-    const float cockedAngle = s.internal("hammer").transform().eulerAngles().z;
+    const float cockedAngle = s.hammerAngle();
     s.gun.p().press(s.gun.trigger());
     s.gun.p().advance(4.5);
     s.gun.p().release();
@@ -190,7 +190,7 @@ TEST(Cutaway, ADryPullDropsTheHammerAndRackingCocksIt) {
     s.gun.p().frames(2);
     const Picture down = s.draw();
     EXPECT_GT(s.share(cocked, down, hammer), 0.1f) << "the fallen hammer is drawn otherwise";
-    EXPECT_LT(s.internal("hammer").transform().eulerAngles().z, cockedAngle - 20);
+    EXPECT_LT(s.hammerAngle(), cockedAngle - 20);
 
     s.gun.p().tap(s.gun.p().object(s.gun.parts() + "/pivot/recoil/mag").path());
     s.gun.p().advance(2.2);
@@ -267,20 +267,20 @@ TEST(Cutaway, TheFollowerClimbsAsTheMagazineEmpties) {
 TEST(Cutaway, TheViewOpensOnTheHammerAsTheGunLeftIt) {
     CutawayScene s("ak47");
     s.toggle();
-    const float cocked = s.internal("hammer").transform().eulerAngles().z;
+    const float cocked = s.hammerAngle();
     s.toggle();
     s.gun.p().hold(s.gun.trigger(), 0.3);
     s.gun.p().frames(10);
     ASSERT_GT(s.gun.fired(), 1);
     s.toggle();
-    EXPECT_NEAR(s.internal("hammer").transform().eulerAngles().z, cocked, 0.5f);
+    EXPECT_NEAR(s.hammerAngle(), cocked, 0.5f);
     s.toggle();
 
     s.gun.p().hold(s.gun.trigger(), 4.5);
     ASSERT_EQ(s.gun.shot().countt, 0);
     s.gun.p().tap(s.gun.trigger());
     s.toggle();
-    EXPECT_LT(s.internal("hammer").transform().eulerAngles().z, cocked - 20);
+    EXPECT_LT(s.hammerAngle(), cocked - 20);
 }
 
 struct Naming {
