@@ -26,6 +26,7 @@ SL_COMPONENT(Cutaway);
 Cutaway* Cutaway::instance = nullptr;
 
 namespace {
+constexpr float kDegreesPerRadian = 57.2957795f;
 constexpr float kLabelRise = 70;  // canvas units from the tapped point up to the label
 // A spring drawn shorter than this share of its length would read as a block, not a spring.
 constexpr float kShortestSpring = 0.15f;
@@ -38,7 +39,7 @@ bool alongX(const inside::InternalPart& part) {
 }
 
 sl::Vec2 turned(sl::Vec2 v, float degrees) {
-    const float r = degrees * 3.14159265f / 180;
+    const float r = degrees / kDegreesPerRadian;
     return {v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r)};
 }
 }  // namespace
@@ -64,13 +65,14 @@ void Cutaway::onDestroy() {
 
 void Cutaway::onSetup() {
     const std::string scene = sl::SceneManager::activeSceneName();
-    gun_ = inside::of(scene);
+    const inside::GunInside* gun = inside::of(scene);
     root_ = sl::GameObject::find(scene + " parts");
     shot_ = Shot::instance;
     action_ = Repertir::instance;
-    if (!require(gun_, "the internals of " + scene) || !require(root_, scene + " parts") ||
+    if (!require(gun, "the internals of " + scene) || !require(root_, scene + " parts") ||
         !require(shot_, "the gun's Shot") || !require(action_, "the gun's Repertir"))
         return;
+    gun_ = *gun;
     sl::GameObject* slider = sl::GameObject::findWithTag("slider");
     if (require(slider, "the gun's slider")) slider_ = &slider->transform();
     if (sl::GameObject* click = sl::GameObject::find("sounds/no ammo"))
@@ -84,7 +86,7 @@ void Cutaway::Toggle() {
 }
 
 void Cutaway::setOn(bool show) {
-    if (!gun_ || !root_ || !slider_) return;
+    if (!slider_) return;  // set up only when the gun is whole
     if (show && !built_) build();
     on = show;
     for (Shown& s : shown_) s.object->setActive(show);
@@ -100,7 +102,7 @@ void Cutaway::setOn(bool show) {
 void Cutaway::build() {
     built_ = true;
     const std::string scene = sl::SceneManager::activeSceneName();
-    for (const inside::InternalPart& part : gun_->parts) {
+    for (const inside::InternalPart& part : gun_.parts) {
         sl::Transform* outer = root_->transform().find(part.on);
         if (!outer) {
             sl::Log::error(scene + ": Cutaway: the part \"" + part.part + "\" rides on \"" +
@@ -114,11 +116,11 @@ void Cutaway::build() {
         s.object = &gameObject().scene()->createObject(part.part, &transform());
         s.object->setOrder(part.order);
         s.renderer = &s.object->addComponent<sl::SpriteRenderer>();
-        s.renderer->spritePath = part.sprite(gun_->gun);
+        s.renderer->spritePath = part.sprite(gun_.gun);
         s.renderer->setSprite(sl::Resources::sprite(s.renderer->spritePath));
         shown_.push_back(s);
     }
-    for (const std::string& path : gun_->cut) {
+    for (const std::string& path : gun_.cut) {
         sl::Transform* outer = root_->transform().find(path);
         auto* renderer = outer ? outer->gameObject().getComponent<sl::SpriteRenderer>() : nullptr;
         if (!renderer) {
@@ -239,8 +241,13 @@ void Cutaway::place(Shown& s) {
     sl::Transform& outer = s.outer->transform();
     sl::Transform& t = s.object->transform();
     t.setPosition(outer.transformPoint({centre.x, centre.y, 0}));
-    t.setRotation(outer.rotation() * sl::Quat::euler(0, 0, angle));
+    // The outer part's turn as drawn, read off its up axis: a gun mirrored to face left turns
+    // its parts, and this one's own angle, the other way round.
+    const sl::Vec3 up = outer.transformPoint({0, 1, 0}) - outer.transformPoint({0, 0, 0});
+    const float drawnTurn = std::atan2(-up.x, up.y) * kDegreesPerRadian;
     const sl::Vec3 lossy = outer.lossyScale();
+    const bool mirrored = (lossy.x < 0) != (lossy.y < 0);
+    t.setRotation(sl::Quat::euler(0, 0, drawnTurn + (mirrored ? -angle : angle)));
     t.setLocalScale({lossy.x * scale.x, lossy.y * scale.y, 1});
 }
 

@@ -71,7 +71,8 @@ class Cutaway : public sl::Component {
     // How far the carrier has pushed a hammer back: 1 from half the slider's travel on.
     float carrierPush() const;
 
-    const inside::GunInside* gun_ = nullptr;
+    // A copy: the shared list is read afresh by each engine, and the shown parts point into it.
+    inside::GunInside gun_;
     sl::GameObject* root_ = nullptr;  // "<gun> parts"
     sl::Transform* slider_ = nullptr;
     Shot* shot_ = nullptr;

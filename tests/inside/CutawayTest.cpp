@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -359,6 +360,51 @@ TEST(Cutaway, TheButtonSwapsSidesWithTheGunControls) {
                                     .component<RectTransform>(std::string("Controls/") + control)
                                     .screenRect()));
         }
+    }
+}
+
+void facingLeft(Play& p) {
+    noHints(p);
+    p.engine().preferences().setInt("gun faces left", 1);
+}
+
+struct Pose {
+    Vec2 fromOrigin;  // from the gun's own origin, world units
+    float degrees;
+};
+
+// Where each internal part of the gun shows in the opened view, at rest.
+std::map<std::string, Pose> posesAtRest(const char* name, void (*beforeLoad)(Play&)) {
+    CutawayScene s(name, beforeLoad);
+    s.toggle();
+    const Vec3 origin = s.gun.p().object(s.gun.parts()).transform().position();
+    std::map<std::string, Pose> poses;
+    for (const inside::InternalPart& part : inside::of(name)->parts) {
+        if (!s.gun.p().find("Cutaway/" + part.part)) continue;
+        const Transform& t = s.internal(part.part).transform();
+        const float z = t.eulerAngles().z;
+        poses[part.part] = {(t.position() - origin).xy(), z > 180 ? z - 360 : z};
+    }
+    return poses;
+}
+
+// A gun turned to face left shows its internals as a mirror shows them: each part mirrored
+// about the gun's own origin and turned the other way, the hammer too.
+TEST(Cutaway, AGunFacingLeftShowsItsInternalsMirrored) {
+    for (const char* name : {"ak47", "sar", "colt"}) {
+        SCOPED_TRACE(name);
+        const auto right = posesAtRest(name, noHints);
+        const auto left = posesAtRest(name, facingLeft);
+        EXPECT_GE(right.size(), 4u);
+        ASSERT_EQ(left.size(), right.size());
+        for (const auto& [part, r] : right) {
+            SCOPED_TRACE(part);
+            const Pose& l = left.at(part);
+            EXPECT_NEAR(l.fromOrigin.x, -r.fromOrigin.x, 1e-3);
+            EXPECT_NEAR(l.fromOrigin.y, r.fromOrigin.y, 1e-3);
+            EXPECT_NEAR(l.degrees, -r.degrees, 0.1f);
+        }
+        EXPECT_GT(std::abs(right.begin()->second.fromOrigin.x), 0.01f);
     }
 }
 
