@@ -275,6 +275,8 @@ void Cutaway::name(const inside::InternalPart* part, sl::Vec2 world) {
     if (!rect || !canvas || !camera) return;
     const sl::Vec2 at = canvas->screenToCanvas(camera->worldToScreen({world.x, world.y, 0}).xy());
     const sl::Rect whole = canvas->canvasRect();
+    float x = at.x - whole.x;
+    if (canvas->mirrored) x = whole.width - x;  // the mirror puts it back over the point
     rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = {at.x - whole.x, at.y - whole.y + kLabelRise};
+    rect->anchoredPosition = {x, at.y - whole.y + kLabelRise};
 }

@@ -337,7 +337,8 @@ void leftHanded(Play& p) {
 }
 
 // The button, labelled in both languages, stands in the column of the back arrow, on the left,
-// and for a left-handed player it swaps sides with the gun controls, clear of the buttons there.
+// and for a left-handed player it swaps sides with the gun controls, clear of the buttons there;
+// a part's name shows over the part either way.
 TEST(Cutaway, TheButtonSwapsSidesWithTheGunControls) {
     for (bool left : {false, true}) {
         SCOPED_TRACE(left ? "left-handed" : "right-handed");
@@ -352,6 +353,12 @@ TEST(Cutaway, TheButtonSwapsSidesWithTheGunControls) {
         const Rect back = s.gun.p().component<RectTransform>("Controls/Back Button").screenRect();
         EXPECT_EQ(button.center().x < kWidth / 2.0f, !left);
         EXPECT_NEAR(button.center().x, back.center().x, 1);
+        s.toggle();
+        s.gun.p().tap("Cutaway/carrier");
+        const Rect carrier = s.region("carrier");
+        const Vec2 named =
+            s.gun.p().component<RectTransform>("Cutaway/Canvas/Part Name").screenRect().center();
+        EXPECT_NEAR(named.x, carrier.center().x, carrier.width / 2) << "named over the part";
         for (const char* control : {"Back Button", "Reload Button", "Options Button",
                                     "Build Button", "Fire Mode Button"}) {
             SCOPED_TRACE(control);
