@@ -47,6 +47,6 @@ void wuchu() {
     if (Constant* c = constant()) c->wuchu();
 }
 void ShowOnBuildFinish() {
-    if (AdsManager::instance) AdsManager::instance->ShowOnBuildFinish();
+    if (AdsManager::instance()) AdsManager::instance()->ShowOnBuildFinish();
 }
 }  // namespace host

@@ -4,6 +4,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,28 +15,24 @@
 
 SL_COMPONENT(RewardNode);
 
-RewardNode* RewardNode::instance = nullptr;
+namespace {
+using Kept = sl::KeptInstance<RewardNode>;
+}
+
+RewardNode* RewardNode::instance() {
+    return Kept::current();
+}
 
 void RewardNode::describe(sl::Fields& f) {
     f.op("RewardSuccess", [this] { RewardSuccess(); });
 }
 
 void RewardNode::onCreate() {
-    if (instance && instance != this) {
-        sl::World::current().destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
-void RewardNode::onSetup() {
-    // Only a whole tree is kept: the node leaves the scene's bridge objects first.
-    transform().setParent(nullptr);
-    sl::World::current().keepAcrossLoads(gameObject());
+    Kept::claim(*this);
 }
 
 void RewardNode::onDestroy() {
-    if (instance == this) instance = nullptr;
+    Kept::release(*this);
 }
 
 // Wiping every preference is a developer's reset: a player's stray Delete key must not lose

@@ -1,8 +1,8 @@
 #include "persistence/StateSaveManager.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/input/Input.h"
-#include "persistence/KeptInstance.h"
 
 SL_COMPONENT_LIMITED(StateSaveManager, sl::ComponentLimit::OnePerScene);
 
@@ -12,11 +12,11 @@ void StateSaveManager::NotifyStateChanged(const std::vector<sl::GameObject*>* sc
 }
 
 StateSaveManager& StateSaveManager::instance() {
-    return KeptInstance<StateSaveManager>::Get("");
+    return sl::KeptInstance<StateSaveManager>::get("");
 }
 
 void StateSaveManager::onCreate() {
-    KeptInstance<StateSaveManager>::claim(*this);
+    sl::KeptInstance<StateSaveManager>::claim(*this);
 }
 
 void StateSaveManager::onFrame() {
@@ -24,5 +24,5 @@ void StateSaveManager::onFrame() {
 }
 
 void StateSaveManager::onDestroy() {
-    KeptInstance<StateSaveManager>::release(*this);
+    sl::KeptInstance<StateSaveManager>::release(*this);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -46,7 +47,13 @@ World::~World() {
     anyDestroyed_ = true;
     finishDestroys();
     kept_.reset();
+    locals_.clear();  // the last components' onDestroy may still have used them
     g_world = previous_;
+}
+
+std::size_t World::newLocalSlot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots++;
 }
 
 void World::physicsStep() {
