@@ -6,8 +6,8 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeptInstance.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
@@ -38,13 +38,13 @@ void AdsManager::describe(sl::Fields& f) {
 void AdsManager::onCreate() {
     if (Kept::claim(*this) != Kept::Claim::New) return;
     sceneListener_ =
-        sl::World::current().addSceneLoadedListener([this](sl::Scene& s) { sceneLoaded(s); });
+        sl::SceneManager::addSceneLoadedListener([this](sl::Scene& s) { sceneLoaded(s); });
 }
 
 void AdsManager::onDestroy() {
     if (instance() != this) return;
     Kept::release(*this);
-    sl::World::current().removeSceneLoadedListener(sceneListener_);
+    sl::SceneManager::removeSceneLoadedListener(sceneListener_);
 }
 
 void AdsManager::onSetup() {

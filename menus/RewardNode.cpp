@@ -7,7 +7,6 @@
 #include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
