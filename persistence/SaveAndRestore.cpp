@@ -12,14 +12,14 @@
 SL_COMPONENT_LIMITED(SaveAndRestore, sl::ComponentLimit::OnePerObject);
 
 void SaveAndRestore::onEnable() {
-    subscription_ = StateSaveManager::StateChanged.add(
+    subscription_ = StateSaveManager::StateChanged().add(
         [this](const std::vector<sl::GameObject*>* objects, std::optional<bool> isSprite) {
             OnStateChanged(objects, isSprite);
         });
 }
 
 void SaveAndRestore::onDisable() {
-    StateSaveManager::StateChanged.remove(subscription_);
+    StateSaveManager::StateChanged().remove(subscription_);
     subscription_ = -1;
 }
 

@@ -2,13 +2,24 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/KeptInstance.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/input/Input.h"
 
 SL_COMPONENT_LIMITED(StateSaveManager, sl::ComponentLimit::OnePerScene);
 
 void StateSaveManager::NotifyStateChanged(const std::vector<sl::GameObject*>* sceneObjects,
                                           std::optional<bool> isSprite) {
-    StateChanged.invoke(sceneObjects, isSprite);
+    StateChanged().invoke(sceneObjects, isSprite);
+}
+
+namespace {
+struct Notice {
+    StateSaveManager::Event event;
+};
+}  // namespace
+
+StateSaveManager::Event& StateSaveManager::StateChanged() {
+    return sl::worldLocal<Notice>().event;
 }
 
 StateSaveManager& StateSaveManager::instance() {

@@ -40,6 +40,9 @@ World::World(Clock& clock, SceneSource& scenes) : clock_(clock), scenes_(scenes)
 }
 
 World::~World() {
+    // The last steps of its components reach this world, whichever other one is current.
+    World* outer = g_world;
+    g_world = this;
     tasks_.stopAll();
     unloadActive();
     // Kept objects go last, as at the end of the program.
@@ -48,7 +51,7 @@ World::~World() {
     finishDestroys();
     kept_.reset();
     locals_.clear();  // the last components' onDestroy may still have used them
-    g_world = previous_;
+    g_world = outer == this ? previous_ : outer;
 }
 
 std::size_t World::newLocalSlot() {
