@@ -16,6 +16,9 @@ void openVideo(std::function<void()> call) {
     else
         call();
 }
+void rewardSuccess() {
+    if (Constant* c = constant()) c->rewardEvent.invoke();
+}
 void changeState(int num) {
     if (Constant* c = constant()) c->changeState(num);
 }

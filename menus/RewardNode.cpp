@@ -1,6 +1,6 @@
 #include "menus/RewardNode.h"
 
-#include "bridges/Constant.h"
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -44,5 +44,5 @@ void RewardNode::onFrame() {
 
 void RewardNode::RewardSuccess() {
     sl::Log::info("RewardSuccess");
-    if (Constant::instance) Constant::instance->rewardEvent.invoke();
+    host::rewardSuccess();
 }
