@@ -2,23 +2,14 @@
 // as empty once their component is gone.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "engine/core/Event.h"
+#include "tests/engine/core/BoundCalls.h"
 #include "tests/engine/core/Probe.h"
-#include "tests/support/Play.h"
 
 namespace sl::test {
 namespace {
-
-std::string boundCalls() {
-    std::ifstream in(std::string(SLIDELOCK_FIXTURES_DIR) + "/bound_calls.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(Events, ListenersAreCalledInOrderAndARemovedOneNoMore) {
     Event<int> event;
@@ -64,8 +55,7 @@ TEST(Events, AListenerWhoseOwnerWasDestroyedIsNeverCalled) {
     };
     for (const OwnerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         Event<> event;
         int owned = 0, free = 0;
         event.add(
@@ -84,8 +74,7 @@ TEST(Events, AListenerWhoseOwnerWasDestroyedIsNeverCalled) {
 }
 
 TEST(Events, AnOwnerDestroyedByAnEarlierListenerOfTheSameRaiseIsNotCalled) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     Event<> event;
     int owned = 0;
     event.add([&] { play.engine().world().destroy(play.object("listener")); });
@@ -113,8 +102,7 @@ TEST(ComponentHandles, AHandleReadsItsComponentOnlyWhileItLives) {
     };
     for (const HandleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         Probe& probe = play.component<Probe>("panel");
         Handle<Probe> handle(&probe);
         ASSERT_EQ(handle.get(), &probe);
@@ -124,8 +112,7 @@ TEST(ComponentHandles, AHandleReadsItsComponentOnlyWhileItLives) {
 }
 
 TEST(ComponentHandles, AStaleHandleStaysEmptyWhenItsSlotIsReused) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     Handle<Probe> old(&play.component<Probe>("panel"));
     play.engine().world().destroy(play.object("panel"));
     play.frames(1);                        // the sweep deletes the component and frees its slot
