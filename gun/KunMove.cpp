@@ -72,7 +72,7 @@ void KunMove::onSetup() {
     mhorizontalLimit = repertir->horizontalLimitSet;
     if (isOn1) {
         currentPosMove = currentPosRotate = 0;
-        ObjectOne(false);
+        stepToNextPosition(false);
     }
 }
 
@@ -83,10 +83,10 @@ void KunMove::onFrame() {
     if (setttings.isSprite)
         startTask(Animate());
     else
-        ObjectOne(true);
+        stepToNextPosition(true);
 }
 
-void KunMove::ObjectOne(bool withSound) {
+void KunMove::stepToNextPosition(bool withSound) {
     startTask(Animate());
     startTask(DisableClick());
     sl::Transform* t = &item1->transform();

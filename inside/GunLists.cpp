@@ -7,14 +7,13 @@
 
 namespace inside {
 
-void readGunLists(
-    const std::string& text, const std::string& where, const std::string& item,
+bool readGunLists(
+    const nlohmann::json& j, const std::string& where, const std::string& item,
     const std::function<void(const std::string& gun)>& begin,
     const std::function<bool(const nlohmann::json& entry, std::string& error)>& read) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("guns") || !j["guns"].is_object()) {
         sl::Log::error(where + ": not a JSON object with a \"guns\" object");
-        return;
+        return false;
     }
     for (const auto& [gun, list] : j["guns"].items()) {
         if (!list.is_array()) {
@@ -29,6 +28,7 @@ void readGunLists(
                            error + "; left out");
         }
     }
+    return true;
 }
 
 std::optional<std::string> gunListsText(const std::string& file, const std::string& what,

@@ -11,10 +11,11 @@
 
 namespace inside {
 
-// Walks the lists of `text` (`where` names it in error lines; an entry is an `item`, "part"):
-// `begin(gun)` for each gun's list, then `read(entry, error)` for each entry in order, which
-// returns false with `error` set for one it leaves out.
-void readGunLists(const std::string& text, const std::string& where, const std::string& item,
+// Walks the lists of `document`, parsed without exceptions (`where` names it in error lines; an
+// entry is an `item`, "part"): `begin(gun)` for each gun's list, then `read(entry, error)` for
+// each entry in order, which returns false with `error` set for one it leaves out. False, with
+// its error line, for a document that is not an object with a "guns" object.
+bool readGunLists(const nlohmann::json& document, const std::string& where, const std::string& item,
                   const std::function<void(const std::string& gun)>& begin,
                   const std::function<bool(const nlohmann::json& entry, std::string& error)>& read);
 

@@ -2,23 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/WorldLocal.h"
 #include "inside/GunLists.h"
 
 namespace inside {
 namespace {
 constexpr const char* kFile = "strip";
 
+// Each world reads its own content's strip orders.
+struct Read {
+    std::optional<std::vector<GunStrip>> guns;
+};
 std::optional<std::vector<GunStrip>>& cached() {
-    static std::optional<std::vector<GunStrip>> guns;
-    return guns;
+    return sl::worldLocal<Read>().guns;
 }
-
-// Each engine reads its own content's strip orders.
-[[maybe_unused]] const bool kResetPerEngine = [] {
-    sl::Engine::addStartupHook([] { cached().reset(); });
-    return true;
-}();
 
 constexpr StripInput kInputs[] = {StripInput::Tap, StripInput::DragBack, StripInput::DragForward,
                                   StripInput::DragUp, StripInput::DragDown};
@@ -116,7 +113,7 @@ std::string inputName(StripInput input) {
 std::vector<GunStrip> parseStrips(const std::string& text, const std::string& where) {
     std::vector<GunStrip> out;
     readGunLists(
-        text, where, "step",
+        nlohmann::json::parse(text, nullptr, false), where, "step",
         [&](const std::string& gun) {
             out.push_back({gun, {}});
         },
