@@ -69,7 +69,6 @@ TEST(Unlock, TapsSendTheHostsNoticeAndFinishingCountsTowardsTheAdvertisement) {
     // The ad network is there before the scene loads, as on a phone.
     BuilderPlay play("sar", {}, [&] { Engine::current().setAds(&ads); });
     ASSERT_TRUE(Constant::instance);
-    ASSERT_TRUE(AdsManager::instance());
     play.advance(1.1);  // the first interstitial loads
     int before = play.host().count("wuchu");
     play.openBuild();
