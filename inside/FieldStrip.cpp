@@ -7,6 +7,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -93,9 +94,9 @@ void FieldStrip::onSetup() {
 // Finds what each step acts on and takes off, and makes the internal parts' art and the tray's
 // places; one error line for each step the scene does not have.
 bool FieldStrip::resolve() {
-    sl::World& world = sl::Engine::current().world();
+    sl::Scene& scene = *gameObject().scene();
     sl::Transform& parts = partsRoot()->transform();
-    sl::GameObject& internals = world.createObject("strip parts", frame_);
+    sl::GameObject& internals = scene.createObject("strip parts", frame_);
     const std::string gun = sl::SceneManager::activeSceneName();
     bool sound = true;
     auto below = [&](const std::string& path, const inside::StripStep& step) -> sl::GameObject* {
@@ -108,7 +109,7 @@ bool FieldStrip::resolve() {
     for (const inside::StripStep& step : order_->steps) {
         Piece piece;
         if (!step.part.empty()) {
-            sl::GameObject& art = world.createObject(step.part, &internals.transform());
+            sl::GameObject& art = scene.createObject(step.part, &internals.transform());
             art.transform().setLocalPosition({step.at.x, step.at.y, 0});
             art.setOrder(kInternalOrder);
             auto& renderer = art.addComponent<sl::SpriteRenderer>();
@@ -140,8 +141,8 @@ bool FieldStrip::resolve() {
 // A tray place: a button (tapped to put the part back) with the part's art and name.
 void FieldStrip::buildSlot(int index) {
     if (!pieces_[index].off) return;
-    sl::World& world = sl::Engine::current().world();
-    sl::GameObject& slot = world.createObject(order_->steps[index].step, &tray_->transform());
+    sl::Scene& scene = *gameObject().scene();
+    sl::GameObject& slot = scene.createObject(order_->steps[index].step, &tray_->transform());
     auto& rect = slot.addComponent<sl::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
     rect.sizeDelta = {kSlotWidth, kSlotHeight};
@@ -151,12 +152,12 @@ void FieldStrip::buildSlot(int index) {
     button.clickSound = "ui tap";
     button.onClick.addListener(*this, [this, index] { tapSlot(index); });
 
-    sl::GameObject& art = world.createObject("Art", &slot.transform());
+    sl::GameObject& art = scene.createObject("Art", &slot.transform());
     auto& artRect = art.addComponent<sl::RectTransform>();
     artRect.anchoredPosition = {0, 18};
     art.addComponent<sl::Image>().raycastTarget = false;
 
-    sl::GameObject& label = world.createObject("Name", &slot.transform());
+    sl::GameObject& label = scene.createObject("Name", &slot.transform());
     auto& labelRect = label.addComponent<sl::RectTransform>();
     labelRect.anchoredPosition = {0, -50};
     labelRect.sizeDelta = {kSlotWidth, 40};
