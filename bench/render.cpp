@@ -82,8 +82,8 @@ void BM_OverlayFrame(benchmark::State& state, const std::string& screen) {
         host.call("makeToast", {std::string("Item Successfully Unlocked")});
     } else if (screen == "question") {
         host.call("alert", {std::string("Are you sure you want to quit?")});
-    } else if (AdsManager::instance) {
-        AdsManager::instance->ShowInterstitial();
+    } else if (AdsManager::instance()) {
+        AdsManager::instance()->ShowInterstitial();
     }
     engine.runFrames(2);
     sl::Offscreen shown(kWidth, kHeight);

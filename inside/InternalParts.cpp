@@ -6,22 +6,19 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/WorldLocal.h"
 
 namespace inside {
 namespace {
 constexpr const char* kFile = "inside";
 
+// Each world reads its own content's internals.
+struct Read {
+    std::optional<std::vector<GunInside>> guns;
+};
 std::optional<std::vector<GunInside>>& cached() {
-    static std::optional<std::vector<GunInside>> guns;
-    return guns;
+    return sl::worldLocal<Read>().guns;
 }
-
-// Each engine reads its own content's internals.
-[[maybe_unused]] const bool kResetPerEngine = [] {
-    sl::Engine::addStartupHook([] { cached().reset(); });
-    return true;
-}();
 
 std::optional<Follows> followsNamed(const std::string& name) {
     if (name == "slider") return Follows::Slider;
