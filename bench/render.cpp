@@ -6,7 +6,8 @@
 //   quit question, and the ad network's interstitial card. Goal: that of still frames.
 // - Firing frames of every gun with smoke on (the default): the trigger held in automatic
 //   mode for a second, each frame drawn once as in play, and the frame of that burst that
-//   took longest to draw. Goal: under 2 ms a frame.
+//   took longest to draw. Goal: under 2 ms a frame. The same at 2340 x 1080, a tall phone's
+//   screen held sideways: under 3 ms a frame.
 // - The engine's share of a still frame: building its draw list, with no drawing.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "bench/support/DrawnFrame.h"
 #include "bench/support/Goals.h"
@@ -36,7 +38,8 @@
 namespace {
 
 constexpr int kWidth = bench::kDrawWidth, kHeight = bench::kDrawHeight;
-constexpr double kStillGoalMs = 4, kFiringGoalMs = 2;
+constexpr double kStillGoalMs = 4, kFiringGoalMs = 2, kWideFiringGoalMs = 3;
+constexpr int kWideWidth = 2340, kWideHeight = 1080;
 constexpr int kBurstFrames = 60;  // one second at the default frame rate
 
 std::filesystem::path dataFolder() {
@@ -50,11 +53,11 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-sl::EngineOptions options() {
+sl::EngineOptions options(int width = kWidth, int height = kHeight) {
     sl::EngineOptions o;
     o.dataDir = dataFolder() / "files";
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
+    o.screenWidth = width;
+    o.screenHeight = height;
     return o;
 }
 
@@ -111,7 +114,8 @@ void BM_BuildDrawList(benchmark::State& state, const std::string& scene) {
 // play.
 class Burst {
   public:
-    explicit Burst(const std::string& gun) : engine_(freshOptions()), player_(engine_) {
+    Burst(const std::string& gun, int width, int height)
+        : engine_(freshOptions(width, height)), player_(engine_), screen_(width, height) {
         engine_.preferences().setInt("ammunition", 1);
         player_.load(gun);
         shot_ = Shot::instance;
@@ -143,14 +147,14 @@ class Burst {
     // dragunov's settles at 91 frames): what is timed is firing, not the intro.
     static constexpr int kSettleFrames = 120;
     // Each burst starts from a data folder of its own, so every run of a gun plays alike.
-    static sl::EngineOptions freshOptions() {
+    static sl::EngineOptions freshOptions(int width, int height) {
         std::error_code ec;
         std::filesystem::remove_all(dataFolder(), ec);
-        return options();
+        return options(width, height);
     }
     sl::Engine engine_;
     sl::Player player_;
-    sl::Offscreen screen_{kWidth, kHeight};
+    sl::Offscreen screen_;
     Shot* shot_ = nullptr;
     sl::GameObject* trigger_ = nullptr;
 };
@@ -158,12 +162,12 @@ class Burst {
 // Every frame of the burst drawn once, as in play, with the drawing's caches as play leaves
 // them. The burst is played several times alike and each frame keeps its best time, so a busy
 // machine does not make a frame the slowest; the time reported is the slowest frame's.
-void BM_FiringFrame(benchmark::State& state, const std::string& gun) {
+void BM_FiringFrame(benchmark::State& state, const std::string& gun, int width, int height) {
     constexpr int kRuns = 5;
     for (auto _ : state) {
         std::vector<double> best(kBurstFrames, 1e9);
         for (int run = 0; run < kRuns; ++run) {
-            Burst burst(gun);
+            Burst burst(gun, width, height);
             if (!burst.ok()) {
                 state.SkipWithError(
                     ("scene " + gun + " has no firing controller or trigger").c_str());
@@ -203,23 +207,31 @@ int main(int argc, char** argv) {
     for (const std::string& scene : list.scenes())
         benchmark::RegisterBenchmark(("BM_BuildDrawList/" + scene).c_str(), BM_BuildDrawList, scene)
             ->Unit(benchmark::kNanosecond);
-    for (const std::string& scene : list.scenes())
-        if (isGun(scene))
-            benchmark::RegisterBenchmark(("BM_FiringFrame/" + scene).c_str(), BM_FiringFrame, scene)
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Unit(benchmark::kNanosecond);
+    for (auto [prefix, width, height] :
+         {std::tuple{"BM_FiringFrame/", kWidth, kHeight},
+          std::tuple{"BM_WideFiringFrame/", kWideWidth, kWideHeight}})
+        for (const std::string& scene : list.scenes())
+            if (isGun(scene))
+                benchmark::RegisterBenchmark((prefix + scene).c_str(), BM_FiringFrame, scene, width,
+                                             height)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kNanosecond);
     benchmark::Initialize(&argc, argv);
     bench::Results results;
     benchmark::RunSpecifiedBenchmarks(&results);
-    double still = 0, firing = 0;
+    double still = 0, firing = 0, wideFiring = 0;
     for (const auto& [name, ns] : results.times()) {
         if (name.starts_with("BM_FiringFrame")) firing = std::max(firing, ns);
+        if (name.starts_with("BM_WideFiringFrame")) wideFiring = std::max(wideFiring, ns);
         if (name.starts_with("BM_DrawFrame") || name.starts_with("BM_OverlayFrame"))
             still = std::max(still, ns);
     }
     if (still > 0) bench::printUnder("slowest still frame", still * 1e-6, kStillGoalMs, "ms");
     if (firing > 0) bench::printUnder("slowest firing frame", firing * 1e-6, kFiringGoalMs, "ms");
+    if (wideFiring > 0)
+        bench::printUnder("slowest firing frame at 2340 x 1080", wideFiring * 1e-6,
+                          kWideFiringGoalMs, "ms");
     benchmark::Shutdown();
     std::error_code ec;
     std::filesystem::remove_all(dataFolder(), ec);

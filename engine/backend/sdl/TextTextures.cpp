@@ -112,6 +112,7 @@ const Raster* TextTextures::get(const std::string& text, int pixelSize, int wrap
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++made_;
     bytes_ += rasterBytes(e.raster);
     return &e.raster;
 }

@@ -52,6 +52,8 @@ class TextTextures {
     void releaseUndrawn();
     std::size_t bytes() const { return bytes_; }
     int fontsOpened() const { return fontsOpened_; }
+    // Labels rendered so far, for tests and benchmarks of the caching.
+    long made() const { return made_; }
 
   private:
     // The face at `pixelSize`; null when the font cannot be opened (said once).
@@ -73,6 +75,7 @@ class TextTextures {
     std::map<Key, Entry> texts_;
     std::size_t bytes_ = 0;
     long frame_ = 0;
+    long made_ = 0;
 };
 
 }  // namespace sl
