@@ -23,6 +23,7 @@ bool Screenshots::write(sl::Engine& engine, const std::string& file, std::string
         (!offscreen_ || !offscreen_->ok() || offscreen_->surface()->w != in.screenWidth ||
          offscreen_->surface()->h != in.screenHeight)) {
         offscreen_ = std::make_unique<sl::Offscreen>(in.screenWidth, in.screenHeight);
+        if (offscreen_->ok()) offscreen_->renderer().releaseOnSceneChange();
         if (offscreen_->ok() && setUpRasters_) setUpRasters_(offscreen_->renderer().rasters());
     }
     if (!sl::writeScreenshot(engine, path, error, offscreen_.get())) return false;

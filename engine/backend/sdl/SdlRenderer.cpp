@@ -75,7 +75,7 @@ void SdlRenderer::draw(Engine& engine) {
     // What the last scene drew and this one does not is not drawn again soon: of its rasters
     // only a gun's worth stays (for a way back), of its labels none.
     if (scene != drawnScene_) {
-        if (drawnScene_ != 0) {
+        if (drawnScene_ != 0 && releaseOnSceneChange_) {
             svgs_.leaveScene();
             texts_.releaseUndrawn();
         }

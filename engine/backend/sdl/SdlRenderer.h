@@ -40,6 +40,12 @@ class SdlRenderer {
     // does. For a window, which shows a frame as soon as it is drawn; a screenshot keeps the
     // readied textures for the next one instead.
     void prepareAfterFirstFrame() { prepareAfterFirstFrame_ = true; }
+    // Frames are drawn only now and then (a headless run's screenshots), so rasters kept for a
+    // number of drawn frames could stay to the end of the run: a new scene releases what the
+    // last one drew and it does not, but for the rasters within SvgTextures' other scenes'
+    // budget. Drawing every frame, what is not drawn for a few seconds goes anyway, and a way
+    // back to the last scene finds it all.
+    void releaseOnSceneChange() { releaseOnSceneChange_ = true; }
 
     SDL_Renderer* sdl() const { return renderer_; }
     TextTextures& texts() { return texts_; }
@@ -80,6 +86,7 @@ class SdlRenderer {
     DrawList list_;                         // the engine's frame, kept to reuse its storage
     bool software_ = false;                 // SDL's software renderer: fades are baked into copies
     bool prepareAfterFirstFrame_ = false;
+    bool releaseOnSceneChange_ = false;
     long drawnScene_ = 0;  // World::scenesActivated() at the last frame drawn
 
     // Screen pixels to target pixels, with the shake's offset, for the frame being drawn: the

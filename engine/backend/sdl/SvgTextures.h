@@ -65,7 +65,8 @@ class SvgTextures {
     void endFrame();
     // The last drawn frame was a new scene's first: of the rasters it did not draw, only the
     // most recently drawn stay, within the other scenes' budget. A headless run that draws only
-    // its screenshots would otherwise keep every scene's rasters up to the whole budget.
+    // its screenshots would otherwise keep every scene's rasters up to the whole budget
+    // (SdlRenderer::releaseOnSceneChange).
     void leaveScene();
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     void setOtherScenesBudget(std::size_t bytes) { otherScenesBudget_ = bytes; }

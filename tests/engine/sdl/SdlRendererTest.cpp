@@ -332,6 +332,7 @@ TEST(SvgRasters, ABudgetDropsTheLeastRecentlyDrawnFirst) {
 // other scenes' budget: a headless run draws only its screenshots, so rasters kept for a few
 // hundred drawn frames would stay to its end.
 TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
+    screen.renderer().releaseOnSceneChange();
     screen.renderer().rasters().setOtherScenesBudget(0);
     const std::string gun = R"({"name": "gun", "components": [
         {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
@@ -364,6 +365,28 @@ TEST_F(Drawing, AWayBackToTheLastSceneMakesNoRasterAnew) {
     play.loadText(scene(gun));
     draw();
     EXPECT_EQ(screen.renderer().rasters().rastersMade(), made);
+}
+
+// Drawing every frame, a way back to the scene just left (the gun list, then the same gun)
+// makes neither a raster nor a label anew, however little the other scenes' budget keeps.
+TEST_F(Drawing, AWayBackDrawnEveryFrameKeepsTheLastScenesRastersAndLabels) {
+    screen.renderer().rasters().setOtherScenesBudget(0);
+    const std::string gun = R"({"name": "gun", "components": [
+        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
+    const std::string label =
+        canvas("Canvas", 0, uiObject("label", R"({"type": "Text", "fontSize": 90, "text": "OK"})"));
+    play.loadText(scene(gun + "," + label));
+    draw();
+    long rasters = screen.renderer().rasters().rastersMade();
+    long labels = screen.renderer().texts().made();
+    ASSERT_GT(rasters, 0);
+    ASSERT_GT(labels, 0);
+    play.loadText(scene(""));
+    draw();
+    play.loadText(scene(gun + "," + label));
+    draw();
+    EXPECT_EQ(screen.renderer().rasters().rastersMade(), rasters);
+    EXPECT_EQ(screen.renderer().texts().made(), labels);
 }
 
 TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {
