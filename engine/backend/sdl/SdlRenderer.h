@@ -71,6 +71,9 @@ class SdlRenderer {
     // A convex polygon in screen pixels, as a fan around its first point.
     void drawPolygon(const Vec2* points, int count, Color color);
     void setClip(const Rect* screen);
+    // Whether any of `quad` (screen pixels) falls inside what the frame shows: the innermost
+    // clip, else the whole target.
+    bool shows(const Quad& quad) const;
     SDL_FPoint toTarget(Vec2 screen) const;
     // The soft dot of particles, faded to SvgTextures::fadeLevel(alpha) where it can be.
     const Raster* softCircle(Uint8 alpha);
@@ -97,6 +100,8 @@ class SdlRenderer {
     Vec2 offset_;
     std::vector<Rect> clips_;   // the clips pushed, innermost last
     bool clippedAway_ = false;  // the innermost clip is empty: nothing shows
+    SDL_Rect shown_{};          // target pixels inside the innermost clip, else the whole target
+    SDL_Point output_{};        // the target's size in pixels, for the frame being drawn
     double now_ = 0;            // the engine's real time of the last frame drawn
     double shakeUntil_ = 0;     // real time the shake ends
     double shakeLength_ = 0;

@@ -389,6 +389,37 @@ TEST_F(Drawing, AWayBackDrawnEveryFrameKeepsTheLastScenesRastersAndLabels) {
     EXPECT_EQ(screen.renderer().texts().made(), labels);
 }
 
+// A picture off the screen is not rasterized; once it shows, it is drawn as it would have been
+// had it been rasterized all along: from a raster at the size it was asked for, standing in
+// near that size as a made one would.
+TEST_F(Drawing, APictureOffTheScreenIsRasterizedOnlyWhenItShowsAndLooksTheSame) {
+    play.loadText(scene(R"({"name": "gun", "components": [
+        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})"));
+    Transform& gun = play.object("gun").transform();
+    Offscreen shownAllAlong(kWidth, kHeight);
+    struct Case {
+        const char* name;
+        Vec3 scaleShown;
+    } cases[] = {{"the same size", {1, 1, 1}}, {"near the size asked for", {1.1f, 1.1f, 1}}};
+    for (const Case& c : cases) {
+        Offscreen offFirst(kWidth, kHeight);
+        gun.setLocalScale({1, 1, 1});
+        gun.setLocalPosition({0, 0, 0});
+        shownAllAlong.draw(play.engine());
+        gun.setLocalPosition({40, 0, 0});
+        offFirst.draw(play.engine());
+        EXPECT_EQ(offFirst.renderer().rasters().rastersMade(), 0) << c.name;
+
+        gun.setLocalPosition({0, 0, 0});
+        gun.setLocalScale(c.scaleShown);
+        shownAllAlong.draw(play.engine());
+        offFirst.draw(play.engine());
+        EXPECT_EQ(offFirst.renderer().rasters().rastersMade(), 1) << c.name;
+        EXPECT_EQ(Picture(offFirst.surface()).differing(Picture(shownAllAlong.surface()), 0), 0)
+            << c.name;
+    }
+}
+
 TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {
     play.loadText(scene(R"({"name": "flash", "position": [1, 1], "components": [
         {"type": "ParticleEmitter", "bursts": [
