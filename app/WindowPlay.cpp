@@ -35,7 +35,7 @@ WindowPlay::Start WindowPlay::start(std::string& why) {
         sl::SdlBackend::open(engine_, {options_.width, options_.height, options_.fullscreen}, why);
     if (!window_) return Start::NoWindow;
     engine_.setBackend(window_.get());
-    setUpRasters(options_, window_->renderer().rasters(), rasters_ ? &*rasters_ : nullptr);
+    setUpRasters(options_, window_->renderer(), rasters_ ? &*rasters_ : nullptr);
     engine_.application().launchBrowser = true;
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen,
     // unless a game controller is there to rumble instead.
