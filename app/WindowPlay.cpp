@@ -48,9 +48,12 @@ WindowPlay::Start WindowPlay::start(std::string& why) {
     if (script_) script_->screenshot = shots_.hook(engine_);
     engine_.world().loadScene(scene);
     engine_.step();
-    // The sound device opens once the first frame shows: opening it is no part of that frame.
-    speakers_.emplace(mixer_);
-    engine_.audio().setOutput(&*speakers_);
+    // The sound device opens once the first frame shows: opening it is no part of that frame,
+    // and a run that ends with that frame (--frames 0 and no script) plays nothing at all.
+    if (script_ || options_.frames.value_or(1) > 0) {
+        speakers_.emplace(mixer_);
+        engine_.audio().setOutput(&*speakers_);
+    }
     if (std::string error; script_ && !script_->run(engine_, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status_ = 1;
