@@ -58,6 +58,14 @@ std::string uiObject(const std::string& name, const std::string& components,
            (components.empty() ? "" : ", ") + components + R"(], "children": [)" + children + "]}";
 }
 
+// What a gun scene draws, in short: its body's raster, and a canvas with a label.
+const std::string kGunBody = R"({"name": "gun", "components": [
+    {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
+std::string oneLabel() {
+    return canvas("Canvas", 0,
+                  uiObject("label", R"({"type": "Text", "fontSize": 90, "text": "OK"})"));
+}
+
 bool isBackground(Rgb p) {
     return near(p, kBackground, 6);
 }
@@ -334,10 +342,7 @@ TEST(SvgRasters, ABudgetDropsTheLeastRecentlyDrawnFirst) {
 TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
     screen.renderer().releaseOnSceneChange();
     screen.renderer().rasters().setOtherScenesBudget(0);
-    const std::string gun = R"({"name": "gun", "components": [
-        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
-    const std::string label =
-        canvas("Canvas", 0, uiObject("label", R"({"type": "Text", "fontSize": 90, "text": "OK"})"));
+    const std::string gun = kGunBody, label = oneLabel();
     play.loadText(scene(gun + "," + label));
     draw();
     EXPECT_GT(screen.renderer().rasters().bytes(), 0u);
@@ -355,8 +360,7 @@ TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
 // Back to a scene left a moment ago (the gun list, then the same gun): its rasters are still
 // there, within the other scenes' budget, and none is made anew.
 TEST_F(Drawing, AWayBackToTheLastSceneMakesNoRasterAnew) {
-    const std::string gun = R"({"name": "gun", "components": [
-        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
+    const std::string gun = kGunBody;
     play.loadText(scene(gun));
     draw();
     long made = screen.renderer().rasters().rastersMade();
@@ -371,10 +375,7 @@ TEST_F(Drawing, AWayBackToTheLastSceneMakesNoRasterAnew) {
 // makes neither a raster nor a label anew, however little the other scenes' budget keeps.
 TEST_F(Drawing, AWayBackDrawnEveryFrameKeepsTheLastScenesRastersAndLabels) {
     screen.renderer().rasters().setOtherScenesBudget(0);
-    const std::string gun = R"({"name": "gun", "components": [
-        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
-    const std::string label =
-        canvas("Canvas", 0, uiObject("label", R"({"type": "Text", "fontSize": 90, "text": "OK"})"));
+    const std::string gun = kGunBody, label = oneLabel();
     play.loadText(scene(gun + "," + label));
     draw();
     long rasters = screen.renderer().rasters().rastersMade();
