@@ -68,17 +68,17 @@ TEST(Unlock, TapsSendTheHostsNoticeAndFinishingCountsTowardsTheAdvertisement) {
     BuilderPlay play("sar");
     ASSERT_TRUE(play.engine().instantiate("bridges"));
     ASSERT_TRUE(Constant::instance);
-    ASSERT_TRUE(AdsManager::instance);
+    ASSERT_TRUE(AdsManager::instance());
     int before = play.host().count("wuchu");
     play.openBuild();
     play.category("Muzzle List");
     play.tap(BuilderPlay::tile("Muzzle List", "Suppressor"));
     EXPECT_EQ(play.host().count("wuchu"), before + 2);  // the category button and the tile
-    int counter = AdsManager::instance->onBuildFinishCounter;
+    int counter = AdsManager::instance()->onBuildFinishCounter;
     play.finish();
     play.finish();
     // The advertising manager counts finished builds round from 3: a finish reached it.
-    EXPECT_EQ(AdsManager::instance->onBuildFinishCounter, counter == 3 ? 0 : counter + 1);
+    EXPECT_EQ(AdsManager::instance()->onBuildFinishCounter, counter == 3 ? 0 : counter + 1);
 }
 
 }  // namespace

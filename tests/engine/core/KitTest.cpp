@@ -1,12 +1,16 @@
-// The core's kit: events whose listeners go with their owners, and component handles that read
-// as empty once their component is gone.
+// The core's kit: events whose listeners go with their owners, component handles that read as
+// empty once their component is gone, and the kept-instance rule.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/KeptInstance.h"
+#include "engine/core/SceneManager.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/Play.h"
 
@@ -135,6 +139,72 @@ TEST(ComponentHandles, AStaleHandleStaysEmptyWhenItsSlotIsReused) {
     EXPECT_EQ(fresh.get(), &play.component<Probe>("panel"));
     EXPECT_TRUE(Handle<Probe>{}.isNull());
     EXPECT_EQ(Handle<Probe>{}.get(), nullptr);
+}
+
+// A component a world keeps one of, as the game's kept services are.
+class KeptService : public Component {
+  public:
+    using Kept = KeptInstance<KeptService>;
+    void describe(Fields& f) override { f.field("label", label); }
+    void onCreate() override { Kept::claim(*this); }
+    void onDestroy() override { Kept::release(*this); }
+    std::string label;
+};
+SL_COMPONENT(KeptService);
+
+std::string keptScene(const std::string& label) {
+    return R"({"objects": [{"name": "holder", "children": [{"name": ")" + label +
+           R"(", "components": [{"type": "KeptService", "label": ")" + label + R"("}]}]}]})";
+}
+
+std::string instanceLabel() {
+    KeptService* kept = KeptService::Kept::current();
+    return kept ? kept->label : "none";
+}
+
+TEST(KeptInstances, TheFirstStaysAcrossLoadsAndALaterCopyRemovesItself) {
+    Play play;
+    EXPECT_EQ(instanceLabel(), "none");
+    play.loadText(keptScene("first"));
+    EXPECT_EQ(instanceLabel(), "first");
+    play.loadText(keptScene("copy"), "again");  // the first's scene entered again
+    play.frames(1);
+    EXPECT_EQ(instanceLabel(), "first");
+    EXPECT_EQ(play.find("copy"), nullptr);
+    ASSERT_NE(play.find("first"), nullptr);
+    // The instance alone is kept: it left the scene's holder, which went with its scene.
+    EXPECT_EQ(play.object("first").transform().parent(), nullptr);
+    for (const char* scene : {"third", "fourth"}) {
+        play.loadText(R"({"objects": []})", scene);
+        EXPECT_EQ(instanceLabel(), "first") << scene;
+        EXPECT_NE(play.find("first"), nullptr) << scene;
+    }
+}
+
+TEST(KeptInstances, ADestroyedInstanceLetsTheNextOneStay) {
+    Play play;
+    play.loadText(keptScene("first"));
+    SceneManager::destroy(play.object("first"));
+    play.frames(1);
+    EXPECT_EQ(instanceLabel(), "none");
+    play.loadText(keptScene("next"), "again");
+    EXPECT_EQ(instanceLabel(), "next");
+    play.loadText(R"({"objects": []})", "later");
+    EXPECT_EQ(instanceLabel(), "next");
+    EXPECT_NE(play.find("next"), nullptr);
+}
+
+TEST(KeptInstances, GetMakesTheInstanceOnceOnAKeptObject) {
+    Play play;
+    play.loadText(R"({"objects": []})");
+    KeptService& made = KeptService::Kept::get("made on use");
+    EXPECT_EQ(&KeptService::Kept::get("made on use"), &made);
+    play.loadText(R"({"objects": []})", "next");
+    EXPECT_EQ(KeptService::Kept::current(), &made);
+    int named = 0;
+    for (const auto& object : play.engine().world().keptScene().objects())
+        named += object->name() == "made on use";
+    EXPECT_EQ(named, 1);
 }
 
 }  // namespace
