@@ -138,6 +138,34 @@ TEST(DragunovScope, NoBrightBarPastTheLens) {
     EXPECT_EQ(p.count(pastLens, bright), 0) << "a bright bar past the scope's lens";
 }
 
+// The shotgun's stock runs straight from its toe to the wrist behind the trigger guard: along
+// its length its underside only rises, with no grip or lump hanging below it.
+TEST(ShotgunStock, ItsUndersideRisesFromTheToeToTheWrist) {
+    DrawnGun shotgun("shotgun", kWide);
+    shotgun.gun.p().object("Controls").setActive(false);  // the gun alone
+    Picture p = shotgun.draw();
+    Rect stock = onScreenBounds(
+        shotgun.gun.p().component<SpriteRenderer>("shotgun parts/pivot/recoil/stock"));
+    // From ahead of the butt plate and the toe to where the receiver and the guard begin.
+    const int from = static_cast<int>(stock.x + stock.width * 0.2f);
+    const int to = static_cast<int>(stock.x + stock.width * 0.75f);
+    int risen = -1, risenAt = 0;  // the highest the underside has come so far, screen y up
+    for (int x = from; x <= to; ++x) {
+        int bottom = -1;
+        for (int y = static_cast<int>(stock.y); y <= static_cast<int>(stock.y + stock.height); ++y)
+            if (DrawnGun::isDrawn(p.at(x, y))) {
+                bottom = y;
+                break;
+            }
+        ASSERT_GE(bottom, 0) << "no stock drawn at x " << x;
+        if (risen >= 0) {
+            EXPECT_GE(bottom, risen - 1) << "the underside drops at x " << x << " to y " << bottom
+                                         << ", below y " << risen << " at x " << risenAt;
+        }
+        if (bottom > risen) risen = bottom, risenAt = x;
+    }
+}
+
 // The sar is not a recoloured glock: sampled over the same stretch of their own units, the two
 // outlines differ in a good part of what either covers (a recoloured copy, with its own light and
 // sights, differed in 7 %).
