@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/render/Camera.h"
@@ -163,6 +164,73 @@ TEST(ShotgunStock, ItsUndersideRisesFromTheToeToTheWrist) {
                                          << ", below y " << risen << " at x " << risenAt;
         }
         if (bottom > risen) risen = bottom, risenAt = x;
+    }
+}
+
+// Equips the tiles of a build list in turn, as a player does: a tap on a tile off centre pages
+// to it and a second tap equips it; then back to handling.
+void equip(DrawnGun& gun, const std::string& category, const std::vector<std::string>& tiles) {
+    Play& p = gun.gun.p();
+    const std::string list = "Build Controller/" + category + " List/Viewport/Content/";
+    p.tap("Build Button");
+    p.tap("Build Controller/Categories/" + category + " Category");
+    p.advance(0.3);
+    for (const std::string& tile : tiles) {
+        p.tap(list + tile);
+        p.advance(1);
+    }
+    p.tap(list + tiles.back());
+    p.tap("Build Controller/Build Panel/Finish Button");  // "BACK" or "FINISH"
+    p.tap("Build Controller/Build Panel/Finish Button");
+    gun.gun.settle();
+}
+
+struct DragunovOptic {
+    std::vector<std::string> tiles;  // to page through to the one equipped; none: the default
+    bool scope, redDot;
+};
+
+// The Dragunov's optic is one part of its optic list: the scope by default, the red dot in its
+// place, nothing above the receiver with iron sights. Sampled where only that optic is drawn:
+// the scope's eyecup behind the receiver, the red dot's top above the scope's turret.
+TEST(DragunovOptic, OneOpticAtATime) {
+    const DragunovOptic rows[] = {
+        {{}, true, false},
+        {{"Red dot"}, false, true},
+        {{"Red dot", "Iron sight"}, false, false},
+    };
+    for (const DragunovOptic& row : rows) {
+        SCOPED_TRACE(row.tiles.empty() ? std::string("the default") : row.tiles.back());
+        DrawnGun dragunov("dragunov", kWide);
+        if (!row.tiles.empty()) equip(dragunov, "Optic", row.tiles);
+        dragunov.gun.p().object("Controls").setActive(false);  // the gun alone
+        Picture p = dragunov.draw();
+        const Rect eyecup = between({-0.68f, 1.58f}, {-0.54f, 1.86f});
+        const Rect redDotTop = between({1.25f, 2.26f}, {1.75f, 2.32f});
+        auto drawnShare = [&](Rect r) {
+            return static_cast<float>(p.count(r, DrawnGun::isDrawn)) / (r.width * r.height);
+        };
+        EXPECT_EQ(drawnShare(eyecup) > 0.8f, row.scope) << "the scope's eyecup";
+        EXPECT_EQ(drawnShare(redDotTop) > 0.8f, row.redDot) << "the red dot";
+        const Rect aboveReceiver = between({-0.7f, 1.5f}, {2.8f, 2.4f});
+        if (!row.scope && !row.redDot) {
+            EXPECT_EQ(p.count(aboveReceiver, DrawnGun::isDrawn), 0) << "an optic on iron sights";
+        }
+    }
+}
+
+// Every stock of the Dragunov keeps the pistol grip behind the trigger guard.
+TEST(DragunovStock, EveryStockKeepsTheGrip) {
+    const std::vector<std::string> rows[] = {{}, {"Wood"}, {"Wood", "Skeleton"}};
+    for (const std::vector<std::string>& tiles : rows) {
+        SCOPED_TRACE(tiles.empty() ? std::string("the default") : tiles.back());
+        DrawnGun dragunov("dragunov", kWide);
+        if (!tiles.empty()) equip(dragunov, "Stock", tiles);
+        dragunov.gun.p().object("Controls").setActive(false);
+        Picture p = dragunov.draw();
+        const Rect grip = between({-1.35f, -1.05f}, {-1.0f, -0.7f});
+        EXPECT_GT(p.count(grip, DrawnGun::isDrawn), grip.width * grip.height * 0.9f)
+            << "no grip behind the trigger guard";
     }
 }
 
