@@ -4,6 +4,7 @@
 // each, origin at the trigger guard's centre).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -232,6 +233,46 @@ TEST(DragunovStock, EveryStockKeepsTheGrip) {
         EXPECT_GT(p.count(grip, DrawnGun::isDrawn), grip.width * grip.height * 0.9f)
             << "no grip behind the trigger guard";
     }
+}
+
+// The Dragunov's long barrel turned by a shot's recoil: along its top edge the edge moves
+// down the picture by a fraction of a pixel from column to column, as it does at rest, instead
+// of holding a row and then jumping a whole pixel.
+TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
+    DrawnGun dragunov("dragunov", kWide);
+    dragunov.gun.p().object("Controls").setActive(false);
+    Transform& recoil = dragunov.gun.p().object("dragunov parts/pivot/recoil").transform();
+    dragunov.gun.p().press(dragunov.gun.trigger());
+    float turn = 0;
+    for (int i = 0; i < 60 && std::fabs(turn) < 1.5f; ++i) {
+        dragunov.gun.p().frames(1);
+        turn = recoil.localEulerAngles().z;
+        if (turn > 180) turn -= 360;
+    }
+    ASSERT_GE(std::fabs(turn), 1.5f) << "the recoil never turned the gun";
+    Picture p = dragunov.draw();
+    dragunov.gun.p().release();
+    // The barrel's top between the gas block and the front sight, in the gun's own units.
+    Vec2 from = onScreen(recoil.transformPoint({7.3f, 1.03f, 0}));
+    Vec2 to = onScreen(recoil.transformPoint({9.3f, 1.03f, 0}));
+    auto coverage = [&](int x, int y0) {  // of rows y0 - 6 .. y0 + 5: green is uncovered
+        float sum = 0;
+        for (int y = y0 - 6; y < y0 + 6; ++y) {
+            Rgb c = p.at(static_cast<float>(x), static_cast<float>(y));
+            sum += 1 - std::clamp((c.g - std::max(c.r, c.b)) / 255.0f, 0.0f, 1.0f);
+        }
+        return sum;
+    };
+    float largest = 0;
+    // Windows of 24 columns, each about one row of the edge, so the sum sees it move.
+    for (int x0 = static_cast<int>(from.x); x0 + 24 < static_cast<int>(to.x); x0 += 24) {
+        float t = (x0 + 12 - from.x) / (to.x - from.x);
+        int y0 = static_cast<int>(std::lround(from.y + (to.y - from.y) * t));
+        for (int x = x0; x < x0 + 24; ++x)
+            largest = std::max(largest, std::fabs(coverage(x + 1, y0) - coverage(x, y0)));
+    }
+    EXPECT_LT(largest, 0.5f) << "the edge steps by " << largest << " of a pixel at a turn of "
+                             << turn << " degrees";
 }
 
 // The sar is not a recoloured glock: sampled over the same stretch of their own units, the two

@@ -41,6 +41,10 @@ class SdlRenderer {
     // readied textures for the next one instead.
     void prepareAfterFirstFrame() { prepareAfterFirstFrame_ = true; }
 
+    // Turned pictures mixed smoothly at their edges (on unless turned off); off, a turned copy
+    // takes the nearest pixel, as SDL's own does.
+    void smoothTurns(bool on) { smoothTurns_ = on; }
+
     SDL_Renderer* sdl() const { return renderer_; }
     TextTextures& texts() { return texts_; }
     SvgTextures& rasters() { return svgs_; }
@@ -73,6 +77,7 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     SDL_Surface* direct_ = nullptr;  // directTarget() of the frame being drawn
+    bool smoothTurns_ = true;
     SvgTextures svgs_;
     TextTextures texts_;
     Raster softCircle_;
