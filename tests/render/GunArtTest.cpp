@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -273,6 +277,53 @@ TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
     }
     EXPECT_LT(largest, 0.5f) << "the edge steps by " << largest << " of a pixel at a turn of "
                              << turn << " degrees";
+}
+
+// The Wood finish paints furniture (stock, grip, handguard), never metal: beside the standard
+// body, its metal gradients and every plain colour (outlines, holes) are the same, and where the
+// body has furniture, a gradient of it differs.
+TEST(WoodFinish, PaintsFurnitureOnly) {
+    const std::regex gradient(R"re(<linearGradient id="([a-z]+)"[^>]*>.*?</linearGradient>)re");
+    const std::regex plain(R"re((fill|stroke)="#[0-9a-fA-F]{6}")re");
+    auto read = [](const std::string& path) {
+        std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const char* gun :
+         {"ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun", "colt"}) {
+        SCOPED_TRACE(gun);
+        std::string standard = read(std::string(gun) + "/body.svg"),
+                    wood = read(std::string(gun) + "/body_wood.svg");
+        ASSERT_FALSE(standard.empty());
+        ASSERT_FALSE(wood.empty());
+        auto gradients = [&](const std::string& svg) {
+            std::map<std::string, std::string> out;
+            for (std::sregex_iterator i(svg.begin(), svg.end(), gradient), end; i != end; ++i)
+                out[(*i)[1]] = (*i)[0];
+            return out;
+        };
+        auto colours = [&](const std::string& svg) {
+            std::vector<std::string> out;
+            for (std::sregex_iterator i(svg.begin(), svg.end(), plain), end; i != end; ++i)
+                out.push_back((*i)[0]);
+            return out;
+        };
+        auto before = gradients(standard), after = gradients(wood);
+        int furniture = 0;
+        for (const auto& [id, definition] : before) {
+            bool metal = id == "steel" || id == "dsteel" || id == "blued" || id == "alu";
+            if (metal)
+                EXPECT_EQ(after[id], definition) << "the Wood finish paints the " << id;
+            else
+                furniture += after[id] != definition;
+        }
+        EXPECT_EQ(colours(wood), colours(standard)) << "the Wood finish recolours outlines";
+        if (std::string(gun) != "shotgun") {  // its wood is all on the stock and the pump
+            EXPECT_GT(furniture, 0) << "no furniture painted wood";
+        }
+    }
 }
 
 // The sar is not a recoloured glock: sampled over the same stretch of their own units, the two
