@@ -224,6 +224,23 @@ TEST(DragunovOptic, OneOpticAtATime) {
     }
 }
 
+// The scope's lens shows as a blue-tinted disc at its objective, the front end, and nowhere
+// along its side (the eyepiece's glass at the back end is its own).
+TEST(DragunovOptic, TheLensShowsAtTheObjective) {
+    DrawnGun dragunov("dragunov", kWide);
+    dragunov.gun.p().object("Controls").setActive(false);
+    Picture p = dragunov.draw();
+    Rect scope = onScreenBounds(
+        dragunov.gun.p().component<SpriteRenderer>("dragunov parts/pivot/recoil/scope"));
+    auto blue = [](Rgb c) { return c.b > c.r + 40 && c.b > c.g + 10; };
+    const float front = scope.x + scope.width * 0.88f;
+    Rect objective{front, scope.y, scope.x + scope.width + 10 - front, scope.height};
+    const float back = scope.x + scope.width * 0.12f;
+    Rect side{back, scope.y, front - back, scope.height};
+    EXPECT_GT(p.count(objective, blue), 40) << "no lens at the objective";
+    EXPECT_EQ(p.count(side, blue), 0) << "a blue disc along the scope";
+}
+
 // Every stock of the Dragunov keeps the pistol grip behind the trigger guard.
 TEST(DragunovStock, EveryStockKeepsTheGrip) {
     const std::vector<std::string> rows[] = {{}, {"Wood"}, {"Wood", "Skeleton"}};
