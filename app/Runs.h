@@ -1,4 +1,6 @@
 #pragma once
+// The program's ways to run: the scene check, a headless run, the window, the browser and
+// the sound export, with what they share.
 #include <string>
 
 #include <optional>

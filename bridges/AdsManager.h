@@ -20,7 +20,7 @@ class AdsManager : public sl::Component {
 
     ~AdsManager() override;
 
-    static AdsManager* instance;
+    static AdsManager* instance();
 
     // What the gun on screen does at two points of the ads' flow: the gun fills these while it
     // lives, so the publisher layer never reaches into the game above it.

@@ -71,7 +71,7 @@ void KunMove::onSetup() {
     mhorizontalLimit = repertir->horizontalLimitSet;
     if (isOn1) {
         currentPosMove = currentPosRotate = 0;
-        ObjectOne(false);
+        stepToNextPosition(false);
     }
 }
 
@@ -82,10 +82,10 @@ void KunMove::onFrame() {
     if (setttings.isSprite)
         startTask(Animate());
     else
-        ObjectOne(true);
+        stepToNextPosition(true);
 }
 
-void KunMove::ObjectOne(bool withSound) {
+void KunMove::stepToNextPosition(bool withSound) {
     startTask(Animate());
     startTask(DisableClick());
     sl::Transform* t = &item1->transform();

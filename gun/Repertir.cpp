@@ -228,7 +228,7 @@ void Repertir::onFrame() {
             if (Malfunction::instance && Malfunction::instance->holdsActionOpen())
                 holdOpen();
             else
-                FinishHim();
+                letGo();
             pivotscrollDistanceX = 0;
             scrollDeltaX = 0;
             clampedz = 0;
@@ -265,10 +265,10 @@ void Repertir::Move() {
     pivot->transform().setLocalRotation(aboutZ(pivotOffSetZR - pivotscrollDistanceX));
 
     if (isPistol && withHammer && hammer) PistolHammerFollow();
-    DetectTargetPos();
+    checkPositions();
 }
 
-void Repertir::DetectTargetPos() {
+void Repertir::checkPositions() {
     const float x = sliderGm->transform().localPosition().x;
     const float rearX = -horizontalLimitDefault;
     const float ejectX = -ubacivanjePos;
@@ -322,7 +322,7 @@ void Repertir::DetectTargetPos() {
     }
 }
 
-void Repertir::FinishHim() {
+void Repertir::letGo() {
     sl::Transform& slider = sliderGm->transform();
     if (!roundShown() && !outMagazin && shot->countt != 0 && repPullBool && !locked()) {
         showRound(true);
@@ -347,7 +347,7 @@ void Repertir::holdOpen() {
 }
 
 void Repertir::releaseHeldAction() {
-    if (working()) FinishHim();
+    if (working()) letGo();
 }
 
 // ---- Frame tasks ----

@@ -88,8 +88,8 @@ class Repertir : public sl::Component {
 
   private:
     void Move();
-    void DetectTargetPos();
-    void FinishHim();
+    void checkPositions();
+    void letGo();
     // Let go at the rear while a jam holds the action there: only the gun's tilt settles.
     void holdOpen();
     void PistolHammerFollow();

@@ -354,7 +354,7 @@ void Shot::Shoot() {
             reloadAnimatior->setBool("ShowReloadButton", true);
         }
         if (counterAd >= adInt) {
-            if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
+            if (AdsManager::instance()) AdsManager::instance()->ShowInterstitial();
             counterAd = 0;
         }
         counterAd += 1;

@@ -2,6 +2,7 @@
 // Base of scene-wide single components: the first active loaded component of the type.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
 
 template <class T>
@@ -22,8 +23,7 @@ class Singleton : public sl::Component {
   private:
     static T* find() {
         if (!sl::Engine::running()) return nullptr;
-        sl::Engine& engine = sl::Engine::current();
-        for (sl::Scene* scene : {engine.world().activeScene(), &engine.world().keptScene()}) {
+        for (sl::Scene* scene : {sl::SceneManager::activeScene(), &sl::SceneManager::keptScene()}) {
             if (!scene) continue;
             for (const auto& object : scene->objects())
                 if (object->activeInHierarchy() && !object->destroyed())

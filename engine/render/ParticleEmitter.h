@@ -1,4 +1,5 @@
 #pragma once
+// Particles in bursts: what a burst is, and the emitter that flies and draws them.
 #include <string>
 #include <vector>
 

@@ -92,7 +92,7 @@ TEST(FocusNavigation, ARewardPanelKeepsTheFocusAndEnterTapsWhatHasIt) {
     sl::test::Play play;
     menus_test::answer(play, "xiaomi", true);
     play.load("MainMenu");
-    RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+    RewardController::Instance()->ChangeThePanelState(1, "FreeGoldReward");
     play.advance(0.5);
     const std::string panel = "Reward Controller/RewardCanvas_Landscape/FreeGoldReward";
     ASSERT_TRUE(play.find(panel));
