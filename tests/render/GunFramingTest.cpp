@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -27,6 +28,7 @@ namespace {
 struct Shape {
     const char* name;
     int width, height;
+    friend void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 };
 constexpr Shape kShapes[] = {{"4by3", 1024, 768}, {"16by9", 1280, 720}, {"21by9", 2520, 1080}};
 const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
@@ -174,6 +176,38 @@ TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
     EXPECT_GT(pixelsPerUnit(), normal * 1.1f) << "the zoom still draws the gun closer";
     EXPECT_EQ(clashes(touchedParts(gun.p(), gunName()), controls(gun.p())), "");
 }
+
+// The long guns are drawn about as long as each other: none is framed smaller than the others
+// leave it room for.
+class LongGunLength : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(LongGunLength, EachWithinATenthOfTheLongest) {
+    PlayOptions o;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    std::map<std::string, float> drawn;
+    for (const char* name : {"ak47", "bush", "dragunov", "shotgun"}) {
+        gun_test::GunScene gun(name, o);
+        gun.settle();
+        std::vector<Drawn> parts;
+        drawnBelow(gun.p().object(std::string(name) + " parts"), parts);
+        ASSERT_FALSE(parts.empty()) << name;
+        float lo = 1e9f, hi = -1e9f;
+        for (const Drawn& d : parts) {
+            lo = std::min(lo, d.rect.x);
+            hi = std::max(hi, d.rect.x + d.rect.width);
+        }
+        drawn[name] = hi - lo;
+    }
+    float longest = 0;
+    for (auto& [name, length] : drawn) longest = std::max(longest, length);
+    for (auto& [name, length] : drawn)
+        EXPECT_GE(length, longest * 0.9f) << name << " is drawn " << length << " px long, the "
+                                          << "longest " << longest << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LongGunLength, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Build mode with a list open: the part list and the category bar, and the build button above.
 // (The same gun, shape and layout as above; a suite of its own for the portrait letterbox.)

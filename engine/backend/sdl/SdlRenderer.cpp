@@ -296,8 +296,15 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
         float degrees = angle * 180 / std::numbers::pi_v<float>;
         SDL_SetTextureColorMod(raster.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(raster.texture, c.a);
+        // A graphics card filters a turned copy for free, so its edges do not step; upright
+        // copies stay pixel for pixel. (In software the direct copy above is the smooth one.)
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        SDL_GetTextureScaleMode(raster.texture, &scale);
+        if (smoothTurns_ && !software_)
+            SDL_SetTextureScaleMode(raster.texture, SDL_ScaleModeLinear);
         SDL_RenderCopyExF(renderer_, raster.texture, &src, &dst, degrees, nullptr,
                           mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_SetTextureScaleMode(raster.texture, scale);
         SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(raster.texture, 255);
         return;
@@ -331,6 +338,9 @@ bool SdlRenderer::drawDirect(const Raster& raster, const SDL_Rect& src, const SD
     part.upLeft = at(0, high);
     part.left = static_cast<float>(src.x), part.right = static_cast<float>(src.x + src.w);
     part.top = static_cast<float>(src.y), part.bottom = static_cast<float>(src.y + src.h);
+    part.smooth = smoothTurns_;
+    if (smoothTurns_ && !raster.edges) raster.edges = std::make_shared<RowEdges>(raster.pixels);
+    part.edges = raster.edges.get();
     return blit(raster, part, c);
 }
 

@@ -47,6 +47,10 @@ class SdlRenderer {
     // back to the last scene finds it all.
     void releaseOnSceneChange() { releaseOnSceneChange_ = true; }
 
+    // Turned pictures mixed smoothly at their edges (on unless turned off); off, a turned copy
+    // takes the nearest pixel, as SDL's own does.
+    void smoothTurns(bool on) { smoothTurns_ = on; }
+
     SDL_Renderer* sdl() const { return renderer_; }
     TextTextures& texts() { return texts_; }
     SvgTextures& rasters() { return svgs_; }
@@ -82,6 +86,7 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     SDL_Surface* direct_ = nullptr;  // directTarget() of the frame being drawn
+    bool smoothTurns_ = true;
     SvgTextures svgs_;
     TextTextures texts_;
     Raster softCircle_;

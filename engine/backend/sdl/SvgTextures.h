@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/backend/sdl/TurnedBlit.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
@@ -34,6 +36,8 @@ struct Raster {
     // The unfaded raster's pixels in memory (ARGB8888), kept for a software renderer, which
     // draws turned pictures from them itself; null otherwise. Faded copies share them.
     SDL_Surface* pixels = nullptr;
+    // Of `pixels`, made the first time a smooth turned copy needs them; shared by faded copies.
+    mutable std::shared_ptr<const RowEdges> edges = nullptr;
 };
 
 class SvgTextures {
