@@ -1,5 +1,7 @@
 #include "inside/InternalParts.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
@@ -35,6 +37,64 @@ bool isPartName(const std::string& name) {
     return true;
 }
 
+bool readPair(const nlohmann::json& e, const char* key, sl::Vec2& out, std::string& error) {
+    auto v = e.find(key);
+    if (v == e.end()) return true;
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
+        error = std::string("\"") + key + "\" is not a pair of numbers";
+        return false;
+    }
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    return true;
+}
+
+bool readDistance(const nlohmann::json& e, const char* key, float& out, std::string& error) {
+    auto v = e.find(key);
+    if (v == e.end()) return true;
+    if (!v->is_number() || v->get<float>() < 0 || v->get<float>() > 100) {
+        error = std::string("\"") + key + "\" is not a distance from 0 to 100";
+        return false;
+    }
+    out = v->get<float>();
+    return true;
+}
+
+bool readPlace(const nlohmann::json& e, InternalPart& part, std::string& error) {
+    if (auto on = e.find("on"); on != e.end()) {
+        if (!on->is_string() || on->get<std::string>().empty()) {
+            error = "\"on\" is not a path of the gun's parts";
+            return false;
+        }
+        part.on = on->get<std::string>();
+    }
+    if (auto order = e.find("order"); order != e.end()) {
+        if (!order->is_number_integer()) {
+            error = "\"order\" is not a whole number";
+            return false;
+        }
+        part.order = order->get<int>();
+    }
+    if (auto compresses = e.find("compresses"); compresses != e.end()) {
+        if (!compresses->is_boolean()) {
+            error = "\"compresses\" is not true or false";
+            return false;
+        }
+        part.compresses = compresses->get<bool>();
+    }
+    sl::Vec2 cocked;
+    if (!readPair(e, "at", part.at, error) || !readPair(e, "pivot", part.pivot, error) ||
+        !readPair(e, "cocked", cocked, error) || !readDistance(e, "lag", part.lag, error) ||
+        !readDistance(e, "stroke", part.stroke, error) ||
+        !readDistance(e, "rise", part.rise, error))
+        return false;
+    if (e.contains("cocked")) {
+        part.cockedByCarrier = true;
+        part.heldAngle = cocked.x;
+        part.carriedAngle = cocked.y;
+    }
+    return true;
+}
+
 std::optional<InternalPart> readPart(const nlohmann::json& e, std::string& error) {
     if (!e.is_object()) {
         error = "a part is an object";
@@ -53,7 +113,35 @@ std::optional<InternalPart> readPart(const nlohmann::json& e, std::string& error
         error = "\"follows\" is not one of slider, hammer, trigger, magazine, chamber";
         return std::nullopt;
     }
-    return InternalPart{part->get<std::string>(), *motion};
+    InternalPart out;
+    out.part = part->get<std::string>();
+    out.follows = *motion;
+    return readPlace(e, out, error) ? std::optional<InternalPart>(std::move(out)) : std::nullopt;
+}
+// The see-through outer parts of each gun; a gun with no internals has nothing to show.
+void readCut(const nlohmann::json& cut, std::vector<GunInside>& guns, const std::string& where) {
+    if (!cut.is_object()) {
+        sl::Log::error(where + ": \"cut\" is not an object of gun to part paths");
+        return;
+    }
+    for (const auto& [gun, paths] : cut.items()) {
+        auto it = std::find_if(guns.begin(), guns.end(),
+                               [&](const GunInside& g) { return g.gun == gun; });
+        if (it == guns.end()) {
+            sl::Log::error(where + ": cut: " + gun + " has no internals; left out");
+            continue;
+        }
+        if (!paths.is_array()) {
+            sl::Log::error(where + ": cut: " + gun + ": not a list of part paths; left out");
+            continue;
+        }
+        for (const auto& path : paths) {
+            if (path.is_string() && !path.get<std::string>().empty())
+                it->cut.push_back(path.get<std::string>());
+            else
+                sl::Log::error(where + ": cut: " + gun + ": a path is not a string; left out");
+        }
+    }
 }
 }  // namespace
 
@@ -73,7 +161,8 @@ std::vector<GunInside> parse(const std::string& text, const std::string& where) 
             sl::Log::error(where + ": " + gun + ": not a list of parts; left out");
             continue;
         }
-        GunInside entry{gun, {}};
+        GunInside entry;
+        entry.gun = gun;
         for (std::size_t i = 0; i < list.size(); ++i) {
             std::string error;
             std::optional<InternalPart> part = readPart(list[i], error);
@@ -90,6 +179,7 @@ std::vector<GunInside> parse(const std::string& text, const std::string& where) 
         }
         out.push_back(std::move(entry));
     }
+    if (auto cut = j.find("cut"); cut != j.end()) readCut(*cut, out, where);
     return out;
 }
 
