@@ -5,6 +5,7 @@
 // one program share none and a new world never meets the last one's.
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/World.h"
 
