@@ -15,8 +15,6 @@
 
 SL_COMPONENT(KunMove);
 
-float KunMove::mhorizontalLimit = 0;
-
 void KunMove::Type::describe(sl::Fields& f) {
     Reload::Typez::describe(f);
     f.field("isSprite", isSprite);
