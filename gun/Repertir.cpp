@@ -29,12 +29,6 @@ using sl::Vec3;
 
 SL_COMPONENT(Repertir);
 
-Repertir* Repertir::instance = nullptr;
-float Repertir::horizontalLimit = 0;
-float Repertir::horizontalLimitDefault = 0;
-float Repertir::scrollDeltaX = 0;
-float Repertir::pivotscrollDistanceX = 0;
-
 namespace {
 
 // How far the revolver hammer turns per world unit of the finger's travel toward cocked:
@@ -208,7 +202,11 @@ void Repertir::onFrame() {
         if (hit && hit->object == sliderGm) {
             mouseLastPos = pointerWorld();
             pivotOffSetZR = pivot->transform().eulerAngles().z;
-            if (isShotgun) ShotGun();
+            if (isShotgun) {
+                ShotGun();
+                pumpBackmost = mouseLastPos.x * GunFacing::sign();
+                pumpForwardStroke = false;
+            }
             clampedz = isRevolver ? -signedAngle(sliderGm->transform())
                                   : -sliderGm->transform().localRotation().z;
             isTouching = true;
@@ -230,13 +228,17 @@ void Repertir::onFrame() {
             clampedz = 0;
             isTouching = false;
             if (isPistol && hammer) PistolRelease();
+        } else {
+            isTouching = false;
         }
     }
-    if (isTouching) Move();
+    if (isShotgun)
+        PumpStroke();
+    else if (isTouching)
+        Move();
 }
 
 void Repertir::Move() {
-    if (isShotgun) return;
     sl::Transform& slider = sliderGm->transform();
     Vec3 p = pointerWorld();
     if (isRevolver) {
@@ -563,6 +565,20 @@ void Repertir::ShotGun() {
         ShotgunClose();
     isPumped = !isPumped;
     if (shot->countt == 0) showReloadPrompt();
+}
+
+// The press opened the pump; dragging on, back and then forward by part of its travel, closes it
+// in the same stroke, once the opening has run.
+void Repertir::PumpStroke() {
+    if (isTouching) {
+        float along = pointerWorld().x * GunFacing::sign();
+        pumpBackmost = std::min(pumpBackmost, along);
+        if (isPumped && along - pumpBackmost >= horizontalLimit * 0.4f) pumpForwardStroke = true;
+    }
+    if (pumpForwardStroke && !shot->isOptions) {
+        pumpForwardStroke = false;
+        if (isPumped) ShotGun();
+    }
 }
 
 sl::FrameTask Repertir::ShotgunOpen() {

@@ -76,7 +76,7 @@ void RewardCanvas::ShowThisRewardPanel(const std::string& name) {
 
 sl::FrameTask RewardCanvas::open(sl::GameObject& panel) {
     if (rewardPanel) rewardPanel->setActive(true);
-    RewardController* controller = RewardController::Instance;
+    RewardController* controller = RewardController::Instance();
     if (controller && !controller->isShowAni) {
         panel.setActive(true);
         co_return;

@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -58,19 +59,24 @@ void Text::describe(Fields& f) {
 }
 
 namespace {
-Text::ShownText& shownTextLookup() {
-    static Text::ShownText lookup;
-    return lookup;
+// Each world shows its own game's table.
+struct ShownTextLookup {
+    Text::ShownText lookup;
+};
+
+const std::string* tableTextFor(const std::string& text) {
+    if (text.empty() || !World::running()) return nullptr;
+    const Text::ShownText& lookup = World::current().local<ShownTextLookup>().lookup;
+    return lookup ? lookup(text) : nullptr;
 }
 }  // namespace
 
 void Text::setShownText(ShownText lookup) {
-    shownTextLookup() = std::move(lookup);
+    World::current().local<ShownTextLookup>().lookup = std::move(lookup);
 }
 
 std::string_view Text::shownText() const {
-    const std::string* shown =
-        shownTextLookup() && !text.empty() ? shownTextLookup()(text) : nullptr;
+    const std::string* shown = tableTextFor(text);
     return shown ? std::string_view(*shown) : std::string_view(text);
 }
 
@@ -79,8 +85,7 @@ void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
     TextAlign align = alignment == "left"    ? TextAlign::Left
                       : alignment == "right" ? TextAlign::Right
                                              : TextAlign::Center;
-    const std::string* shown =
-        shownTextLookup() && !text.empty() ? shownTextLookup()(text) : nullptr;
+    const std::string* shown = tableTextFor(text);
     list.text(shown ? *shown : text, rect.screenQuad(),
               fontSize * (canvas ? canvas->scaleFactor() : 1.0f), align,
               dimmed ? color * kDimmed : color);

@@ -46,6 +46,7 @@ class Text : public Component {
     // holds for it, or null to show the text as it stands. `text` itself never changes, so
     // what reads it (a state kept in a label) reads the same in every language.
     using ShownText = std::function<const std::string*(std::string_view text)>;
+    // The running world's lookup, for every label it draws.
     static void setShownText(ShownText lookup);
     std::string_view shownText() const;
     std::string text;

@@ -110,12 +110,12 @@ TEST(RewardPanels, TheGoldPanelGrantsFiveHundredAndTheDoubleButtonAThousand) {
     sl::test::Play play;
     answer(play, "xiaomi", true);
     play.load("MainMenu");
-    RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+    RewardController::Instance()->ChangeThePanelState(1, "FreeGoldReward");
     play.advance(0.5);
     play.tap("Reward Controller/" + kCanvas + "/FreeGoldReward/GetBtn");
     watchVideo(play);
     EXPECT_EQ(progress::gold(), 500);
-    RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+    RewardController::Instance()->ChangeThePanelState(1, "FreeGoldReward");
     play.advance(0.5);
     play.tap("Reward Controller/" + kCanvas + "/FreeGoldReward/DoubleBtn");
     watchVideo(play);
@@ -140,9 +140,9 @@ TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {
     sl::test::Play play;
     answer(play, "xiaomi", true);
     play.load("MainMenu");
-    RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+    RewardController::Instance()->ChangeThePanelState(1, "FreeGoldReward");
     play.advance(0.5);
-    RewardController::Instance->ChangeThePanelState(1, "NoSuchPanel");
+    RewardController::Instance()->ChangeThePanelState(1, "NoSuchPanel");
     EXPECT_FALSE(panelShown(play, "FreeGoldReward"));
     EXPECT_TRUE(panelShown(play, "RewardPanel"));
 }
