@@ -72,6 +72,7 @@ void GunKeys::onFrame() {
     if (pressed(sl::Key::Z, sl::PadButton::RightShoulder)) tapControl({"Zoom Button"});
     if (pressed(sl::Key::B, sl::PadButton::Back)) tapControl({"Build Button", "Finish Button"});
     if (pressed(sl::Key::O, sl::PadButton::Start)) tapControl({"Options Button", "Close Button"});
+    if (pressed(sl::Key::C, sl::PadButton::LeftStick)) tapControl({"Cutaway Button"});
 }
 
 // The fire button's own press and release, as a finger held on it gives them; the press needs

@@ -12,6 +12,7 @@
 //   Z, right shoulder        zoom
 //   B, Back                  build mode (its FINISH while it shows)
 //   O, Start                 the options menu (its close button while it shows)
+//   C, left stick click      the cutaway view (its button, which a tap reaches only while shown)
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
 #include "engine/math/Vec.h"

@@ -10,7 +10,25 @@
 namespace sl {
 
 // The keys the game reads. Escape is the back key (a pad's B button reads as it too).
-enum class Key { Escape, S, Delete, Space, Enter, Up, Down, Left, Right, R, E, F, Z, B, O, Count };
+enum class Key {
+    Escape,
+    S,
+    Delete,
+    Space,
+    Enter,
+    Up,
+    Down,
+    Left,
+    Right,
+    R,
+    E,
+    F,
+    Z,
+    B,
+    O,
+    C,
+    Count
+};
 constexpr int kKeyCount = static_cast<int>(Key::Count);
 
 // A game controller's buttons and axes, by their place on the pad (SDL_GameController's names).
@@ -27,6 +45,7 @@ enum class PadButton {
     DpadDown,
     DpadLeft,
     DpadRight,
+    LeftStick,  // the left stick pressed in
     Count
 };
 constexpr int kPadButtonCount = static_cast<int>(PadButton::Count);

@@ -125,7 +125,9 @@ bool tapReaches(World& world, GameObject& widget) {
     Rect r = rectOf(widget);
     // Panels kept out of sight beside the screen are no place a finger reaches.
     Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    return !r.empty() && screen.contains(r.center()) && focusableWidget(widget) &&
+    auto* trigger = widget.getComponent<EventTrigger>();
+    bool answersTap = focusableWidget(widget) || (trigger && trigger->isLive());
+    return !r.empty() && screen.contains(r.center()) && answersTap &&
            pressHandlerAt(world, r.center()) == &widget;
 }
 

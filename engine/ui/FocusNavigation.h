@@ -28,7 +28,8 @@ enum class FocusMove { None, Up, Down, Left, Right };
 // Run once per frame after the pointer's dispatch; listeners of what it activates run here.
 void dispatchFocus(World& world, Input& input, FocusState& state);
 // Whether a tap at the centre of `widget` would reach it (it is the topmost handler there,
-// active, usable and not clipped away).
+// active, usable or a live event trigger, and not clipped away). The focus ring takes only the
+// usable widgets: a control that answers a bare press is reached by a tap or its own key.
 bool tapReaches(World& world, GameObject& widget);
 // What a tap on `widget` does, when a tap would reach it: a button clicks, a toggle flips.
 // Returns whether it was reached.

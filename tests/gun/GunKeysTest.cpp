@@ -8,6 +8,7 @@
 #include "gun/MenuScript.h"
 #include "gun/PadRumble.h"
 #include "gun/Reload.h"
+#include "inside/Cutaway.h"
 #include "tests/gun/GunScene.h"
 
 namespace gun_test {
@@ -27,6 +28,9 @@ const GunCase kGuns[] = {
 
 bool menuOpen() {
     return MenuScript::instance && MenuScript::instance->isOn;
+}
+bool cutawayOn() {
+    return Cutaway::instance && Cutaway::instance->on;
 }
 bool building() {
     return BuildController::instance && BuildController::instance->isBuilding;
@@ -60,13 +64,26 @@ TEST(GunKeys, EachKeyAndPadButtonDoesWhatItsControlDoesOnEveryGun) {
             press(sl::Key::O, sl::PadButton::Start);
             g.p().advance(0.5);
             EXPECT_TRUE(menuOpen()) << "the options open";
+            press(sl::Key::C, sl::PadButton::LeftStick);
+            g.p().advance(0.3);
+            EXPECT_FALSE(cutawayOn()) << "no cutaway under the options";
             press(sl::Key::O, sl::PadButton::Start);
             g.p().advance(0.5);
             EXPECT_FALSE(menuOpen()) << "and close";
 
+            press(sl::Key::C, sl::PadButton::LeftStick);
+            g.p().advance(0.3);
+            EXPECT_TRUE(cutawayOn()) << "the cutaway opens";
+            press(sl::Key::C, sl::PadButton::LeftStick);
+            g.p().advance(0.3);
+            EXPECT_FALSE(cutawayOn()) << "and closes";
+
             press(sl::Key::B, sl::PadButton::Back);
             g.p().advance(0.5);
             EXPECT_TRUE(building()) << "build mode opens";
+            press(sl::Key::C, sl::PadButton::LeftStick);
+            g.p().advance(0.3);
+            EXPECT_FALSE(cutawayOn()) << "no cutaway while building";
             press(sl::Key::B, sl::PadButton::Back);
             g.p().advance(0.5);
             EXPECT_FALSE(building()) << "FINISH closes it";

@@ -204,18 +204,19 @@ constexpr std::string_view kAdKinds[] = {"interstitial", "video"};
 // The stand-ins' screens: the host's four, and any ad.
 constexpr std::string_view kScreens[] = {"video", "toast", "question", "notice", "ad"};
 constexpr std::string_view kKeyNames[] = {
-    "Escape", "escape", "back",  "S",  "s",  "Delete", "delete", "Space",
-    "space",  "Enter",  "enter", "Up", "up", "Down",   "down",   "Left",
-    "left",   "Right",  "right", "R",  "r",  "E",      "e",      "F",
-    "f",      "Z",      "z",     "B",  "b",  "O",      "o"};
-constexpr Key kKeys[] = {
-    Key::Escape, Key::Escape, Key::Escape, Key::S,  Key::S,  Key::Delete, Key::Delete, Key::Space,
-    Key::Space,  Key::Enter,  Key::Enter,  Key::Up, Key::Up, Key::Down,   Key::Down,   Key::Left,
-    Key::Left,   Key::Right,  Key::Right,  Key::R,  Key::R,  Key::E,      Key::E,      Key::F,
-    Key::F,      Key::Z,      Key::Z,      Key::B,  Key::B,  Key::O,      Key::O};
+    "Escape", "escape", "back", "S",  "s",    "Delete", "delete", "Space", "space",
+    "Enter",  "enter",  "Up",   "up", "Down", "down",   "Left",   "left",  "Right",
+    "right",  "R",      "r",    "E",  "e",    "F",      "f",      "Z",     "z",
+    "B",      "b",      "O",    "o",  "C",    "c"};
+constexpr Key kKeys[] = {Key::Escape, Key::Escape, Key::Escape, Key::S,     Key::S,     Key::Delete,
+                         Key::Delete, Key::Space,  Key::Space,  Key::Enter, Key::Enter, Key::Up,
+                         Key::Up,     Key::Down,   Key::Down,   Key::Left,  Key::Left,  Key::Right,
+                         Key::Right,  Key::R,      Key::R,      Key::E,     Key::E,     Key::F,
+                         Key::F,      Key::Z,      Key::Z,      Key::B,     Key::B,     Key::O,
+                         Key::O,      Key::C,      Key::C};
 static_assert(std::size(kKeyNames) == std::size(kKeys));
-constexpr std::string_view kPadButtonNames[] = {"A",  "B",  "X",  "Y",    "Back", "Start",
-                                                "LB", "RB", "Up", "Down", "Left", "Right"};
+constexpr std::string_view kPadButtonNames[] = {"A",  "B",  "X",    "Y",    "Back",  "Start", "LB",
+                                                "RB", "Up", "Down", "Left", "Right", "LS"};
 static_assert(std::size(kPadButtonNames) == kPadButtonCount);
 constexpr std::string_view kPadAxisNames[] = {"LeftX", "LeftY", "LT", "RT"};
 static_assert(std::size(kPadAxisNames) == kPadAxisCount);
@@ -406,13 +407,13 @@ const Verb kVerbs[] = {
      [](ScriptRun& r) {
          return r.player.slowDrag(r.word(0), r.real(1), r.count() > 2 ? r.whole(2) : 30, &r.why);
      }},
-    {"key", "key Escape|Enter|Space|Up|Down|Left|Right|R|E|F|Z|B|O|S|Delete",
+    {"key", "key Escape|Enter|Space|Up|Down|Left|Right|R|E|F|Z|B|O|C|S|Delete",
      [](ScriptLine& l) { return l.choice("KEY", kKeyNames); },
      [](ScriptRun& r) { return r.player.key(kKeys[r.whole(0)]), true; }},
     {"hold-key", "hold-key KEY SECONDS (the keys of key)",
      [](ScriptLine& l) { return l.choice("KEY", kKeyNames) && seconds(l); },
      [](ScriptRun& r) { return r.player.holdKey(kKeys[r.whole(0)], r.number(1)), true; }},
-    {"pad", "pad A|B|X|Y|Back|Start|LB|RB|Up|Down|Left|Right",
+    {"pad", "pad A|B|X|Y|Back|Start|LB|RB|Up|Down|Left|Right|LS",
      [](ScriptLine& l) { return l.choice("BUTTON", kPadButtonNames); },
      [](ScriptRun& r) { return r.player.pad(static_cast<PadButton>(r.whole(0))), true; }},
     {"pad-axis", "pad-axis LeftX|LeftY|LT|RT VALUE (-1 to 1; triggers 0 to 1)",

@@ -53,6 +53,8 @@ std::optional<Key> keyOf(SDL_Keycode k) {
             return Key::B;
         case SDLK_o:
             return Key::O;
+        case SDLK_c:
+            return Key::C;
         default:
             return std::nullopt;
     }

@@ -36,6 +36,8 @@ std::optional<PadButton> buttonOf(Uint8 b) {
             return PadButton::DpadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return PadButton::LeftStick;
         default:
             return std::nullopt;
     }

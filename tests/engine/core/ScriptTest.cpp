@@ -17,8 +17,8 @@ TEST(Scripts, AMalformedLineIsAnErrorWithItsNumber) {
         {"tap \"target\n", "s.txt:1: unclosed quote"},
         {"drag target 1 0 0\n", "s.txt:1: usage: drag TARGET DX [DY [FRAMES]] (world units)"},
         {"key Tab\n",
-         "s.txt:1: usage: key Escape|Enter|Space|Up|Down|Left|Right|R|E|F|Z|B|O|S|Delete"},
-        {"pad Z\n", "s.txt:1: usage: pad A|B|X|Y|Back|Start|LB|RB|Up|Down|Left|Right"},
+         "s.txt:1: usage: key Escape|Enter|Space|Up|Down|Left|Right|R|E|F|Z|B|O|C|S|Delete"},
+        {"pad Z\n", "s.txt:1: usage: pad A|B|X|Y|Back|Start|LB|RB|Up|Down|Left|Right|LS"},
         {"pad-axis RT 2\n", "s.txt:1: usage: pad-axis"},
         {"expect target TapCounter.taps ~ 2\n", "s.txt:1: usage: expect"},
     };
