@@ -105,9 +105,8 @@ VideoScreen video(const std::string& name, const std::string& title,
 }
 
 Dialog dialog(const std::string& name, const std::string& text) {
-    // The game stays in view around the panel: the screen is clear but still takes the
-    // pointer (a dimmed one would blend every pixel, a third of a software-drawn frame).
-    GameObject& s = screen(name, {0, 0, 0, 0});
+    // The game stays in view around the panel, dimmed: the question is what to look at.
+    GameObject& s = screen(name, {0, 0, 0, 0.45f});
     box(s, "Border", {0.5f, 0.5f}, {0, 0}, {1116, 576}, {0.85f, 0.62f, 0.16f, 1});
     GameObject& panel =
         box(s, "Panel", {0.5f, 0.5f}, {0, 0}, {1100, 560}, {0.16f, 0.17f, 0.19f, 1});

@@ -19,13 +19,6 @@ SL_COMPONENT(Slider);
 SL_COMPONENT(EventTrigger);
 
 namespace {
-// A control the player cannot use is drawn darker and partly see-through.
-constexpr Color kDimmed{0.55f, 0.55f, 0.55f, 0.7f};
-
-Color operator*(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 float distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -46,8 +39,8 @@ const Sprite* Image::sprite() const {
     return slot_.get(spritePath, gameObject(), "Image");
 }
 
-void Image::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
-    list.sprite(shownSprite(), rect.screenQuad(), dimmed ? color * kDimmed : color);
+void Image::draw(const RectTransform& rect, Color tint, DrawList& list) const {
+    list.sprite(shownSprite(), rect.screenQuad(), color * tint);
 }
 
 void Text::describe(Fields& f) {
@@ -74,7 +67,7 @@ std::string_view Text::shownText() const {
     return shown ? std::string_view(*shown) : std::string_view(text);
 }
 
-void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
+void Text::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     Canvas* canvas = rect.canvas();
     TextAlign align = alignment == "left"    ? TextAlign::Left
                       : alignment == "right" ? TextAlign::Right
@@ -82,8 +75,8 @@ void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
     const std::string* shown =
         shownTextLookup() && !text.empty() ? shownTextLookup()(text) : nullptr;
     list.text(shown ? *shown : text, rect.screenQuad(),
-              fontSize * (canvas ? canvas->scaleFactor() : 1.0f), align,
-              dimmed ? color * kDimmed : color);
+              fontSize * std::fabs(rect.drawnScale().y) * (canvas ? canvas->scaleFactor() : 1.0f),
+              align, color * tint);
 }
 
 void Button::describe(Fields& f) {
@@ -154,11 +147,10 @@ float Slider::valueAt(Vec2 screen) const {
     return minValue + (maxValue - minValue) * t;
 }
 
-void Slider::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
+void Slider::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     Quad q = rect.screenQuad();
     float range = maxValue - minValue;
     float t = range != 0 ? clamp01((value_ - minValue) / range) : 0;
-    Color tint = dimmed ? kDimmed : Color{};
     auto part = [&](const char* name, const Quad& at, Color flat, float crop = 1) {
         const Sprite* sprite = Resources::sprite(name);
         list.sprite(sprite, at, sprite ? tint : tint * flat, crop);

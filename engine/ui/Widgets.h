@@ -27,8 +27,9 @@ class Image : public Component {
     const Sprite* overrideSprite = nullptr;
     // What is drawn: the override sprite when set, else the sprite.
     const Sprite* shownSprite() const { return overrideSprite ? overrideSprite : sprite(); }
-    // Its look over `rect`; `dimmed` when a control it belongs to cannot be used.
-    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
+    // Its look over `rect`, its colour times `tint`: darker below a control that cannot be
+    // used, see-through below a fading group.
+    void draw(const RectTransform& rect, Color tint, DrawList& list) const;
 
     std::string spritePath;
     Color color;
@@ -41,7 +42,7 @@ class Image : public Component {
 class Text : public Component {
   public:
     void describe(Fields& f) override;
-    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
+    void draw(const RectTransform& rect, Color tint, DrawList& list) const;
     // What a label shows for its text in the player's language: the text the game's table
     // holds for it, or null to show the text as it stands. `text` itself never changes, so
     // what reads it (a state kept in a label) reads the same in every language.
@@ -99,7 +100,7 @@ class Slider : public Selectable {
     float valueAt(Vec2 screen) const;
     // A band across the middle (unless the slider has an image of its own), filled up to the
     // value, and a knob at the value; the parts' own art when there is some.
-    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
+    void draw(const RectTransform& rect, Color tint, DrawList& list) const;
     UiEvent<float> onValueChanged;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
