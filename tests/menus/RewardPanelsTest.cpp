@@ -223,6 +223,28 @@ TEST(PlayTimer, PaysTheBonusAndWithTimerZeroRaisesTheNewGunStateAtOnce) {
     EXPECT_LT(progress::gold(), 50);
 }
 
+// The visit bonus of a gun scene and of a drill shows beside the gold counter of its screen as
+// a short "+N" that fades, over the balance the player had before it.
+TEST(PlayTimer, TheBonusShowsAsAGainBesideTheGunScreensGoldCounter) {
+    for (const char* scene : {"ak47", "colt", "1", "5"}) {
+        SCOPED_TRACE(scene);
+        sl::test::Play play;
+        progress::addGold(100);
+        play.load(scene);
+        int bonus = progress::gold() - 100;
+        ASSERT_GE(bonus, 10);
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Count").text,
+                  std::to_string(100 + bonus));
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Gain").text, "+" + std::to_string(bonus));
+        play.advance(0.5);
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Gain").text, "+" + std::to_string(bonus));
+        play.advance(1.5);
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Gain").text, "") << "the gain fades out";
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Count").text,
+                  std::to_string(100 + bonus));
+    }
+}
+
 TEST(PlayTimer, TheNewGunPanelOffersAnotherGunAndItsVideoOpensIt) {
     sl::test::Play play;
     answer(play, "xiaomi", true);
