@@ -61,7 +61,11 @@ GameObject& toast(const std::string& name, const std::string& text) {
     // Low enough to clear the main menu's lowest row of buttons.
     place(t, {0.5f, 0}, {0, 68}, {1200, 84});
     paint(t, {0.1f, 0.1f, 0.11f, 0.88f}).raycastTarget = false;
-    label(t, "Text", text, 36, {0.5f, 0.5f}, {0, 0}, {1140, 76});
+    // Two lines (a notice and a link) in the same box, a little smaller.
+    if (text.find('\n') != std::string::npos)
+        label(t, "Text", text, 30, {0.5f, 0.5f}, {0, 0}, {1140, 84});
+    else
+        label(t, "Text", text, 36, {0.5f, 0.5f}, {0, 0}, {1140, 76});
     return t;
 }
 

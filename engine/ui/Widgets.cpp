@@ -32,6 +32,7 @@ void describeColor(Fields& f, Color& c) {
 void Image::describe(Fields& f) {
     f.field("sprite", spritePath);
     f.field("raycastTarget", raycastTarget);
+    f.field("preserveAspect", preserveAspect);
     describeColor(f, color);
 }
 
@@ -40,7 +41,19 @@ const Sprite* Image::sprite() const {
 }
 
 void Image::draw(const RectTransform& rect, Color tint, DrawList& list) const {
-    list.sprite(shownSprite(), rect.screenQuad(), color * tint);
+    const Sprite* shown = shownSprite();
+    Quad at = rect.screenQuad();
+    if (preserveAspect && shown && shown->rect.width > 0 && shown->rect.height > 0) {
+        const float width = distance(at[0], at[1]), height = distance(at[0], at[3]);
+        const float sprite = shown->rect.width / shown->rect.height;
+        if (width > 0 && height > 0) {
+            const float room = width / height;
+            const float across = sprite < room ? sprite / room : 1;
+            const float up = sprite < room ? 1 : room / sprite;
+            at = partOf(at, (1 - across) / 2, (1 - up) / 2, (1 + across) / 2, (1 + up) / 2);
+        }
+    }
+    list.sprite(shown, at, color * tint);
 }
 
 void Text::describe(Fields& f) {
@@ -62,9 +75,22 @@ void Text::setShownText(ShownText lookup) {
 }
 
 std::string_view Text::shownText() const {
-    const std::string* shown =
-        shownTextLookup() && !text.empty() ? shownTextLookup()(text) : nullptr;
-    return shown ? std::string_view(*shown) : std::string_view(text);
+    const Text::ShownText& lookup = shownTextLookup();
+    if (!lookup || text.empty()) return text;
+    if (const std::string* shown = lookup(text)) return *shown;
+    if (text.find('\n') == std::string::npos) return text;
+    shownLines_.clear();
+    const std::string_view all = text;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = all.find('\n', start);
+        const std::string_view line = all.substr(start, end - start);
+        const std::string* shown = line.empty() ? nullptr : lookup(line);
+        shownLines_ += shown ? std::string_view(*shown) : line;
+        if (end == std::string_view::npos) break;
+        shownLines_ += '\n';
+        start = end + 1;
+    }
+    return shownLines_;
 }
 
 void Text::draw(const RectTransform& rect, Color tint, DrawList& list) const {
@@ -72,9 +98,7 @@ void Text::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     TextAlign align = alignment == "left"    ? TextAlign::Left
                       : alignment == "right" ? TextAlign::Right
                                              : TextAlign::Center;
-    const std::string* shown =
-        shownTextLookup() && !text.empty() ? shownTextLookup()(text) : nullptr;
-    list.text(shown ? *shown : text, rect.screenQuad(),
+    list.text(shownText(), rect.screenQuad(),
               fontSize * std::fabs(rect.drawnScale().y) * (canvas ? canvas->scaleFactor() : 1.0f),
               align, color * tint);
 }

@@ -34,6 +34,8 @@ class Image : public Component {
     std::string spritePath;
     Color color;
     bool raycastTarget = true;
+    // The sprite keeps its proportions, as large as fits in the middle of the rectangle.
+    bool preserveAspect = false;
 
   private:
     SpriteSlot slot_;
@@ -45,7 +47,8 @@ class Text : public Component {
     void draw(const RectTransform& rect, Color tint, DrawList& list) const;
     // What a label shows for its text in the player's language: the text the game's table
     // holds for it, or null to show the text as it stands. `text` itself never changes, so
-    // what reads it (a state kept in a label) reads the same in every language.
+    // what reads it (a state kept in a label) reads the same in every language. A text of
+    // several lines that the table does not hold whole shows each line the table holds.
     using ShownText = std::function<const std::string*(std::string_view text)>;
     static void setShownText(ShownText lookup);
     std::string_view shownText() const;
@@ -53,6 +56,9 @@ class Text : public Component {
     float fontSize = 40;
     Color color;
     std::string alignment = "center";  // left, center, right
+
+  private:
+    mutable std::string shownLines_;  // a text of several lines as shown, line by line
 };
 
 // Shared by the widgets the pointer can press.

@@ -183,7 +183,7 @@ TEST(StandInScreens, WhatWouldLeaveTheGameOnAPhoneIsSaidInAToast) {
          },
          "On a phone: the share sheet"},
         {"store link", [](Desk&) { Application::openURL("market://details?id=a.b"); },
-         "On a phone: market://details?id=a.b"},
+         "On a phone: the store page\nmarket://details?id=a.b"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
