@@ -33,6 +33,7 @@ void Image::describe(Fields& f) {
     f.field("sprite", spritePath);
     f.field("raycastTarget", raycastTarget);
     f.field("preserveAspect", preserveAspect);
+    f.field("border", border);
     describeColor(f, color);
 }
 
@@ -43,6 +44,13 @@ const Sprite* Image::sprite() const {
 void Image::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     const Sprite* shown = shownSprite();
     Quad at = rect.screenQuad();
+    if (border > 0 && shown) {
+        const Canvas* canvas = rect.canvas();
+        const float drawn =
+            border * std::fabs(rect.drawnScale().y) * (canvas ? canvas->scaleFactor() : 1.0f);
+        list.slicedSprite(*shown, at, color * tint, border, drawn);
+        return;
+    }
     if (preserveAspect && shown && shown->rect.width > 0 && shown->rect.height > 0) {
         const float width = distance(at[0], at[1]), height = distance(at[0], at[3]);
         const float sprite = shown->rect.width / shown->rect.height;

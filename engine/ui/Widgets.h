@@ -36,6 +36,9 @@ class Image : public Component {
     bool raycastTarget = true;
     // The sprite keeps its proportions, as large as fits in the middle of the rectangle.
     bool preserveAspect = false;
+    // Above 0: the sprite is a frame whose corners, this many of its pixels square, keep their
+    // size (in canvas units) while its edges and middle stretch to the rectangle.
+    float border = 0;
 
   private:
     SpriteSlot slot_;

@@ -5,7 +5,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/content/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/DrawFrame.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "menus/Progress.h"
 #include "tests/menus/MenuPlay.h"
@@ -136,6 +140,50 @@ TEST(StartButton, OpensTheSelectionWithThePanelOnlyWhileAVideoGunIsLocked) {
         EXPECT_EQ(panel, !allUnlocked);
         EXPECT_EQ(states(play), allUnlocked ? std::vector<int>{2} : std::vector<int>{});
     }
+}
+
+// The menus' buttons are one frame, the shared glossy one, whose round corners keep their size
+// on buttons of every size; none is a flat rectangle.
+TEST(MenuLook, EveryButtonIsTheSharedFrameWithCornersOfOneSize) {
+    sl::test::Play play;
+    for (const char* scene : {"MainMenu", "Main", "1", "5"}) {
+        SCOPED_TRACE(scene);
+        play.load(scene);
+        play.frames(1);
+        std::vector<sl::Button*> buttons;
+        for (sl::GameObject* root : play.engine().world().activeScene()->roots())
+            root->getComponentsInChildren(buttons);
+        for (sl::GameObject* root : play.engine().world().keptScene().roots())
+            root->getComponentsInChildren(buttons);
+        for (sl::Button* b : buttons) {
+            if (auto* image = b->gameObject().getComponent<sl::Image>()) {
+                EXPECT_FALSE(image->spritePath.empty()) << b->gameObject().path() << " is flat";
+            }
+        }
+    }
+    play.load("MainMenu");
+    play.advance(1);
+    sl::DrawList list;
+    sl::buildDrawList(play.engine(), list);
+    std::vector<float> corners;
+    for (std::string button : {"Start", "Buttons/Reward", "Buttons/Exit"}) {
+        sl::Rect at = play.component<sl::RectTransform>("Canvas/Menu Panel/" + button).screenRect();
+        int parts = 0;
+        for (const sl::DrawCommand& c : list.commands) {
+            if (c.texture != "ui/button" || c.corners[0].x < at.x - 1 ||
+                c.corners[2].x > at.x + at.width + 1 || c.corners[0].y < at.y - 1 ||
+                c.corners[2].y > at.y + at.height + 1)
+                continue;
+            ++parts;
+            if (std::abs(c.corners[0].x - at.x) <= 1 && std::abs(c.corners[0].y - at.y) <= 1)
+                corners.push_back(c.corners[1].x - c.corners[0].x);  // the lower left corner
+        }
+        EXPECT_EQ(parts, 9) << button << ": drawn in nine parts";
+    }
+    ASSERT_EQ(corners.size(), 3u);
+    EXPECT_GT(corners[0], 10);
+    EXPECT_NEAR(corners[1], corners[0], 1);
+    EXPECT_NEAR(corners[2], corners[0], 1);
 }
 
 }  // namespace
