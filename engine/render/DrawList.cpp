@@ -61,22 +61,10 @@ void DrawList::slicedSprite(const Sprite& sprite, const Quad& corners, Color col
     const float height = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
     if (width <= 0 || height <= 0) return;
     // Where the cuts fall across and up the quad, and in the sprite; no part is drawn wider
-    // than half the quad. On an upright quad the cuts fall on whole pixels, so neighbouring
-    // parts leave no seam between them.
+    // than half the quad.
     const float across = std::min(drawnBorder / width, 0.5f);
     const float up = std::min(drawnBorder / height, 0.5f);
-    float cutsU[] = {0, across, 1 - across, 1}, cutsV[] = {0, up, 1 - up, 1};
-    if (corners[1].y == corners[0].y && corners[3].x == corners[0].x) {
-        auto snap = [](float start, float length, float at) {
-            return (std::round(start + at * length) - start) / length;
-        };
-        const float x0 = corners[0].x, y0 = corners[0].y;
-        const float dx = corners[1].x - x0, dy = corners[3].y - y0;
-        for (int i : {1, 2}) {
-            cutsU[i] = snap(x0, dx, cutsU[i]);
-            cutsV[i] = snap(y0, dy, cutsV[i]);
-        }
-    }
+    const float cutsU[] = {0, across, 1 - across, 1}, cutsV[] = {0, up, 1 - up, 1};
     const float inU = std::min(border / r.width, 0.5f), inV = std::min(border / r.height, 0.5f);
     const float texU[] = {0, inU, 1 - inU, 1}, texV[] = {0, inV, 1 - inV, 1};
     for (int row = 0; row < 3; ++row)
