@@ -5,17 +5,29 @@
 #include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptInstance.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
 
 SL_COMPONENT(AdsManager);
 
-AdsManager* AdsManager::instance = nullptr;
+namespace {
+using Kept = sl::KeptInstance<AdsManager>;
+}
+
+AdsManager* AdsManager::instance() {
+    return Kept::current();
+}
 
 AdsManager::~AdsManager() = default;
+
+AdsManager::GunHooks& AdsManager::gunHooks() {
+    return sl::worldLocal<GunHooks>();
+}
 
 void AdsManager::describe(sl::Fields& f) {
     f.field("rewardedId", rewardedId);
@@ -29,26 +41,19 @@ void AdsManager::describe(sl::Fields& f) {
 }
 
 void AdsManager::onCreate() {
-    if (instance && instance != this) {
-        sl::World::current().destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (Kept::claim(*this) != Kept::Claim::New) return;
     sceneListener_ =
-        sl::World::current().addSceneLoadedListener([this](sl::Scene& s) { sceneLoaded(s); });
-    // Only a whole tree is kept: the manager leaves the scene's bridge objects first.
-    transform().setParent(nullptr);
-    sl::World::current().keepAcrossLoads(gameObject());
+        sl::SceneManager::addSceneLoadedListener([this](sl::Scene& s) { sceneLoaded(s); });
 }
 
 void AdsManager::onDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    sl::World::current().removeSceneLoadedListener(sceneListener_);
+    if (instance() != this) return;
+    Kept::release(*this);
+    sl::SceneManager::removeSceneLoadedListener(sceneListener_);
 }
 
 void AdsManager::onSetup() {
-    if (instance != this || inilized_) return;
+    if (instance() != this || inilized_) return;
     inilized_ = true;
     createRewardedVideo();
     startTask(loadVideo());
@@ -94,7 +99,7 @@ void AdsManager::createInterstitial() {
 void AdsManager::rewardVideo() {
     if (callBack) {
         callBack(true);
-        if (gunHooks.playRewardSound) gunHooks.playRewardSound();
+        if (gunHooks().playRewardSound) gunHooks().playRewardSound();
         if (AndroidPlugins::instance)
             AndroidPlugins::instance->makeToast("Item Successfully Unlocked");
     }
@@ -126,7 +131,7 @@ void AdsManager::ShowOnBuildFinish() {
     if (c == 3) {
         ShowInterstitial();
         adCounterAdCore = -1;
-        if (gunHooks.restartAdCount) gunHooks.restartAdCount();
+        if (gunHooks().restartAdCount) gunHooks().restartAdCount();
         c = -1;
     }
     onBuildFinishCounter = c + 1;
@@ -144,19 +149,21 @@ bool AdsManager::CheckIfAdIsLoaded() const {
 }
 
 void AdsManager::ShowVideoAds(OnResult result) {
-    if (!instance || !instance->CheckIfAdIsLoaded()) {
+    AdsManager* ads = instance();
+    if (!ads || !ads->CheckIfAdIsLoaded()) {
         if (result) result(false);
         return;
     }
-    instance->callBack = std::move(result);
-    instance->rewardedVideo->show();
+    ads->callBack = std::move(result);
+    ads->rewardedVideo->show();
 }
 
 void AdsManager::ShowVideoAdsMainActivity(const std::string&, OnResult result) {
-    if (!instance || !instance->CheckIfAdIsLoaded()) {
+    AdsManager* ads = instance();
+    if (!ads || !ads->CheckIfAdIsLoaded()) {
         if (result) result(false);
         return;
     }
-    instance->callBackMainActivity = std::move(result);
-    instance->rewardedVideo->show();
+    ads->callBackMainActivity = std::move(result);
+    ads->rewardedVideo->show();
 }

@@ -20,7 +20,7 @@ class AdsManager : public sl::Component {
 
     ~AdsManager() override;
 
-    static AdsManager* instance;
+    static AdsManager* instance();
 
     // What the gun on screen does at two points of the ads' flow: the gun fills these while it
     // lives, so the publisher layer never reaches into the game above it.
@@ -28,7 +28,7 @@ class AdsManager : public sl::Component {
         std::function<void()> playRewardSound;  // a rewarded video's unlock was granted
         std::function<void()> restartAdCount;   // a finished build showed the interstitial
     };
-    static inline GunHooks gunHooks;
+    static GunHooks& gunHooks();  // the running world's
 
     std::string rewardedId = "rewarded";                // placement id of the rewarded video
     std::string adCoreInterstitialId = "interstitial";  // placement id of the interstitial

@@ -16,6 +16,9 @@ void openVideo(std::function<void()> call) {
     else
         call();
 }
+void rewardSuccess() {
+    if (Constant* c = constant()) c->rewardEvent.invoke();
+}
 void changeState(int num) {
     if (Constant* c = constant()) c->changeState(num);
 }
@@ -47,6 +50,6 @@ void wuchu() {
     if (Constant* c = constant()) c->wuchu();
 }
 void ShowOnBuildFinish() {
-    if (AdsManager::instance) AdsManager::instance->ShowOnBuildFinish();
+    if (AdsManager::instance()) AdsManager::instance()->ShowOnBuildFinish();
 }
 }  // namespace host

@@ -8,6 +8,8 @@
 
 namespace host {
 void openVideo(std::function<void()> call);
+// The host's answer that the video was watched: the call given to openVideo runs.
+void rewardSuccess();
 void changeState(int num);
 void showTip(const std::string& s);
 std::string getChannel();

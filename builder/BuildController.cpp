@@ -9,15 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "menus/RewardController.h"
 #include "menus/UiSound.h"
 #include "persistence/SaveAndRestore.h"
 
 SL_COMPONENT_LIMITED(BuildController, sl::ComponentLimit::OnePerScene);
-
-BuildController* BuildController::instance = nullptr;
 
 namespace {
 constexpr const char* kBack = "BACK";
@@ -62,7 +59,7 @@ void BuildController::describe(sl::Fields& f) {
 sl::GameObject* BuildController::objectAt(const std::string& path, const char* operation) {
     // The root must be active; below it hidden objects (an extra button) are found too.
     auto slash = path.find('/');
-    sl::GameObject* o = sl::Engine::current().world().find(path.substr(0, slash));
+    sl::GameObject* o = sl::GameObject::find(path.substr(0, slash));
     if (o && slash != std::string::npos) {
         sl::Transform* below = o->transform().find(path.substr(slash + 1));
         o = below ? &below->gameObject() : nullptr;

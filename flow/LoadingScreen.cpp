@@ -3,9 +3,18 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/core/SceneManager.h"
 
 SL_COMPONENT(LoadingScreen);
+
+namespace {
+using Kept = sl::KeptInstance<LoadingScreen>;
+}
+
+LoadingScreen* LoadingScreen::instance() {
+    return Kept::current();
+}
 
 void LoadingScreen::describe(sl::Fields& f) {
     f.field("loadingScreenImage", loadingScreenImage);
@@ -16,14 +25,11 @@ void LoadingScreen::describe(sl::Fields& f) {
 void LoadingScreen::onCreate() {
     if (!require(loadingScreenImage, "its loadingScreenImage")) return;
     loadingScreenImage->setActive(true);
-    if (instance && instance != this) {
-        sl::SceneManager::destroy(gameObject());
+    if (Kept::claim(*this) == Kept::Claim::Duplicate) {
         hide();
         return;
     }
-    instance = this;
     loadingScreenImage->setActive(false);
-    sl::SceneManager::keepAcrossLoads(gameObject());
 }
 
 void LoadingScreen::onFrame() {
@@ -31,13 +37,15 @@ void LoadingScreen::onFrame() {
 }
 
 void LoadingScreen::onDestroy() {
-    if (instance == this) instance = nullptr;
+    Kept::release(*this);
 }
 
 void LoadingScreen::show() {
-    if (instance && instance->loadingScreenImage) instance->loadingScreenImage->setActive(true);
+    LoadingScreen* shown = instance();
+    if (shown && shown->loadingScreenImage) shown->loadingScreenImage->setActive(true);
 }
 
 void LoadingScreen::hide() {
-    if (instance && instance->loadingScreenImage) instance->loadingScreenImage->setActive(false);
+    LoadingScreen* shown = instance();
+    if (shown && shown->loadingScreenImage) shown->loadingScreenImage->setActive(false);
 }

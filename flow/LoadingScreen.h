@@ -18,6 +18,6 @@ class LoadingScreen : public sl::Component {
     static void show();
     static void hide();
 
-    static inline LoadingScreen* instance = nullptr;
+    static LoadingScreen* instance();
     sl::GameObject* loadingScreenImage = nullptr;
 };

@@ -25,7 +25,7 @@ void DrillGoal::describe(sl::Fields& f) {
 void DrillGoal::onSetup() {
     label_ = require(gameObject().getComponent<sl::Text>(), "a Text on its own object");
     require(count, "its count label");
-    shot_ = require(Shot::instance, "the drill's gun (a Shot)");
+    shot_ = require(Shot::instance.get(), "the drill's gun (a Shot)");
     jam_ = require(componentOn<Malfunction>(sl::GameObject::find("Malfunction")),
                    "the object \"Malfunction\" with a Malfunction");
     if (goal == "fire and refill")

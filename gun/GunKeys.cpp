@@ -79,7 +79,7 @@ void GunKeys::onFrame() {
 void GunKeys::holdTrigger(bool held) {
     if (held == triggerHeld || !fireTrigger) return;
     sl::GameObject* button = sl::GameObject::find("Fire Button");
-    if (held && !(button && sl::tapReaches(sl::Engine::current().world(), *button))) return;
+    if (held && !(button && sl::tapReaches(*button))) return;
     triggerHeld = held;
     if (held)
         fireTrigger->pointerDown.invoke();
@@ -89,9 +89,7 @@ void GunKeys::holdTrigger(bool held) {
 
 bool GunKeys::tapControl(std::initializer_list<const char*> names) {
     for (const char* name : names)
-        if (sl::GameObject* o = sl::GameObject::find(name);
-            o && sl::tapWidget(sl::Engine::current().world(), *o))
-            return true;
+        if (sl::GameObject* o = sl::GameObject::find(name); o && sl::tapWidget(*o)) return true;
     return false;
 }
 

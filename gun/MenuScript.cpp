@@ -7,13 +7,10 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/runtime/Engine.h"
 #include "gun/Reload.h"
 #include "gun/Shot.h"
 
 SL_COMPONENT(MenuScript);
-
-MenuScript* MenuScript::instance = nullptr;
 
 void MenuScript::describe(sl::Fields& f) {
     f.field("isOn", isOn);
@@ -67,8 +64,8 @@ void MenuScript::onSetup() {
                              "a StateMachine (\"CanvasInt\") on its own object");
     items.clear();
     for (auto& [marker, follower] : itemPaths) {
-        sl::GameObject* m = sl::Engine::current().world().find(marker);
-        sl::GameObject* u = sl::Engine::current().world().find(follower);
+        sl::GameObject* m = sl::GameObject::find(marker);
+        sl::GameObject* u = sl::GameObject::find(follower);
         if (!require(m, "the item marker \"" + marker + "\"") ||
             !require(u, "the item \"" + follower + "\""))
             return;

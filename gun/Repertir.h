@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -37,11 +38,14 @@ class Repertir : public sl::Component {
     sl::CallList onHammerCocked;
 
     // One value for the running scene.
-    static Repertir* instance;
-    static float horizontalLimit;         // travel of the auto-rack and the pump; others shorten it
-    static float horizontalLimitDefault;  // the rear position is local x = -horizontalLimitDefault
-    static float scrollDeltaX;            // the finger's x movement of the last frame
-    static float pivotscrollDistanceX;    // the gun's tilt while dragging, in [-4, 1] degrees
+    static inline sl::PerWorld<Repertir*> instance;
+    static inline sl::PerWorld<float>
+        horizontalLimit;  // travel of the auto-rack and the pump; others shorten it
+    static inline sl::PerWorld<float>
+        horizontalLimitDefault;  // the rear position is local x = -horizontalLimitDefault
+    static inline sl::PerWorld<float> scrollDeltaX;  // the finger's x movement of the last frame
+    static inline sl::PerWorld<float>
+        pivotscrollDistanceX;  // the gun's tilt while dragging, in [-4, 1] degrees
 
     // Shared with the firing controller, the magazine and the shells.
     float RepOffSetX = 0;         // the rest position
@@ -88,8 +92,8 @@ class Repertir : public sl::Component {
 
   private:
     void Move();
-    void DetectTargetPos();
-    void FinishHim();
+    void checkPositions();
+    void letGo();
     // Let go at the rear while a jam holds the action there: only the gun's tilt settles.
     void holdOpen();
     void PistolHammerFollow();
@@ -99,6 +103,7 @@ class Repertir : public sl::Component {
     sl::FrameTask RevolverHammerFall();
     void ShotGun();
     void ShotgunClose();
+    void PumpStroke();
     bool working() const;
     bool locked() const;
     bool roundShown() const;
@@ -138,4 +143,8 @@ class Repertir : public sl::Component {
     sl::Quat OkRepEnd;
     float okRotEnd = 0;
     bool isPumped = false;
+    // A press on the pump that drags on: the farthest back the pointer has been along the bore,
+    // and a forward stroke seen on the open pump, which closes it as soon as it can move.
+    float pumpBackmost = 0;
+    bool pumpForwardStroke = false;
 };

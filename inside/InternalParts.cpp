@@ -1,25 +1,24 @@
 #include "inside/InternalParts.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/WorldLocal.h"
+#include "inside/GunLists.h"
 
 namespace inside {
 namespace {
 constexpr const char* kFile = "inside";
 
+// Each world reads its own content's internals.
+struct Read {
+    std::optional<std::vector<GunInside>> guns;
+};
 std::optional<std::vector<GunInside>>& cached() {
-    static std::optional<std::vector<GunInside>> guns;
-    return guns;
+    return sl::worldLocal<Read>().guns;
 }
-
-// Each engine reads its own content's internals.
-[[maybe_unused]] const bool kResetPerEngine = [] {
-    sl::Engine::addStartupHook([] { cached().reset(); });
-    return true;
-}();
 
 std::optional<Follows> followsNamed(const std::string& name) {
     if (name == "slider") return Follows::Slider;
@@ -35,6 +34,64 @@ bool isPartName(const std::string& name) {
     if (name.empty()) return false;
     for (char c : name)
         if (!(c >= 'a' && c <= 'z') && c != '_') return false;
+    return true;
+}
+
+bool readPair(const nlohmann::json& e, const char* key, sl::Vec2& out, std::string& error) {
+    auto v = e.find(key);
+    if (v == e.end()) return true;
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
+        error = std::string("\"") + key + "\" is not a pair of numbers";
+        return false;
+    }
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    return true;
+}
+
+bool readDistance(const nlohmann::json& e, const char* key, float& out, std::string& error) {
+    auto v = e.find(key);
+    if (v == e.end()) return true;
+    if (!v->is_number() || v->get<float>() < 0 || v->get<float>() > 100) {
+        error = std::string("\"") + key + "\" is not a distance from 0 to 100";
+        return false;
+    }
+    out = v->get<float>();
+    return true;
+}
+
+bool readPlace(const nlohmann::json& e, InternalPart& part, std::string& error) {
+    if (auto on = e.find("on"); on != e.end()) {
+        if (!on->is_string() || on->get<std::string>().empty()) {
+            error = "\"on\" is not a path of the gun's parts";
+            return false;
+        }
+        part.on = on->get<std::string>();
+    }
+    if (auto order = e.find("order"); order != e.end()) {
+        if (!order->is_number_integer()) {
+            error = "\"order\" is not a whole number";
+            return false;
+        }
+        part.order = order->get<int>();
+    }
+    if (auto compresses = e.find("compresses"); compresses != e.end()) {
+        if (!compresses->is_boolean()) {
+            error = "\"compresses\" is not true or false";
+            return false;
+        }
+        part.compresses = compresses->get<bool>();
+    }
+    sl::Vec2 cocked;
+    if (!readPair(e, "at", part.at, error) || !readPair(e, "pivot", part.pivot, error) ||
+        !readPair(e, "cocked", cocked, error) || !readDistance(e, "lag", part.lag, error) ||
+        !readDistance(e, "stroke", part.stroke, error) ||
+        !readDistance(e, "rise", part.rise, error))
+        return false;
+    if (e.contains("cocked")) {
+        part.cockedByCarrier = true;
+        part.heldAngle = cocked.x;
+        part.carriedAngle = cocked.y;
+    }
     return true;
 }
 
@@ -56,7 +113,35 @@ std::optional<InternalPart> readPart(const nlohmann::json& e, std::string& error
         error = "\"follows\" is not one of slider, hammer, trigger, magazine, chamber";
         return std::nullopt;
     }
-    return InternalPart{part->get<std::string>(), *motion};
+    InternalPart out;
+    out.part = part->get<std::string>();
+    out.follows = *motion;
+    return readPlace(e, out, error) ? std::optional<InternalPart>(std::move(out)) : std::nullopt;
+}
+// The see-through outer parts of each gun; a gun with no internals has nothing to show.
+void readCut(const nlohmann::json& cut, std::vector<GunInside>& guns, const std::string& where) {
+    if (!cut.is_object()) {
+        sl::Log::error(where + ": \"cut\" is not an object of gun to part paths");
+        return;
+    }
+    for (const auto& [gun, paths] : cut.items()) {
+        auto it = std::find_if(guns.begin(), guns.end(),
+                               [&](const GunInside& g) { return g.gun == gun; });
+        if (it == guns.end()) {
+            sl::Log::error(where + ": cut: " + gun + " has no internals; left out");
+            continue;
+        }
+        if (!paths.is_array()) {
+            sl::Log::error(where + ": cut: " + gun + ": not a list of part paths; left out");
+            continue;
+        }
+        for (const auto& path : paths) {
+            if (path.is_string() && !path.get<std::string>().empty())
+                it->cut.push_back(path.get<std::string>());
+            else
+                sl::Log::error(where + ": cut: " + gun + ": a path is not a string; left out");
+        }
+    }
 }
 }  // namespace
 
@@ -67,44 +152,32 @@ std::string InternalPart::sprite(std::string_view gun) const {
 std::vector<GunInside> parse(const std::string& text, const std::string& where) {
     std::vector<GunInside> out;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("guns") || !j["guns"].is_object()) {
-        sl::Log::error(where + ": not a JSON object with a \"guns\" object");
-        return out;
-    }
-    for (const auto& [gun, list] : j["guns"].items()) {
-        if (!list.is_array()) {
-            sl::Log::error(where + ": " + gun + ": not a list of parts; left out");
-            continue;
-        }
-        GunInside entry{gun, {}};
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::string error;
-            std::optional<InternalPart> part = readPart(list[i], error);
-            if (part)
-                for (const InternalPart& p : entry.parts)
-                    if (p.part == part->part)
-                        error = "the part \"" + part->part + "\" is listed twice";
-            if (error.empty() && part) {
-                entry.parts.push_back(std::move(*part));
-                continue;
-            }
-            sl::Log::error(where + ": " + gun + ": part " + std::to_string(i + 1) + ": " + error +
-                           "; left out");
-        }
-        out.push_back(std::move(entry));
-    }
+    const bool read = readGunLists(
+        j, where, "part",
+        [&](const std::string& gun) {
+            out.push_back({gun, {}, {}});
+        },
+        [&](const nlohmann::json& e, std::string& error) {
+            std::optional<InternalPart> part = readPart(e, error);
+            if (!part) return false;
+            for (const InternalPart& p : out.back().parts)
+                if (p.part == part->part) {
+                    error = "the part \"" + part->part + "\" is listed twice";
+                    return false;
+                }
+            out.back().parts.push_back(std::move(*part));
+            return true;
+        });
+    if (!read) return out;
+    if (auto cut = j.find("cut"); cut != j.end()) readCut(*cut, out, where);
     return out;
 }
 
 const std::vector<GunInside>& all() {
     if (cached()) return *cached();
-    std::string where = std::string("resources/") + kFile + ".json";
-    if (auto text = sl::Resources::text(kFile)) {
-        cached() = parse(*text, where);
-    } else {
-        sl::Log::error("the guns' internals \"" + where + "\" are missing");
-        cached() = std::vector<GunInside>{};
-    }
+    std::string where;
+    std::optional<std::string> text = gunListsText(kFile, "internals", where);
+    cached() = text ? parse(*text, where) : std::vector<GunInside>{};
     return *cached();
 }
 

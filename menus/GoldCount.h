@@ -1,13 +1,13 @@
 #pragma once
+// Shows the gold balance on the text label of its object, rewritten when it changes. Gold that
+// comes in shows for a moment as "+N" on the `gain` label, when there is one, fading out: also
+// gold paid as its scene starts (a gun scene's visit bonus).
 #include "engine/core/Component.h"
 
 namespace sl {
 class Text;
 }
 
-// Shows the gold balance on the text label of its object, rewritten when it changes. Gold that
-// comes in shows for a moment as "+N" on the `gain` label, when there is one, fading out: also
-// gold paid as its scene starts (a gun scene's visit bonus).
 class GoldCount : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

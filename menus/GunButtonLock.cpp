@@ -29,5 +29,5 @@ void GunButtonLock::onSetup() {
 }
 
 void GunButtonLock::onAfterFrame() {
-    if (RewardController::Instance && RewardController::Instance->isReward && isLock) readKey();
+    if (RewardController::Instance() && RewardController::Instance()->isReward && isLock) readKey();
 }

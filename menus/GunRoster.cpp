@@ -4,22 +4,19 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/WorldLocal.h"
 
 namespace roster {
 namespace {
 constexpr const char* kFile = "guns";
 
+// Each world reads its own content's roster.
+struct Read {
+    std::optional<std::vector<Gun>> guns;
+};
 std::optional<std::vector<Gun>>& cached() {
-    static std::optional<std::vector<Gun>> guns;
-    return guns;
+    return sl::worldLocal<Read>().guns;
 }
-
-// Each engine reads its own content's roster.
-[[maybe_unused]] const bool kResetPerEngine = [] {
-    sl::Engine::addStartupHook([] { cached().reset(); });
-    return true;
-}();
 
 // A string field, absent reading as empty; false with `error` set for another type.
 bool readString(const nlohmann::json& e, const char* key, std::string& out, std::string& error) {
@@ -63,6 +60,15 @@ std::optional<Gun> readGun(const nlohmann::json& e, std::string& error) {
             return std::nullopt;
         }
         gun.video = it->get<bool>();
+    }
+    if (auto it = e.find("malfunctionOneIn"); it != e.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < 1 ||
+            it->get<long long>() > kRarestMalfunction) {
+            error = "\"malfunctionOneIn\" is not a whole number of rounds from 1 to " +
+                    std::to_string(kRarestMalfunction);
+            return std::nullopt;
+        }
+        gun.malfunctionOneIn = it->get<int>();
     }
     bool paid = gun.price > 0 || gun.video;
     if (gun.free() == paid || (gun.price > 0 && gun.video)) {

@@ -8,7 +8,6 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
 #include "menus/LocalizationManager.h"
 #include "menus/RewardController.h"
@@ -21,8 +20,8 @@ namespace {
     sl::Engine::addStartupHook([] {
         if (!sl::Engine::current().options().startupChain) return;
         auto id = std::make_shared<int>();
-        *id = sl::World::current().addSceneLoadedListener([id](sl::Scene& scene) {
-            sl::World::current().removeSceneLoadedListener(*id);
+        *id = sl::SceneManager::addSceneLoadedListener([id](sl::Scene& scene) {
+            sl::SceneManager::removeSceneLoadedListener(*id);
             if (scene.name() != "health") sl::SceneManager::load("health");
         });
     });

@@ -42,7 +42,7 @@ void LevelSelectBtn::onCreate() {
 
 void LevelSelectBtn::LoadSelectScene() {
     int u = unlockedLevel();
-    bool rewards = RewardController::Instance && RewardController::Instance->isReward;
+    bool rewards = RewardController::Instance() && RewardController::Instance()->isReward;
     if (levelName <= u) {
         sl::SceneManager::load(std::to_string(levelName));
         prefs().setInt("Current_Level", levelName);

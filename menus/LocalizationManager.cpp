@@ -5,6 +5,7 @@
 #include "bridges/Host.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
@@ -12,12 +13,14 @@
 namespace {
 constexpr const char* kTable = "My/lang";
 
+struct Held {
+    std::unique_ptr<LocalizationManager> instance;
+};
 std::unique_ptr<LocalizationManager>& slot() {
-    static std::unique_ptr<LocalizationManager> instance;
-    return instance;
+    return sl::worldLocal<Held>().instance;
 }
 
-// Each engine starts with a fresh table and language, read from its own preferences.
+// Each world starts with a fresh table and language, read from its own preferences.
 // Every label is drawn in the player's language, whatever its text was set from.
 [[maybe_unused]] const bool kResetPerEngine = [] {
     sl::Engine::addStartupHook([] {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "menus/GunRoster.h"
@@ -15,14 +16,13 @@ sl::Preferences& prefs() {
     return sl::Engine::current().preferences();
 }
 
+// The keys of this world's preferences reported as broken, each once.
+struct Reported {
+    std::set<std::string> keys;
+};
 std::set<std::string>& reported() {
-    static std::set<std::string> keys;
-    return keys;
+    return sl::worldLocal<Reported>().keys;
 }
-[[maybe_unused]] const bool kResetPerEngine = [] {
-    sl::Engine::addStartupHook([] { reported().clear(); });
-    return true;
-}();
 }  // namespace
 
 int readInt(std::string_view key, int def, int min, int max) {

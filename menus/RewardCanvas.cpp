@@ -79,7 +79,7 @@ void RewardCanvas::ShowThisRewardPanel(const std::string& name) {
 
 sl::FrameTask RewardCanvas::open(sl::GameObject& panel) {
     if (rewardPanel) rewardPanel->setActive(true);
-    RewardController* controller = RewardController::Instance;
+    RewardController* controller = RewardController::Instance();
     auto* group = panel.getComponent<sl::CanvasGroup>();
     if (controller && !controller->isShowAni) {
         if (group) group->alpha = 1;

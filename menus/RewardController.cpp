@@ -4,6 +4,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -11,6 +12,14 @@
 #include "menus/RewardCanvas.h"
 
 SL_COMPONENT(RewardController);
+
+namespace {
+using Kept = sl::KeptInstance<RewardController>;
+}
+
+RewardController* RewardController::Instance() {
+    return Kept::current();
+}
 
 void RewardController::describe(sl::Fields& f) {
     f.field("isPortrait", isPortrait);
@@ -24,16 +33,11 @@ void RewardController::describe(sl::Fields& f) {
 void RewardController::onCreate() {
     // Kept objects outlive their scene: a second controller each time its scene is entered
     // again would pile up, so the first one stays.
-    if (Instance && Instance != this) {
-        sl::SceneManager::destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    sl::SceneManager::keepAcrossLoads(gameObject());
+    Kept::claim(*this);
 }
 
 void RewardController::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Kept::release(*this);
 }
 
 void RewardController::onSetup() {
@@ -59,8 +63,8 @@ void RewardController::ChangeThePanelState(int state, const std::string& rewardP
 }
 
 void RewardController::Report(PlayState state, const std::string& rewardPanel) {
-    if (Instance)
-        Instance->ChangeThePanelState(number(state), rewardPanel);
+    if (RewardController* live = Instance())
+        live->ChangeThePanelState(number(state), rewardPanel);
     else
         host::changeState(number(state));
 }

@@ -27,7 +27,7 @@ class RewardController : public sl::Component {
     // The gun selection, offering "FreeUnlockReward" while a video gun is still locked.
     static void ReportGunSelection();
 
-    static inline RewardController* Instance = nullptr;
+    static RewardController* Instance();
     bool isPortrait = true;
     bool isShowAni = true;
     bool isDelayShows = true;

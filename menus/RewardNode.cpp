@@ -1,12 +1,12 @@
 #include "menus/RewardNode.h"
 
-#include "bridges/Constant.h"
+#include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
@@ -14,28 +14,24 @@
 
 SL_COMPONENT(RewardNode);
 
-RewardNode* RewardNode::instance = nullptr;
+namespace {
+using Kept = sl::KeptInstance<RewardNode>;
+}
+
+RewardNode* RewardNode::instance() {
+    return Kept::current();
+}
 
 void RewardNode::describe(sl::Fields& f) {
     f.op("RewardSuccess", [this] { RewardSuccess(); });
 }
 
 void RewardNode::onCreate() {
-    if (instance && instance != this) {
-        sl::World::current().destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
-void RewardNode::onSetup() {
-    // Only a whole tree is kept: the node leaves the scene's bridge objects first.
-    transform().setParent(nullptr);
-    sl::World::current().keepAcrossLoads(gameObject());
+    Kept::claim(*this);
 }
 
 void RewardNode::onDestroy() {
-    if (instance == this) instance = nullptr;
+    Kept::release(*this);
 }
 
 // Wiping every preference is a developer's reset: a player's stray Delete key must not lose
@@ -48,5 +44,5 @@ void RewardNode::onFrame() {
 
 void RewardNode::RewardSuccess() {
     sl::Log::info("RewardSuccess");
-    if (Constant::instance) Constant::instance->rewardEvent.invoke();
+    host::rewardSuccess();
 }

@@ -5,10 +5,9 @@
 
 class RewardNode : public sl::Component {
   public:
-    static RewardNode* instance;
+    static RewardNode* instance();
 
     void onCreate() override;
-    void onSetup() override;
     void onFrame() override;
     void onDestroy() override;
     void describe(sl::Fields& f) override;

@@ -27,7 +27,7 @@ void RewardPanel::onEnable() {
 }
 
 sl::FrameTask RewardPanel::showCloseButton() {
-    RewardController* controller = RewardController::Instance;
+    RewardController* controller = RewardController::Instance();
     bool delayed = !controller || controller->isDelayShows;
     bool animated = !controller || controller->isShowAni;
     closeBtn->setActive(false);

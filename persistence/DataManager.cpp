@@ -1,20 +1,20 @@
 #include "persistence/DataManager.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "persistence/KeptInstance.h"
+#include "engine/runtime/Engine.h"
 
 SL_COMPONENT(DataManager);
 
-std::string DataManager::folderPath;
-
 DataManager& DataManager::instance() {
-    return KeptInstance<DataManager>::Get("DataManager");
+    return sl::KeptInstance<DataManager>::get("DataManager");
 }
 
 void DataManager::onCreate() {
-    if (KeptInstance<DataManager>::claim(*this) != KeptInstance<DataManager>::Claim::New) return;
+    if (sl::KeptInstance<DataManager>::claim(*this) != sl::KeptInstance<DataManager>::Claim::New)
+        return;
     folderPath = sl::Application::persistentDataPath().string();
     store_ = std::make_unique<KeyValueStore>(sl::Engine::current().preferences(), folderPath);
 }
@@ -26,7 +26,7 @@ void DataManager::onFrame() {
 }
 
 void DataManager::onDestroy() {
-    KeptInstance<DataManager>::release(*this);
+    sl::KeptInstance<DataManager>::release(*this);
 }
 
 bool DataManager::SetInt(std::string_view key, int value) {

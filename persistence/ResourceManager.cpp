@@ -2,7 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
-#include "persistence/KeptInstance.h"
+#include "engine/core/KeptInstance.h"
 
 SL_COMPONENT(ResourceManager);
 
@@ -15,13 +15,13 @@ const sl::Sprite* ResourceManager::GetSprite(const std::string& spriteName,
 }
 
 ResourceManager& ResourceManager::instance() {
-    return KeptInstance<ResourceManager>::Get("");
+    return sl::KeptInstance<ResourceManager>::get("");
 }
 
 void ResourceManager::onCreate() {
-    KeptInstance<ResourceManager>::claim(*this);
+    sl::KeptInstance<ResourceManager>::claim(*this);
 }
 
 void ResourceManager::onDestroy() {
-    KeptInstance<ResourceManager>::release(*this);
+    sl::KeptInstance<ResourceManager>::release(*this);
 }

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/Engine.h"
 #include "persistence/DataManager.h"
 #include "persistence/ExtensionsUtils.h"
 #include "persistence/ResourceManager.h"
@@ -13,14 +12,14 @@
 SL_COMPONENT_LIMITED(SaveAndRestore, sl::ComponentLimit::OnePerObject);
 
 void SaveAndRestore::onEnable() {
-    subscription_ = StateSaveManager::StateChanged.add(
+    subscription_ = StateSaveManager::StateChanged().add(
         [this](const std::vector<sl::GameObject*>* objects, std::optional<bool> isSprite) {
             OnStateChanged(objects, isSprite);
         });
 }
 
 void SaveAndRestore::onDisable() {
-    StateSaveManager::StateChanged.remove(subscription_);
+    StateSaveManager::StateChanged().remove(subscription_);
     subscription_ = -1;
 }
 
@@ -71,7 +70,7 @@ void SaveAndRestore::LoadFromDataManager() {
 void SaveAndRestore::Restore(const SaveSceneObject& node, sl::GameObject* parent) {
     sl::GameObject* object = nullptr;
     if (!parent) {
-        object = sl::Engine::current().world().find(node.name);
+        object = sl::GameObject::find(node.name);
     } else {
         for (sl::Transform* child : parent->transform().children())
             if (child->gameObject().name() == node.name) {

@@ -2,6 +2,8 @@
 // Base of scene-wide single components: the first active loaded component of the type.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorld.h"
+#include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
 
 template <class T>
@@ -17,13 +19,12 @@ class Singleton : public sl::Component {
     }
 
   protected:
-    static inline T* s_instance = nullptr;
+    static inline sl::PerWorld<T*> s_instance;
 
   private:
     static T* find() {
         if (!sl::Engine::running()) return nullptr;
-        sl::Engine& engine = sl::Engine::current();
-        for (sl::Scene* scene : {engine.world().activeScene(), &engine.world().keptScene()}) {
+        for (sl::Scene* scene : {sl::SceneManager::activeScene(), &sl::SceneManager::keptScene()}) {
             if (!scene) continue;
             for (const auto& object : scene->objects())
                 if (object->activeInHierarchy() && !object->destroyed())

@@ -1,22 +1,33 @@
 #include "persistence/StateSaveManager.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/KeptInstance.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/input/Input.h"
-#include "persistence/KeptInstance.h"
 
 SL_COMPONENT_LIMITED(StateSaveManager, sl::ComponentLimit::OnePerScene);
 
 void StateSaveManager::NotifyStateChanged(const std::vector<sl::GameObject*>* sceneObjects,
                                           std::optional<bool> isSprite) {
-    StateChanged.invoke(sceneObjects, isSprite);
+    StateChanged().invoke(sceneObjects, isSprite);
+}
+
+namespace {
+struct Notice {
+    StateSaveManager::Event event;
+};
+}  // namespace
+
+StateSaveManager::Event& StateSaveManager::StateChanged() {
+    return sl::worldLocal<Notice>().event;
 }
 
 StateSaveManager& StateSaveManager::instance() {
-    return KeptInstance<StateSaveManager>::Get("");
+    return sl::KeptInstance<StateSaveManager>::get("");
 }
 
 void StateSaveManager::onCreate() {
-    KeptInstance<StateSaveManager>::claim(*this);
+    sl::KeptInstance<StateSaveManager>::claim(*this);
 }
 
 void StateSaveManager::onFrame() {
@@ -24,5 +35,5 @@ void StateSaveManager::onFrame() {
 }
 
 void StateSaveManager::onDestroy() {
-    KeptInstance<StateSaveManager>::release(*this);
+    sl::KeptInstance<StateSaveManager>::release(*this);
 }

@@ -14,7 +14,8 @@ class StateSaveManager : public sl::Component {
   public:
     // Objects that changed (none: the whole gun), and whether their sprites changed too.
     using Event = sl::Event<const std::vector<sl::GameObject*>*, std::optional<bool>>;
-    static inline Event StateChanged;
+    // The running world's notice.
+    static Event& StateChanged();
 
     // Raises StateChanged with both arguments when anyone listens.
     static void NotifyStateChanged(const std::vector<sl::GameObject*>* sceneObjects = nullptr,

@@ -10,7 +10,8 @@ the layers below it, never one above or beside it. The order (docs/architecture.
   app     above all
 
 Every game folder sits above the whole engine but never includes the SDL backend: only app/
-opens a window. Tests, benchmarks and fuzz targets reach any layer and are not checked.
+opens a window. Nor does the game name the engine's `World` or its `world()`: it reaches the
+world one way, through SceneManager and the lookups of GameObject, Time and Messages. Tests, benchmarks and fuzz targets reach any layer and are not checked.
 
 Usage: check_layers.py [ROOT]   (the source tree; default: the one holding this script)
 Prints one line per include against the order, "file:line: ...", and exits 1 if there are any.
@@ -45,6 +46,7 @@ for i, folder in enumerate(GAME):
 RANK[APP] = len(ENGINE) + len(GAME)
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+WORLD = re.compile(r'\bWorld\b|\bworld\(\)')
 
 
 def layer(path):
@@ -91,6 +93,9 @@ def check(root):
                     why = problem(source, m.group(1))
                     if why:
                         lines.append("%s:%d: %s" % (path, number, why))
+                if source in GAME and WORLD.search(line.split("//")[0]):
+                    lines.append("%s:%d: names the world: the game reaches it through "
+                                 "SceneManager" % (path, number))
     return lines
 
 

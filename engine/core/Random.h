@@ -4,7 +4,7 @@
 
 namespace sl {
 
-// Seedable random numbers; one generator for the whole game so a seed replays a run exactly.
+// Seedable random numbers; one generator for the whole world so a seed replays a run exactly.
 class Random {
   public:
     static void seed(std::uint64_t seed);

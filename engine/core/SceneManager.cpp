@@ -43,11 +43,20 @@ int SceneManager::activeSceneIndex() {
     Scene* s = world().activeScene();
     return s ? s->buildIndex() : -1;
 }
+Scene& SceneManager::keptScene() {
+    return world().keptScene();
+}
 void SceneManager::keepAcrossLoads(GameObject& object) {
     world().keepAcrossLoads(object);
 }
 void SceneManager::destroy(GameObject& object) {
     world().destroy(object);
+}
+int SceneManager::addSceneLoadedListener(std::function<void(Scene&)> listener) {
+    return world().addSceneLoadedListener(std::move(listener));
+}
+void SceneManager::removeSceneLoadedListener(int id) {
+    world().removeSceneLoadedListener(id);
 }
 
 }  // namespace sl

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,8 @@ class AsyncLoad {
     bool done_ = false;
 };
 
-// The scene calls of the game, on the running engine.
+// The scene calls of the game, on the running engine: the game's one way to the world, beside
+// the lookups of GameObject, Time and Messages.
 class SceneManager {
   public:
     static void load(const std::string& name);
@@ -36,8 +38,13 @@ class SceneManager {
     static Scene* activeScene();
     static std::string activeSceneName();
     static int activeSceneIndex();
+    // The scene of the objects kept across loads.
+    static Scene& keptScene();
     static void keepAcrossLoads(GameObject& object);
     static void destroy(GameObject& object);
+    // Called with each scene made active, after its components are enabled; the id removes it.
+    static int addSceneLoadedListener(std::function<void(Scene&)> listener);
+    static void removeSceneLoadedListener(int id);
 };
 
 }  // namespace sl

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -39,6 +40,9 @@ World::World(Clock& clock, SceneSource& scenes) : clock_(clock), scenes_(scenes)
 }
 
 World::~World() {
+    // The last steps of its components reach this world, whichever other one is current.
+    World* outer = g_world;
+    g_world = this;
     tasks_.stopAll();
     unloadActive();
     // Kept objects go last, as at the end of the program.
@@ -46,7 +50,13 @@ World::~World() {
     anyDestroyed_ = true;
     finishDestroys();
     kept_.reset();
-    g_world = previous_;
+    locals_.clear();  // the last components' onDestroy may still have used them
+    g_world = outer == this ? previous_ : outer;
+}
+
+std::size_t World::newLocalSlot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots++;
 }
 
 void World::physicsStep() {

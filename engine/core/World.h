@@ -110,7 +110,34 @@ class World {
     void componentDestroyed(Component& c);
     std::size_t liveComponentCount() const { return components_.size(); }
 
+    // The world's own value of type T (a type's live instances, a table read from this
+    // world's content): made on first use and gone with the world, after its objects, so two
+    // worlds in one program share none. T is a type of its user's own, one per purpose.
+    template <class T>
+    T& local() {
+        static const std::size_t slot = newLocalSlot();
+        return localAt<T>(slot);
+    }
+    // The same for a slot of its own (see PerWorld): one T per slot, made on first use.
+    template <class T>
+    T& localAt(std::size_t slot) {
+        if (slot >= locals_.size()) locals_.resize(slot + 1);
+        std::unique_ptr<LocalBase>& held = locals_[slot];
+        if (!held) held = std::make_unique<Local<T>>();
+        return static_cast<Local<T>&>(*held).value;
+    }
+    // A new slot of the program's, for every world.
+    static std::size_t newLocalSlot();
+
   private:
+    struct LocalBase {
+        virtual ~LocalBase() = default;
+    };
+    template <class T>
+    struct Local : LocalBase {
+        T value{};
+    };
+
     void activateScene(std::unique_ptr<Scene> scene);
     void flushActivations();  // creates, then enables, what activated while batching
     void unloadActive();
@@ -135,6 +162,7 @@ class World {
     bool anyDestroyed_ = false;
     bool anyComponentGone_ = false;
     World* previous_ = nullptr;
+    std::vector<std::unique_ptr<LocalBase>> locals_;  // by slot; a slot per type, program-wide
 };
 
 }  // namespace sl

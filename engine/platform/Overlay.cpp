@@ -1,7 +1,7 @@
 #include "engine/platform/Overlay.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -15,7 +15,7 @@ constexpr Color kButton{0.85f, 0.62f, 0.16f, 1};
 constexpr Color kButtonText{0.08f, 0.08f, 0.09f, 1};
 
 GameObject& canvas(const char* name, int order, bool modal) {
-    Scene& kept = World::current().keptScene();
+    Scene& kept = SceneManager::keptScene();
     for (auto& o : kept.objects())
         if (!o->destroyed() && o->name() == name && !o->transform().parent()) return *o;
     GameObject& root = kept.createObject(name);
@@ -49,7 +49,7 @@ Image& paint(GameObject& o, Color color) {
 
 GameObject& screen(const std::string& name, Color background) {
     GameObject& root = canvas(kScreens, kScreensOrder, true);
-    GameObject& s = World::current().keptScene().createObject(name, &root.transform());
+    GameObject& s = SceneManager::keptScene().createObject(name, &root.transform());
     fill(s);
     paint(s, background);
     return s;
@@ -57,7 +57,7 @@ GameObject& screen(const std::string& name, Color background) {
 
 GameObject& toast(const std::string& name, const std::string& text) {
     GameObject& root = canvas(kToasts, kScreensOrder + 1, false);
-    GameObject& t = World::current().keptScene().createObject(name, &root.transform());
+    GameObject& t = SceneManager::keptScene().createObject(name, &root.transform());
     // Low enough to clear the main menu's lowest row of buttons.
     place(t, {0.5f, 0}, {0, 68}, {1200, 84});
     paint(t, {0.1f, 0.1f, 0.11f, 0.88f}).raycastTarget = false;
@@ -71,7 +71,7 @@ GameObject& toast(const std::string& name, const std::string& text) {
 
 GameObject& box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
                 Color color) {
-    GameObject& b = World::current().keptScene().createObject(name, &parent.transform());
+    GameObject& b = SceneManager::keptScene().createObject(name, &parent.transform());
     place(b, anchor, offset, size);
     paint(b, color);
     return b;
@@ -79,7 +79,7 @@ GameObject& box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 o
 
 Text& label(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
             Vec2 anchor, Vec2 offset, Vec2 size) {
-    GameObject& l = World::current().keptScene().createObject(name, &parent.transform());
+    GameObject& l = SceneManager::keptScene().createObject(name, &parent.transform());
     place(l, anchor, offset, size);
     auto& t = l.addComponent<Text>();
     t.text = text;
@@ -125,7 +125,7 @@ bool exists(ObjectId screen) {
 }
 
 void remove(ObjectId& screen) {
-    if (GameObject* o = screen.get()) World::current().destroy(*o);
+    if (GameObject* o = screen.get()) SceneManager::destroy(*o);
     screen = {};
 }
 

@@ -115,10 +115,13 @@ void Engine::setHost(HostActivity* host) {
 }
 
 Engine::~Engine() {
-    // The world goes first: its components' last steps may still use the services.
+    // The world goes first: its components' last steps may still use the services, this
+    // engine's whichever other one is current.
+    Engine* outer = g_current;
+    makeCurrent(this);
     world_.reset();
     preferences_->flush();  // what the last frames changed, now that nothing changes any more
-    makeCurrent(previous_);
+    makeCurrent(outer == this ? previous_ : outer);
 }
 
 const BuildList& Engine::buildList() const {

@@ -143,6 +143,14 @@ bool tapWidget(World& world, GameObject& widget) {
     return true;
 }
 
+bool tapReaches(GameObject& widget) {
+    return tapReaches(World::current(), widget);
+}
+
+bool tapWidget(GameObject& widget) {
+    return tapWidget(World::current(), widget);
+}
+
 GameObject* nextFocus(World& world, GameObject* from, FocusMove move) {
     std::vector<GameObject*> all = candidates(world);
     if (!from) {

@@ -33,6 +33,9 @@ bool tapReaches(World& world, GameObject& widget);
 // What a tap on `widget` does, when a tap would reach it: a button clicks, a toggle flips.
 // Returns whether it was reached.
 bool tapWidget(World& world, GameObject& widget);
+// The same two in the running world, for the game's components.
+bool tapReaches(GameObject& widget);
+bool tapWidget(GameObject& widget);
 // The widget that takes the focus from `from` (or from nothing) in a direction.
 GameObject* nextFocus(World& world, GameObject* from, FocusMove move);
 // The ring around the focused widget, while it shows.

@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -72,28 +73,32 @@ void Text::describe(Fields& f) {
 }
 
 namespace {
-Text::ShownText& shownTextLookup() {
-    static Text::ShownText lookup;
-    return lookup;
+// Each world shows its own game's table.
+struct ShownTextLookup {
+    Text::ShownText lookup;
+};
+
+const std::string* tableTextFor(const std::string& text) {
+    if (text.empty() || !World::running()) return nullptr;
+    const Text::ShownText& lookup = World::current().local<ShownTextLookup>().lookup;
+    return lookup ? lookup(text) : nullptr;
 }
 }  // namespace
 
 void Text::setShownText(ShownText lookup) {
-    shownTextLookup() = std::move(lookup);
+    World::current().local<ShownTextLookup>().lookup = std::move(lookup);
 }
 
 std::string_view Text::shownText() const {
-    const Text::ShownText& lookup = shownTextLookup();
-    if (!lookup || text.empty()) return text;
-    if (const std::string* shown = lookup(text)) return *shown;
+    if (const std::string* shown = tableTextFor(text)) return *shown;
     if (text.find('\n') == std::string::npos) return text;
     shownLines_.clear();
     const std::string_view all = text;
     for (std::size_t start = 0;;) {
         const std::size_t end = all.find('\n', start);
-        const std::string_view line = all.substr(start, end - start);
-        const std::string* shown = line.empty() ? nullptr : lookup(line);
-        shownLines_ += shown ? std::string_view(*shown) : line;
+        const std::string line(all.substr(start, end - start));
+        const std::string* shown = tableTextFor(line);
+        shownLines_ += shown ? *shown : line;
         if (end == std::string_view::npos) break;
         shownLines_ += '\n';
         start = end + 1;

@@ -53,6 +53,7 @@ class Text : public Component {
     // what reads it (a state kept in a label) reads the same in every language. A text of
     // several lines that the table does not hold whole shows each line the table holds.
     using ShownText = std::function<const std::string*(std::string_view text)>;
+    // The running world's lookup, for every label it draws.
     static void setShownText(ShownText lookup);
     std::string_view shownText() const;
     std::string text;

@@ -25,7 +25,7 @@ struct Game {
     }
     ~Game() { play.engine().setAds(nullptr); }
 
-    AdsManager& manager() { return *AdsManager::instance; }
+    AdsManager& manager() { return *AdsManager::instance(); }
     // To a gun and back to build index 0, closing an interstitial that shows on arrival.
     void roundTrip() {
         play.tap("Canvas/Guns/Ak47 Button");
@@ -180,10 +180,10 @@ TEST(AdsManagerTest, AFailingVideoIsAskedAgainEveryTenSeconds) {
 
 TEST(AdsManagerTest, OneManagerLivesAcrossScenes) {
     Game g;
-    AdsManager* first = AdsManager::instance;
+    AdsManager* first = AdsManager::instance();
     EXPECT_TRUE(first->inilized());
     g.roundTrip();
-    EXPECT_EQ(AdsManager::instance, first);
+    EXPECT_EQ(AdsManager::instance(), first);
     int managers = 0;
     for (auto& o : g.play.engine().world().keptScene().objects())
         if (!o->destroyed() && o->getComponent<AdsManager>()) ++managers;

@@ -255,10 +255,10 @@ TEST(ConstantTest, ASuccessAfterTheSceneWasLeftGrantsNothing) {
 
 TEST(ConstantTest, TheRewardNodeIsKeptAndStaysTheOnlyReceiver) {
     Rewards r(false);
-    RewardNode* node = RewardNode::instance;
+    RewardNode* node = RewardNode::instance();
     ASSERT_NE(node, nullptr);
     r.play.loadText(bridgeScene(false), "elsewhere");
-    EXPECT_EQ(RewardNode::instance, node);
+    EXPECT_EQ(RewardNode::instance(), node);
     int granted = 0;
     r.constant().openVideo([&] { ++granted; });
     r.hostAnswers();

@@ -98,7 +98,7 @@ TEST(LoadingOverlay, ShowsForAGunLoadAndGoesOnTheFirstFrameWithNoLoad) {
 TEST(LoadingOverlay, ShownWithNoLoadItGoesAtTheNextFrameAndASecondOverlayRemovesItself) {
     Play play;
     play.loadText(scene(0), "level");
-    LoadingScreen* first = LoadingScreen::instance;
+    LoadingScreen* first = LoadingScreen::instance();
     LoadingScreen::show();
     EXPECT_TRUE(overlayShown(play));
     play.frames(1);
@@ -107,7 +107,7 @@ TEST(LoadingOverlay, ShownWithNoLoadItGoesAtTheNextFrameAndASecondOverlayRemoves
     play.load("LoadingScreen");
     play.engine().instantiate("loading overlay");
     play.frames(1);
-    EXPECT_EQ(LoadingScreen::instance, first);
+    EXPECT_EQ(LoadingScreen::instance(), first);
     int overlays = 0;
     for (auto& o : play.engine().world().keptScene().objects())
         if (o->name() == "Loading Overlay" && !o->destroyed()) ++overlays;

@@ -41,6 +41,15 @@ const BadInside kBadInsides[] = {
     {"repeated part",
      R"({"guns": {"a": [{"part": "bolt", "follows": "slider"}, {"part": "bolt", "follows": "hammer"}]}})",
      "t.json: a: part 2: the part \"bolt\" is listed twice; left out", 1},
+    {"place not a pair", R"({"guns": {"a": [{"part": "bolt", "follows": "slider", "at": [1]}]}})",
+     "t.json: a: part 1: \"at\" is not a pair of numbers; left out", 0},
+    {"negative lag", R"({"guns": {"a": [{"part": "bolt", "follows": "slider", "lag": -1}]}})",
+     "t.json: a: part 1: \"lag\" is not a distance from 0 to 100; left out", 0},
+    {"order not whole", R"({"guns": {"a": [{"part": "bolt", "follows": "slider", "order": 1.5}]}})",
+     "t.json: a: part 1: \"order\" is not a whole number; left out", 0},
+    {"cut of a gun with no internals",
+     R"({"guns": {"a": [{"part": "bolt", "follows": "slider"}]}, "cut": {"b": ["body"]}})",
+     "t.json: cut: b has no internals; left out", 1},
 };
 
 TEST(InternalParts, ABadEntryIsOneErrorLineAndTheRestIsRead) {
@@ -75,6 +84,37 @@ TEST(InternalParts, APartReadsItsMotionSpriteAndName) {
     for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i].follows, motions[i]);
     EXPECT_EQ(parts[0].sprite("a"), "inside/a/carrier");
     EXPECT_EQ(parts[4].nameKey(), "inside chambered_round");
+}
+
+TEST(InternalParts, APartReadsItsPlaceAndAGunItsCutParts) {
+    sl::LogCapture log;
+    auto guns = inside::parse(
+        R"({"guns": {"a": [{"part": "hammer", "follows": "hammer", "on": "pivot/recoil/x",
+                            "at": [0.5, -1], "pivot": [0.5, 0.2], "order": 9, "lag": 0.1,
+                            "stroke": 0.3, "compresses": true, "rise": 1.2, "cocked": [55, 75]},
+                           {"part": "bolt", "follows": "slider"}]},
+            "cut": {"a": ["pivot/recoil/body"]}})",
+        "t.json");
+    EXPECT_TRUE(log.errors().empty());
+    ASSERT_EQ(guns.size(), 1u);
+    ASSERT_EQ(guns[0].parts.size(), 2u);
+    const inside::InternalPart& h = guns[0].parts[0];
+    EXPECT_EQ(h.on, "pivot/recoil/x");
+    EXPECT_FLOAT_EQ(h.at.x, 0.5f);
+    EXPECT_FLOAT_EQ(h.at.y, -1);
+    EXPECT_FLOAT_EQ(h.pivot.y, 0.2f);
+    EXPECT_EQ(h.order, 9);
+    EXPECT_FLOAT_EQ(h.lag, 0.1f);
+    EXPECT_FLOAT_EQ(h.stroke, 0.3f);
+    EXPECT_TRUE(h.compresses);
+    EXPECT_FLOAT_EQ(h.rise, 1.2f);
+    EXPECT_TRUE(h.cockedByCarrier);
+    EXPECT_FLOAT_EQ(h.heldAngle, 55);
+    EXPECT_FLOAT_EQ(h.carriedAngle, 75);
+    const inside::InternalPart& b = guns[0].parts[1];
+    EXPECT_EQ(b.on, "pivot/recoil") << "a part rides on the gun's frame unless told";
+    EXPECT_FALSE(b.cockedByCarrier);
+    EXPECT_EQ(guns[0].cut, std::vector<std::string>{"pivot/recoil/body"});
 }
 
 // Every gun of the roster has internals, every internal part's sprite is in the content and has

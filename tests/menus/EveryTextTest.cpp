@@ -184,7 +184,7 @@ TEST_P(EveryText, EveryScenePanelAndStandInScreenSpeaksThePlayersLanguage) {
     }
     w.play.load("MainMenu");
     for (const char* panel : {"FreeGoldReward", "FreeUnlockReward", "NewGunReward"}) {
-        RewardController::Instance->ChangeThePanelState(1, panel);
+        RewardController::Instance()->ChangeThePanelState(1, panel);
         w.play.advance(0.5);
         w.look(panel);
     }

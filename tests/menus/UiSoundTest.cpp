@@ -67,7 +67,7 @@ TEST(UiSound, EachActionPlaysItsCueQuietly) {
          "MainMenu",
          [](sl::test::Play& play) {
              answer(play, "xiaomi", true);
-             RewardController::Instance->ChangeThePanelState(1, "FreeGoldReward");
+             RewardController::Instance()->ChangeThePanelState(1, "FreeGoldReward");
              play.advance(0.5);
              play.tap("Reward Controller/RewardCanvas_Landscape/FreeGoldReward/GetBtn");
              watchVideo(play);

@@ -68,6 +68,12 @@ CASES = [
     ("the new inside folder sits above gun",
      {"inside/A.cpp": '#include "gun/Shot.h"\n', "gun/B.cpp": '#include "inside/A.h"\n'},
      ['gun/B.cpp:1: includes "inside/A.h" (inside), which is above gun in the layer order']),
+    ("the game names the world",
+     {"gun/A.cpp": 'auto* o = sl::Engine::current().world().find("x");  // the world() here is\n'
+                   '// a World in a comment is no call\nsl::World::current();\n',
+      "app/B.cpp": 'engine.world().loadScene(scene);\n'},
+     ['gun/A.cpp:1: names the world: the game reaches it through SceneManager',
+      'gun/A.cpp:3: names the world: the game reaches it through SceneManager']),
     ("an include of no layer",
      {"menus/A.cpp": '#include "tests/support/Play.h"\n'},
      ['menus/A.cpp:1: includes "tests/support/Play.h", which belongs to no layer']),

@@ -1,24 +1,19 @@
-// The core's kit: events whose listeners go with their owners, and component handles that read
-// as empty once their component is gone.
+// The core's kit: events whose listeners go with their owners, component handles that read as
+// empty once their component is gone, and the kept-instance rule.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/KeptInstance.h"
+#include "engine/core/SceneManager.h"
+#include "tests/engine/core/BoundCalls.h"
 #include "tests/engine/core/Probe.h"
-#include "tests/support/Play.h"
 
 namespace sl::test {
 namespace {
-
-std::string boundCalls() {
-    std::ifstream in(std::string(SLIDELOCK_FIXTURES_DIR) + "/bound_calls.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(Events, ListenersAreCalledInOrderAndARemovedOneNoMore) {
     Event<int> event;
@@ -64,8 +59,7 @@ TEST(Events, AListenerWhoseOwnerWasDestroyedIsNeverCalled) {
     };
     for (const OwnerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         Event<> event;
         int owned = 0, free = 0;
         event.add(
@@ -84,8 +78,7 @@ TEST(Events, AListenerWhoseOwnerWasDestroyedIsNeverCalled) {
 }
 
 TEST(Events, AnOwnerDestroyedByAnEarlierListenerOfTheSameRaiseIsNotCalled) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     Event<> event;
     int owned = 0;
     event.add([&] { play.engine().world().destroy(play.object("listener")); });
@@ -113,8 +106,7 @@ TEST(ComponentHandles, AHandleReadsItsComponentOnlyWhileItLives) {
     };
     for (const HandleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         Probe& probe = play.component<Probe>("panel");
         Handle<Probe> handle(&probe);
         ASSERT_EQ(handle.get(), &probe);
@@ -124,8 +116,7 @@ TEST(ComponentHandles, AHandleReadsItsComponentOnlyWhileItLives) {
 }
 
 TEST(ComponentHandles, AStaleHandleStaysEmptyWhenItsSlotIsReused) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     Handle<Probe> old(&play.component<Probe>("panel"));
     play.engine().world().destroy(play.object("panel"));
     play.frames(1);                        // the sweep deletes the component and frees its slot
@@ -135,6 +126,72 @@ TEST(ComponentHandles, AStaleHandleStaysEmptyWhenItsSlotIsReused) {
     EXPECT_EQ(fresh.get(), &play.component<Probe>("panel"));
     EXPECT_TRUE(Handle<Probe>{}.isNull());
     EXPECT_EQ(Handle<Probe>{}.get(), nullptr);
+}
+
+// A component a world keeps one of, as the game's kept services are.
+class KeptService : public Component {
+  public:
+    using Kept = KeptInstance<KeptService>;
+    void describe(Fields& f) override { f.field("label", label); }
+    void onCreate() override { Kept::claim(*this); }
+    void onDestroy() override { Kept::release(*this); }
+    std::string label;
+};
+SL_COMPONENT(KeptService);
+
+std::string keptScene(const std::string& label) {
+    return R"({"objects": [{"name": "holder", "children": [{"name": ")" + label +
+           R"(", "components": [{"type": "KeptService", "label": ")" + label + R"("}]}]}]})";
+}
+
+std::string instanceLabel() {
+    KeptService* kept = KeptService::Kept::current();
+    return kept ? kept->label : "none";
+}
+
+TEST(KeptInstances, TheFirstStaysAcrossLoadsAndALaterCopyRemovesItself) {
+    Play play;
+    EXPECT_EQ(instanceLabel(), "none");
+    play.loadText(keptScene("first"));
+    EXPECT_EQ(instanceLabel(), "first");
+    play.loadText(keptScene("copy"), "again");  // the first's scene entered again
+    play.frames(1);
+    EXPECT_EQ(instanceLabel(), "first");
+    EXPECT_EQ(play.find("copy"), nullptr);
+    ASSERT_NE(play.find("first"), nullptr);
+    // The instance alone is kept: it left the scene's holder, which went with its scene.
+    EXPECT_EQ(play.object("first").transform().parent(), nullptr);
+    for (const char* scene : {"third", "fourth"}) {
+        play.loadText(R"({"objects": []})", scene);
+        EXPECT_EQ(instanceLabel(), "first") << scene;
+        EXPECT_NE(play.find("first"), nullptr) << scene;
+    }
+}
+
+TEST(KeptInstances, ADestroyedInstanceLetsTheNextOneStay) {
+    Play play;
+    play.loadText(keptScene("first"));
+    SceneManager::destroy(play.object("first"));
+    play.frames(1);
+    EXPECT_EQ(instanceLabel(), "none");
+    play.loadText(keptScene("next"), "again");
+    EXPECT_EQ(instanceLabel(), "next");
+    play.loadText(R"({"objects": []})", "later");
+    EXPECT_EQ(instanceLabel(), "next");
+    EXPECT_NE(play.find("next"), nullptr);
+}
+
+TEST(KeptInstances, GetMakesTheInstanceOnceOnAKeptObject) {
+    Play play;
+    play.loadText(R"({"objects": []})");
+    KeptService& made = KeptService::Kept::get("made on use");
+    EXPECT_EQ(&KeptService::Kept::get("made on use"), &made);
+    play.loadText(R"({"objects": []})", "next");
+    EXPECT_EQ(KeptService::Kept::current(), &made);
+    int named = 0;
+    for (const auto& object : play.engine().world().keptScene().objects())
+        named += object->name() == "made on use";
+    EXPECT_EQ(named, 1);
 }
 
 }  // namespace
