@@ -58,24 +58,20 @@ void DrawList::slicedSprite(const Sprite& sprite, const Quad& corners, Color col
                  ? sprite.textureSize
                  : Vec2{r.x + r.width, r.y + r.height};
     const float width = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
-    const float height = std::hypot(corners[3].x - corners[0].x, corners[3].y - corners[0].y);
-    if (width <= 0 || height <= 0) return;
-    // Where the cuts fall across and up the quad, and in the sprite; no part is drawn wider
-    // than half the quad.
+    if (width <= 0) return;
+    // Where the cuts fall across the quad and the sprite; no end is drawn wider than half the
+    // quad. Cut across only: the parts meet along whole columns, which no smoothing of rows
+    // can open.
     const float across = std::min(drawnBorder / width, 0.5f);
-    const float up = std::min(drawnBorder / height, 0.5f);
-    const float cutsU[] = {0, across, 1 - across, 1}, cutsV[] = {0, up, 1 - up, 1};
-    const float inU = std::min(border / r.width, 0.5f), inV = std::min(border / r.height, 0.5f);
-    const float texU[] = {0, inU, 1 - inU, 1}, texV[] = {0, inV, 1 - inV, 1};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            if (cutsU[column + 1] <= cutsU[column] || cutsV[row + 1] <= cutsV[row]) continue;
-            quad(sprite.texture,
-                 partOf(corners, cutsU[column], cutsV[row], cutsU[column + 1], cutsV[row + 1]),
-                 {(r.x + texU[column] * r.width) / n.x, (r.y + texV[row] * r.height) / n.y},
-                 {(r.x + texU[column + 1] * r.width) / n.x, (r.y + texV[row + 1] * r.height) / n.y},
-                 color);
-        }
+    const float cuts[] = {0, across, 1 - across, 1};
+    const float in = std::min(border / r.width, 0.5f);
+    const float tex[] = {0, in, 1 - in, 1};
+    for (int part = 0; part < 3; ++part) {
+        if (cuts[part + 1] <= cuts[part]) continue;
+        quad(sprite.texture, partOf(corners, cuts[part], 0, cuts[part + 1], 1),
+             {(r.x + tex[part] * r.width) / n.x, r.y / n.y},
+             {(r.x + tex[part + 1] * r.width) / n.x, (r.y + r.height) / n.y}, color);
+    }
 }
 
 void DrawList::prepare(const Sprite* s, const Quad& corners, Color color) {

@@ -36,8 +36,8 @@ class Image : public Component {
     bool raycastTarget = true;
     // The sprite keeps its proportions, as large as fits in the middle of the rectangle.
     bool preserveAspect = false;
-    // Above 0: the sprite is a frame whose corners, this many of its pixels square, keep their
-    // size (in canvas units) while its edges and middle stretch to the rectangle.
+    // Above 0: the sprite is a frame whose ends, this many of its pixels wide, keep their width
+    // (in canvas units) while its middle stretches to the rectangle's width.
     float border = 0;
 
   private:

@@ -145,9 +145,9 @@ TEST(StartButton, OpensTheSelectionWithThePanelOnlyWhileAVideoGunIsLocked) {
     }
 }
 
-// The menus' buttons are one frame, the shared glossy one, whose round corners keep their size
-// on buttons of every size; none is a flat rectangle.
-TEST(MenuLook, EveryButtonIsTheSharedFrameWithCornersOfOneSize) {
+// The menus' buttons are one frame, the shared glossy one, whose round ends keep their width on
+// buttons of every width; none is a flat rectangle.
+TEST(MenuLook, EveryButtonIsTheSharedFrameWithEndsOfOneWidth) {
     sl::test::Play play;
     for (const char* scene : {"MainMenu", "Main", "1", "5"}) {
         SCOPED_TRACE(scene);
@@ -179,9 +179,9 @@ TEST(MenuLook, EveryButtonIsTheSharedFrameWithCornersOfOneSize) {
                 continue;
             ++parts;
             if (std::abs(c.corners[0].x - at.x) <= 1 && std::abs(c.corners[0].y - at.y) <= 1)
-                corners.push_back(c.corners[1].x - c.corners[0].x);  // the lower left corner
+                corners.push_back(c.corners[1].x - c.corners[0].x);  // the left end
         }
-        EXPECT_EQ(parts, 9) << button << ": drawn in nine parts";
+        EXPECT_EQ(parts, 3) << button << ": drawn in three parts";
     }
     ASSERT_EQ(corners.size(), 3u);
     EXPECT_GT(corners[0], 10);
