@@ -454,3 +454,20 @@ TEST(GunInfo, ShowsTheMalfunctionStatisticsOnceThereAreSome) {
 }
 
 }  // namespace
+
+namespace {
+
+// A strip holds its own world's gun only: a second engine's gun, side by side, fires on.
+TEST(FieldStrip, AStripInOneWorldLeavesAnotherWorldsGunFree) {
+    Started stripping("glock");
+    Started firing("glock");
+    stripping.p.tap("Field strip Button");
+    ASSERT_EQ(stripping.p.component<FieldStrip>("Field Strip").phase(),
+              FieldStrip::Phase::Stripping);
+    fireOnce(firing.p, "glock");
+    EXPECT_EQ(firing.p.component<Shot>("glock parts").countt, 16);
+    fireOnce(stripping.p, "glock");
+    EXPECT_EQ(stripping.p.component<Shot>("glock parts").countt, 17);
+}
+
+}  // namespace
