@@ -1,11 +1,11 @@
 #pragma once
+// The command line of the slidelock program.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/backend/sdl/SvgTextures.h"
 
-// The command line of the slidelock program.
 struct Options {
     bool headless = false;
     std::string scene;  // empty: build index 0

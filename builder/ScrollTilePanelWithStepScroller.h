@@ -34,7 +34,7 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
     int currentIndex() const { return _currentIndex; }
     void setCurrentIndex(int index) {
         _currentIndex = index;
-        RefereshEquipedUI();
+        showEquippedMarks();
     }
     int selectionIndex() const { return DataManager::GetInt(selectionKey(), 0); }
     void setSelectionIndex(int index) {
@@ -42,7 +42,7 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
         std::string key = selectionKey();
         if (!DataManager::HasKey(key) || DataManager::GetInt(key, 0) != index)
             DataManager::SetInt(key, index);
-        RefereshEquipedUI();
+        showEquippedMarks();
     }
     std::string selectionKey() const {
         return sl::SceneManager::activeSceneName() + this->gameObject().name();
@@ -74,8 +74,13 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
 
     void OnShow() override {
         isShowing_ = true;
-        if (stepScroller) stepScroller->SetPostion(selectionIndex(), false);
+        int stored = selectionIndex();
+        if (stepScroller) stepScroller->SetPostion(stored, false);
         SetSelectedIndexAtStart();
+        // A stored index that disagreed with the part on the gun was just mended: centre the
+        // part the gun wears, or the list would mark a different tile as equipped.
+        if (stepScroller && selectionIndex() != stored)
+            stepScroller->SetPostion(selectionIndex(), false);
         setCurrentIndex(selectionIndex());
     }
     virtual void SetSelectedIndexAtStart() {}
@@ -103,7 +108,7 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
             unlocked->setLocked(false);
             if (auto* view = dynamic_cast<IRefreshable*>(panel->GetUITileForTile(unlocked)))
                 view->Refresh();
-            panel->RefereshEquipedUI();
+            panel->showEquippedMarks();
         });
     }
 
@@ -125,7 +130,7 @@ class ScrollTilePanelWithStepScroller : public ScrollTilePanel<T>, public IShowH
         stepScroller->SetPostion(stored, false);
     }
 
-    void RefereshEquipedUI() {
+    void showEquippedMarks() {
         if (equipedAndNonEqupiedGos.size() != 2 || !equipedAndNonEqupiedGos[0] ||
             !equipedAndNonEqupiedGos[1])
             return;

@@ -57,7 +57,7 @@ void StepScroller::Init() {
         tiles.push_back(tile);
         if (tile) tile->OnClickedForNavigation().add([this](IPageTile& t) { OnTileClicked(t); });
     }
-    RefereshSelectedRect();
+    selectNearestTile();
     scoRect->stopMovement();
     scoRect->onValueChanged.removeAllListeners();
     scoRect->onValueChanged.addListener([this](sl::Vec2) { OnValueChanged(); });
@@ -80,7 +80,7 @@ float StepScroller::targetFor(const IPageTile& tile) const {
     return 0.5f * viewWidth() - tile.layoutRect()->anchoredPosition.x;
 }
 
-void StepScroller::RefereshSelectedRect() {
+void StepScroller::selectNearestTile() {
     IPageTile* nearest = nullptr;
     float best = 0;
     for (IPageTile* tile : tiles) {
@@ -92,7 +92,7 @@ void StepScroller::RefereshSelectedRect() {
 }
 
 void StepScroller::OnValueChanged() {
-    if (!isFixedMoving) RefereshSelectedRect();
+    if (!isFixedMoving) selectNearestTile();
 }
 
 void StepScroller::OnTileClicked(IPageTile& tile) {
@@ -153,12 +153,12 @@ sl::FrameTask StepScroller::Positioning(std::function<void()> end) {
         float progress = std::fabs((content.anchoredPosition.x - startX) / (targetX - startX));
         if (!committed && progress > kCommitAt) {
             committed = true;
-            CommitTheSelected();
+            announceSelection();
         }
         if (progress > kReenableAt && !scoRect->enabled()) scoRect->setEnabled(true);
     }
     content.anchoredPosition = target;
-    if (!committed) CommitTheSelected();
+    if (!committed) announceSelection();
     if (!scoRect->enabled()) scoRect->setEnabled(true);
     scoRect->stopMovement();
     scoRect->movementType = sl::ScrollView::MovementType::Unrestricted;
@@ -175,7 +175,7 @@ void StepScroller::onDisable() {
     if (scoRect) scoRect->setEnabled(true);
 }
 
-void StepScroller::CommitTheSelected() {
+void StepScroller::announceSelection() {
     if (!selectedTile || selectedTile == lastSelectedTile) return;
     OnSelectionChanged.invoke(IndexForTile(selectedTile));
     if (lastSelectedTile) lastSelectedTile->setIsActive(false);
@@ -188,7 +188,7 @@ void StepScroller::SetPostion(int position, bool isAnimate) {
     if (position < 0 || position >= static_cast<int>(tiles.size()) || !tiles[position]) return;
     selectedTile = tiles[position];
     if (isAnimate) {
-        CommitTheSelected();
+        announceSelection();
         // Held only by a move that runs: a dropped request must not leave taps blocked.
         if (!isAutoPositioning_) {
             isFixedMoving = true;
@@ -199,7 +199,7 @@ void StepScroller::SetPostion(int position, bool isAnimate) {
     scoRect->stopMovement();
     scoRect->content->anchoredPosition.x = targetFor(*selectedTile);
     scoRect->stopMovement();
-    CommitTheSelected();
+    announceSelection();
 }
 
 int StepScroller::IndexForTile(const IPageTile* tile) const {

@@ -52,13 +52,13 @@ class StepScroller : public sl::Component {
 
   private:
     void Init();
-    void RefereshSelectedRect();
+    void selectNearestTile();
     void OnValueChanged();
     void OnTileClicked(IPageTile& tile);
     // False when a positioning is running already: the new one is dropped.
     bool StartPositioning(std::function<void()> end = {});
     sl::FrameTask Positioning(std::function<void()> end);
-    void CommitTheSelected();
+    void announceSelection();
     float viewWidth() const;
     float offsetFromMiddle(const IPageTile& tile) const;
     float targetFor(const IPageTile& tile) const;

@@ -1,12 +1,12 @@
 #pragma once
+// Makes a control pulse while enabled: its scale steps by 0.01 every `scaleCD` seconds of game
+// time, and the physics step turns it round at the bounds of the x scale.
 #include "engine/core/Component.h"
 
 namespace sl {
 class FrameTask;
 }
 
-// Makes a control pulse while enabled: its scale steps by 0.01 every `scaleCD` seconds of game
-// time, and the physics step turns it round at the bounds of the x scale.
 class ButtonScaleEff : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

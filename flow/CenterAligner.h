@@ -1,4 +1,6 @@
 #pragma once
+// Pads a horizontal scrolling list on both sides so its first and last items can sit in the
+// middle of the view: half the viewport less half an item, one frame after start.
 #include "engine/core/Component.h"
 
 namespace sl {
@@ -7,8 +9,6 @@ class HorizontalLayoutGroup;
 class FrameTask;
 }  // namespace sl
 
-// Pads a horizontal scrolling list on both sides so its first and last items can sit in the
-// middle of the view: half the viewport less half an item, one frame after start.
 class CenterAligner : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

@@ -1,10 +1,10 @@
 #pragma once
+// Leaves for a build index through the two-stage load when the scene has a "ScreenManager",
+// else loads build index 0 directly.
 #include "engine/core/Component.h"
 
 class ScreenManager;
 
-// Leaves for a build index through the two-stage load when the scene has a "ScreenManager",
-// else loads build index 0 directly.
 class ExitToMainMenuSendMessage : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

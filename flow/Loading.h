@@ -1,4 +1,5 @@
 #pragma once
+// The back button (Escape) loads `levelToLoad` with a progress bar and a percentage.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -10,7 +11,6 @@ class RectTransform;
 class FrameTask;
 }  // namespace sl
 
-// The back button (Escape) loads `levelToLoad` with a progress bar and a percentage.
 class Loading : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

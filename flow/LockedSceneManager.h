@@ -1,9 +1,9 @@
 #pragma once
+// A one-button loader: the loading overlay, then the scene `gunSceneName`.
 #include <string>
 
 #include "engine/core/Component.h"
 
-// A one-button loader: the loading overlay, then the scene `gunSceneName`.
 class LockedSceneManager : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

@@ -1,13 +1,13 @@
 #pragma once
+// The two-stage load: through the "LoadingScreen" scene to a build index, keeping the loading
+// scene up for at least `m_minDuration` seconds. Its object must survive the first switch
+// (PersistAcrossScenes) for the task to go on; once the load is done a kept one removes itself.
 #include "engine/core/Component.h"
 
 namespace sl {
 class FrameTask;
 }
 
-// The two-stage load: through the "LoadingScreen" scene to a build index, keeping the loading
-// scene up for at least `m_minDuration` seconds. Its object must survive the first switch
-// (PersistAcrossScenes) for the task to go on; once the load is done a kept one removes itself.
 class ScreenManager : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gun/FireRate.h"
+#include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
@@ -69,21 +70,21 @@ void KunMove::onSetup() {
     mhorizontalLimit = repertir->horizontalLimitSet;
     if (isOn1) {
         currentPosMove = currentPosRotate = 0;
-        ObjectOne(false);
+        stepToNextPosition(false);
     }
 }
 
 void KunMove::onFrame() {
-    if (!sl::Input::pointerDown()) return;
+    if (!sl::Input::pointerDown() || GunHold::any()) return;
     auto hit = sl::Physics::raycastFromScreen(sl::Input::pointerPosition(), 1000);
     if (!hit || hit->object != &gameObject() || shot->isOptions || disableM) return;
     if (setttings.isSprite)
         startTask(Animate());
     else
-        ObjectOne(true);
+        stepToNextPosition(true);
 }
 
-void KunMove::ObjectOne(bool withSound) {
+void KunMove::stepToNextPosition(bool withSound) {
     startTask(Animate());
     startTask(DisableClick());
     sl::Transform* t = &item1->transform();

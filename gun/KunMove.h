@@ -53,7 +53,7 @@ class KunMove : public sl::Component {
     bool tapsLocked() const { return disableM; }
 
   private:
-    void ObjectOne(bool withSound);
+    void stepToNextPosition(bool withSound);
     sl::FrameTask Animate();
     void stepSpriteStock();
     sl::FrameTask DisableClick();

@@ -57,8 +57,6 @@ enum DoubleFeedStep { Jammed, LockedBack, MagazineOut, RackedOnce, RackedTwice, 
 constexpr double kRefusalSeconds = 2.5;
 // How far a stovepiped or double-fed action stands out of battery, of its full travel.
 constexpr float kOutOfBattery = 0.12f;
-// The rarest failure a rate may give: once in this many rounds.
-constexpr int kMostRounds = 1'000'000;
 // Above the gun's body, so what sticks out of the port shows.
 constexpr int kArtOrder = 100;
 
@@ -146,15 +144,8 @@ void Malfunction::onSetup() {
                        "the particle emitter tagged \"eject shell\"");
     // The gun's rate is in the roster; a scene that is no gun of the roster (a drill) gives its
     // own.
-    if (const roster::Gun* gun = roster::byScene(sl::SceneManager::activeSceneName())) {
-        auto rate = gun->entry.find("malfunctionOneIn");
-        if (rate != gun->entry.end() && rate->is_number_integer() && *rate >= 1 &&
-            *rate <= kMostRounds)
-            oneIn = rate->get<int>();
-        else if (rate != gun->entry.end())
-            require<Shot>(nullptr, "a roster \"malfunctionOneIn\" from 1 to " +
-                                       std::to_string(kMostRounds) + ", not " + rate->dump());
-    }
+    const roster::Gun* gun = roster::byScene(sl::SceneManager::activeSceneName());
+    if (gun && gun->malfunctionOneIn > 0) oneIn = gun->malfunctionOneIn;
     if (oneIn < 1) require<Shot>(nullptr, "a oneIn of at least 1");
     if (inert()) return;
     magazine_ = componentOn<Reload>(parts);

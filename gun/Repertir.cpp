@@ -202,7 +202,11 @@ void Repertir::onFrame() {
         if (hit && hit->object == sliderGm) {
             mouseLastPos = pointerWorld();
             pivotOffSetZR = pivot->transform().eulerAngles().z;
-            if (isShotgun) ShotGun();
+            if (isShotgun) {
+                ShotGun();
+                pumpBackmost = mouseLastPos.x * GunFacing::sign();
+                pumpForwardStroke = false;
+            }
             clampedz = isRevolver ? -signedAngle(sliderGm->transform())
                                   : -sliderGm->transform().localRotation().z;
             isTouching = true;
@@ -218,19 +222,23 @@ void Repertir::onFrame() {
             if (Malfunction::instance && Malfunction::instance->holdsActionOpen())
                 holdOpen();
             else
-                FinishHim();
+                letGo();
             pivotscrollDistanceX = 0;
             scrollDeltaX = 0;
             clampedz = 0;
             isTouching = false;
             if (isPistol && hammer) PistolRelease();
+        } else {
+            isTouching = false;
         }
     }
-    if (isTouching) Move();
+    if (isShotgun)
+        PumpStroke();
+    else if (isTouching)
+        Move();
 }
 
 void Repertir::Move() {
-    if (isShotgun) return;
     sl::Transform& slider = sliderGm->transform();
     Vec3 p = pointerWorld();
     if (isRevolver) {
@@ -251,10 +259,10 @@ void Repertir::Move() {
     pivot->transform().setLocalRotation(aboutZ(pivotOffSetZR - pivotscrollDistanceX));
 
     if (isPistol && withHammer && hammer) PistolHammerFollow();
-    DetectTargetPos();
+    checkPositions();
 }
 
-void Repertir::DetectTargetPos() {
+void Repertir::checkPositions() {
     const float x = sliderGm->transform().localPosition().x;
     const float rearX = -horizontalLimitDefault;
     const float ejectX = -ubacivanjePos;
@@ -308,7 +316,7 @@ void Repertir::DetectTargetPos() {
     }
 }
 
-void Repertir::FinishHim() {
+void Repertir::letGo() {
     sl::Transform& slider = sliderGm->transform();
     if (!roundShown() && !outMagazin && shot->countt != 0 && repPullBool && !locked()) {
         showRound(true);
@@ -333,7 +341,7 @@ void Repertir::holdOpen() {
 }
 
 void Repertir::releaseHeldAction() {
-    if (working()) FinishHim();
+    if (working()) letGo();
 }
 
 // ---- Frame tasks ----
@@ -557,6 +565,20 @@ void Repertir::ShotGun() {
         ShotgunClose();
     isPumped = !isPumped;
     if (shot->countt == 0) showReloadPrompt();
+}
+
+// The press opened the pump; dragging on, back and then forward by part of its travel, closes it
+// in the same stroke, once the opening has run.
+void Repertir::PumpStroke() {
+    if (isTouching) {
+        float along = pointerWorld().x * GunFacing::sign();
+        pumpBackmost = std::min(pumpBackmost, along);
+        if (isPumped && along - pumpBackmost >= horizontalLimit * 0.4f) pumpForwardStroke = true;
+    }
+    if (pumpForwardStroke && !shot->isOptions) {
+        pumpForwardStroke = false;
+        if (isPumped) ShotGun();
+    }
 }
 
 sl::FrameTask Repertir::ShotgunOpen() {

@@ -92,8 +92,8 @@ class Repertir : public sl::Component {
 
   private:
     void Move();
-    void DetectTargetPos();
-    void FinishHim();
+    void checkPositions();
+    void letGo();
     // Let go at the rear while a jam holds the action there: only the gun's tilt settles.
     void holdOpen();
     void PistolHammerFollow();
@@ -103,6 +103,7 @@ class Repertir : public sl::Component {
     sl::FrameTask RevolverHammerFall();
     void ShotGun();
     void ShotgunClose();
+    void PumpStroke();
     bool working() const;
     bool locked() const;
     bool roundShown() const;
@@ -142,4 +143,8 @@ class Repertir : public sl::Component {
     sl::Quat OkRepEnd;
     float okRotEnd = 0;
     bool isPumped = false;
+    // A press on the pump that drags on: the farthest back the pointer has been along the bore,
+    // and a forward stroke seen on the open pump, which closes it as soon as it can move.
+    float pumpBackmost = 0;
+    bool pumpForwardStroke = false;
 };

@@ -1,12 +1,12 @@
 #pragma once
+// Shows the gold balance on the text label of its object, rewritten when it changes. Gold that
+// comes in shows for a moment as "+N" on the `gain` label, when there is one, fading out.
 #include "engine/core/Component.h"
 
 namespace sl {
 class Text;
 }
 
-// Shows the gold balance on the text label of its object, rewritten when it changes. Gold that
-// comes in shows for a moment as "+N" on the `gain` label, when there is one, fading out.
 class GoldCount : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

@@ -61,6 +61,15 @@ std::optional<Gun> readGun(const nlohmann::json& e, std::string& error) {
         }
         gun.video = it->get<bool>();
     }
+    if (auto it = e.find("malfunctionOneIn"); it != e.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < 1 ||
+            it->get<long long>() > kRarestMalfunction) {
+            error = "\"malfunctionOneIn\" is not a whole number of rounds from 1 to " +
+                    std::to_string(kRarestMalfunction);
+            return std::nullopt;
+        }
+        gun.malfunctionOneIn = it->get<int>();
+    }
     bool paid = gun.price > 0 || gun.video;
     if (gun.free() == paid || (gun.price > 0 && gun.video)) {
         error = "an \"unlock\" key goes with exactly one of \"price\" and \"video\"";

@@ -4,8 +4,8 @@
 //
 // An entry: {"scene": "sar", "button": "Sar Button", "unlock": "SarUnlock", "video": true,
 // "name": "gun sar", "calibre": "9x19mm", "voice": "sar"}; a gold gun has "price" instead of
-// "video", a free gun neither, nor "unlock". Any other field stays in `Gun::entry` for the
-// code that owns it ("malfunctionOneIn": the gun's malfunction rate, read by `Malfunction`). An
+// "video", a free gun neither, nor "unlock"; "malfunctionOneIn" is the gun's malfunction rate
+// (read by `Malfunction`). Any other field stays in `Gun::entry` for the code that owns it. An
 // entry that is not sound is an error line and is left out.
 #include <string>
 #include <string_view>
@@ -15,6 +15,9 @@
 
 namespace roster {
 
+// The rarest malfunction rate an entry may give: once in this many rounds.
+constexpr int kRarestMalfunction = 1'000'000;
+
 struct Gun {
     std::string scene;      // its scene, and the gun's name in code
     std::string button;     // its button on the gun list
@@ -23,8 +26,9 @@ struct Gun {
     bool video = false;     // a rewarded video unlocks it
     std::string nameKey;    // its shown name, a key of the text table
     std::string calibre;
-    std::string voice;     // the voice of its sounds: "fire" in voice "sar" sounds "fire/sar"
-    nlohmann::json entry;  // the whole entry as written
+    std::string voice;         // the voice of its sounds: "fire" in voice "sar" sounds "fire/sar"
+    int malfunctionOneIn = 0;  // a shot fails once in this many; 0: the scene's own rate
+    nlohmann::json entry;      // the whole entry as written
 
     bool free() const { return unlockKey.empty(); }
 };

@@ -1,4 +1,7 @@
 #pragma once
+// The start-up health notice. When the game starts the player's way (not straight into a
+// scene) the first scene gives way to "health"; the notice shows for 3 s (skipped for some
+// channels), the language is set by channel and the main menu opens.
 #include "engine/core/Component.h"
 
 namespace sl {
@@ -6,9 +9,6 @@ class GameObject;
 class FrameTask;
 }  // namespace sl
 
-// The start-up health notice. When the game starts the player's way (not straight into a
-// scene) the first scene gives way to "health"; the notice shows for 3 s (skipped for some
-// channels), the language is set by channel and the main menu opens.
 class Health : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

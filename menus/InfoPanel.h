@@ -1,11 +1,11 @@
 #pragma once
+// The selection's info panel: privacy policy and the way back to the main menu.
 #include "engine/core/Component.h"
 
 namespace sl {
 class StateMachine;
 }
 
-// The selection's info panel: privacy policy and the way back to the main menu.
 class InfoPanel : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

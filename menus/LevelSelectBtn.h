@@ -1,4 +1,6 @@
 #pragma once
+// A numbered level button: opens levels up to "UnlockLevel"; with reward panels in use the
+// next level is unlocked by a video.
 #include "engine/core/Component.h"
 
 namespace sl {
@@ -6,8 +8,6 @@ class GameObject;
 class Text;
 }  // namespace sl
 
-// A numbered level button: opens levels up to "UnlockLevel"; with reward panels in use the
-// next level is unlocked by a video.
 class LevelSelectBtn : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

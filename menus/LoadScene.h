@@ -1,4 +1,6 @@
 #pragma once
+// The gun buttons of the selection: opens a gun, or unlocks it by a video or by gold. An
+// unlock does not open the gun; the next tap does.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -7,8 +9,6 @@ namespace sl {
 class GameObject;
 }
 
-// The gun buttons of the selection: opens a gun, or unlocks it by a video or by gold. An
-// unlock does not open the gun; the next tap does.
 class LoadScene : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

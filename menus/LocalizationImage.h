@@ -1,4 +1,6 @@
 #pragma once
+// Shows the sprite of the current language on the image of its object: `zh` for "zh", `en`
+// for "en"; any other language leaves the image as it is.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -7,8 +9,6 @@ namespace sl {
 class Image;
 }
 
-// Shows the sprite of the current language on the image of its object: `zh` for "zh", `en`
-// for "en"; any other language leaves the image as it is.
 class LocalizationImage : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

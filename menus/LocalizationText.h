@@ -1,4 +1,6 @@
 #pragma once
+// Keeps the text label on its object in the current language: the table text of `key`, with
+// "//" as a line break.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -7,8 +9,6 @@ namespace sl {
 class Text;
 }
 
-// Keeps the text label on its object in the current language: the table text of `key`, with
-// "//" as a line break.
 class LocalizationText : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

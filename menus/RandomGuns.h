@@ -1,4 +1,5 @@
 #pragma once
+// The try-a-new-gun panel's pick: a gun other than the one being played, shown by its picture.
 #include <string>
 #include <vector>
 
@@ -8,7 +9,6 @@ namespace sl {
 class Image;
 }
 
-// The try-a-new-gun panel's pick: a gun other than the one being played, shown by its picture.
 class RandomGuns : public sl::Component {
   public:
     RandomGuns();

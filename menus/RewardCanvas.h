@@ -1,4 +1,6 @@
 #pragma once
+// One canvas of reward panels with a backdrop ("RewardPanel") behind whichever panel shows.
+// The panel buttons name their panel: {"call": "OnCloseBtnClick", "arg": "FreeGoldReward"}.
 #include <string>
 #include <vector>
 
@@ -10,8 +12,6 @@ class FrameTask;
 }  // namespace sl
 class RewardPanel;
 
-// One canvas of reward panels with a backdrop ("RewardPanel") behind whichever panel shows.
-// The panel buttons name their panel: {"call": "OnCloseBtnClick", "arg": "FreeGoldReward"}.
 class RewardCanvas : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

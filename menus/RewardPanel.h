@@ -1,4 +1,6 @@
 #pragma once
+// A reward panel: what it grants (`panelState`, also the state reported when it closes) and
+// its close button, which shows only after `delayTime` seconds of real time.
 #include "engine/core/Component.h"
 
 namespace sl {
@@ -6,8 +8,6 @@ class GameObject;
 class FrameTask;
 }  // namespace sl
 
-// A reward panel: what it grants (`panelState`, also the state reported when it closes) and
-// its close button, which shows only after `delayTime` seconds of real time.
 class RewardPanel : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

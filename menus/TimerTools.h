@@ -1,12 +1,12 @@
 #pragma once
+// The play timer of a gun scene: a gold bonus of 10 to 49 on entry, and the try-a-new-gun
+// state once `timer` seconds of real time have passed.
 #include "engine/core/Component.h"
 
 namespace sl {
 class FrameTask;
 }
 
-// The play timer of a gun scene: a gold bonus of 10 to 49 on entry, and the try-a-new-gun
-// state once `timer` seconds of real time have passed.
 class TimerTools : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

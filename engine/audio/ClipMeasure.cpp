@@ -5,39 +5,12 @@
 #include <complex>
 #include <vector>
 
+#include "engine/audio/Biquad.h"
+
 namespace sl {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// A second-order Butterworth section (the audio cookbook's), run in double.
-class Biquad {
-  public:
-    static Biquad highPass(double rate, double cutoff) { return Biquad(rate, cutoff, true); }
-    static Biquad lowPass(double rate, double cutoff) { return Biquad(rate, cutoff, false); }
-    double operator()(double x) {
-        double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = y;
-        return y;
-    }
-
-  private:
-    Biquad(double rate, double cutoff, bool high) {
-        double w = 2 * kPi * std::min(cutoff, 0.49 * rate) / rate;
-        double alpha = std::sin(w) / (2 * std::sqrt(0.5));
-        double c = std::cos(w);
-        double a0 = 1 + alpha;
-        b1_ = (high ? -(1 + c) : 1 - c) / a0;
-        b0_ = b2_ = (high ? (1 + c) / 2 : (1 - c) / 2) / a0;
-        a1_ = -2 * c / a0;
-        a2_ = (1 - alpha) / a0;
-    }
-    double b0_, b1_, b2_, a1_, a2_;
-    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-};
 
 }  // namespace
 
@@ -84,8 +57,9 @@ ClipMeasures measure(const ClipData& clip) {
     m.rms = std::sqrt(squares / n);
 
     // Two high-pass and two low-pass sections: 24 dB an octave outside the speaker's band.
-    Biquad h1 = Biquad::highPass(rate, 400), h2 = Biquad::highPass(rate, 400);
-    Biquad l1 = Biquad::lowPass(rate, 8000), l2 = Biquad::lowPass(rate, 8000);
+    const auto highPass = BiquadCoefficients<double>::highPass(rate, 400);
+    const auto lowPass = BiquadCoefficients<double>::lowPass(rate, 8000);
+    Biquad<double> h1(highPass), h2(highPass), l1(lowPass), l2(lowPass);
     double band = 0;
     for (float x : s) {
         double y = l2(l1(h2(h1(x))));

@@ -1,12 +1,12 @@
 #pragma once
+// A sound source on a scene object: its clip, volume and pitch; plays, one-shots that
+// overlap, delayed plays.
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace sl {
 
-// A sound source on a scene object: its clip, volume and pitch; plays, one-shots that
-// overlap, delayed plays.
 class SoundSource : public Component {
   public:
     void describe(Fields& f) override;

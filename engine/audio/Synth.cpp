@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/Biquad.h"
 #include "engine/core/Log.h"
 
 namespace sl {
@@ -76,26 +77,18 @@ class Band {
     float hp1_ = 0, hp2_ = 0, lp1_ = 0, lp2_ = 0;
 };
 
-// A band-pass biquad whose centre may move every sample: the ringing of a struck or scraped part.
+// A band-pass whose centre may move every sample: the ringing of a struck or scraped part.
 class Resonator {
   public:
     Resonator(int rate, float q) : rate_(static_cast<float>(rate)), q_(q) {}
     float operator()(float x, float centre) {
-        // Held below Nyquist, where the filter would turn unstable at low sample rates.
-        float w = kTwoPi * std::min(centre, 0.45f * rate_) / rate_;
-        float alpha = std::sin(w) / (2.0f * q_);
-        float a0 = 1.0f + alpha;
-        float y = (alpha * x - alpha * x2_ + 2.0f * std::cos(w) * y1_ - (1.0f - alpha) * y2_) / a0;
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = y;
-        return y;
+        filter_.retune(BiquadCoefficients<float>::bandPass(rate_, centre, q_));
+        return filter_(x);
     }
 
   private:
     float rate_, q_;
-    float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    Biquad<float> filter_;
 };
 
 // The clip under construction; layers add into it.

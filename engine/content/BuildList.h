@@ -1,4 +1,6 @@
 #pragma once
+// The scenes of the build in build order, read from content/build.json:
+// {"scenes": ["Main", "ak47", ...]}. Index 0 is the scene the game opens.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -6,8 +8,6 @@
 
 namespace sl {
 
-// The scenes of the build in build order, read from content/build.json:
-// {"scenes": ["Main", "ak47", ...]}. Index 0 is the scene the game opens.
 class BuildList {
   public:
     static BuildList read(const std::filesystem::path& contentDir);

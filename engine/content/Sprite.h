@@ -1,11 +1,11 @@
 #pragma once
+// A sprite: a rectangle of a texture (an SVG file under content/sprites), with its pivot.
 #include <string>
 
 #include "engine/math/Vec.h"
 
 namespace sl {
 
-// A sprite: a rectangle of a texture (an SVG file under content/sprites), with its pivot.
 struct Sprite {
     std::string name;     // "body", or the sheet entry's name
     std::string texture;  // texture path below content/sprites, without extension: "ak47/body"

@@ -1,4 +1,5 @@
 #pragma once
+// Position, rotation and scale relative to the parent; world values are derived on demand.
 #include <string_view>
 #include <vector>
 
@@ -8,7 +9,6 @@ namespace sl {
 
 class GameObject;
 
-// Position, rotation and scale relative to the parent; world values are derived on demand.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}

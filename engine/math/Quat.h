@@ -1,10 +1,10 @@
 #pragma once
+// Rotation as a unit quaternion. Euler angles are degrees about x, y and z, applied z first,
+// then x, then y, and read back in [0, 360).
 #include "engine/math/Vec.h"
 
 namespace sl {
 
-// Rotation as a unit quaternion. Euler angles are degrees about x, y and z, applied z first,
-// then x, then y, and read back in [0, 360).
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
 

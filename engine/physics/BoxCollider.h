@@ -1,4 +1,5 @@
 #pragma once
+// Colliders that rays hit, and the ray casts over the enabled ones.
 #include <optional>
 
 #include "engine/core/Component.h"

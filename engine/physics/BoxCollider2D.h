@@ -1,10 +1,10 @@
 #pragma once
+// A flat box in its object's x-y plane, for point tests.
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
 
-// A flat box in its object's x-y plane, for point tests.
 class BoxCollider2D : public Component {
   public:
     void describe(Fields& f) override;

@@ -1,4 +1,5 @@
 #pragma once
+// Quit, links, and what the game may ask about where it runs.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,7 +9,6 @@ namespace sl {
 
 class HostActivity;
 
-// Quit, links, and what the game may ask about where it runs.
 class Application {
   public:
     // `requestQuit` ends the run that owns this application.

@@ -1,4 +1,6 @@
 #pragma once
+// An orthographic camera looking along its local +z. `orthographicSize` is half the height of
+// the view in world units; the width follows the screen's aspect.
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -7,8 +9,6 @@
 
 namespace sl {
 
-// An orthographic camera looking along its local +z. `orthographicSize` is half the height of
-// the view in world units; the width follows the screen's aspect.
 class Camera : public Component {
   public:
     void describe(Fields& f) override;

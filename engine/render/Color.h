@@ -1,4 +1,5 @@
 #pragma once
+// A colour with alpha, 0 to 1 a part, and its reading from a scene file.
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,4 +1,6 @@
 #pragma once
+// A component drawn in the world, in its object's draw order. Enabled drawables are kept in a
+// live list, so a frame's drawing walks only them.
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
@@ -9,8 +11,6 @@ class DrawList;
 class Scene;
 class Transform;
 
-// A component drawn in the world, in its object's draw order. Enabled drawables are kept in a
-// live list, so a frame's drawing walks only them.
 class Drawable : public Component {
   public:
     void onEnable() override;

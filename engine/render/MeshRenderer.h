@@ -1,4 +1,5 @@
 #pragma once
+// A simple shape drawn at its object's transform: "box", "circle" or "capsule".
 #include <string>
 
 #include "engine/math/Vec.h"
@@ -7,7 +8,6 @@
 
 namespace sl {
 
-// A simple shape drawn at its object's transform: "box", "circle" or "capsule".
 class MeshRenderer : public Drawable {
   public:
     void describe(Fields& f) override;

@@ -48,6 +48,8 @@ bool readBurst(const nlohmann::json& j, ParticleBurst& b, std::string& error) {
             ok = v.is_number() && (b.growth = v.get<float>(), true);
         else if (key == "spin")
             ok = v.is_number() && (b.spin = v.get<float>(), true);
+        else if (key == "fade")
+            ok = v.is_number() && (b.fade = v.get<float>()) > 0 && b.fade <= 1;
         else if (key == "attached")
             ok = v.is_boolean() && (b.attached = v.get<bool>(), true);
         else if (key == "sprite")
@@ -183,7 +185,7 @@ void ParticleEmitter::draw(const Camera& camera, DrawList& list) const {
         Quad q = quadOf(sprite, at, p.size, p.rotation);
         // Full strength for the first part of its life, then fading out.
         Color color = b->color;
-        color.a *= clamp01((1 - p.age / p.lifetime) / 0.6f);
+        color.a *= clamp01((1 - p.age / p.lifetime) / b->fade);
         // A burst without a sprite shows soft round dots.
         std::size_t before = list.commands.size();
         if (sprite)

@@ -1,4 +1,5 @@
 #pragma once
+// Particles in bursts: what a burst is, and the emitter that flies and draws them.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct ParticleBurst {
     float gravity = 0;  // world units per second squared, downwards
     float growth = 0;   // size change per second
     float spin = 0;     // degrees per second, sign random
+    float fade = 0.6f;  // the last share of its life over which it fades out
     bool attached = false;
     std::string sprite;
     Color color;

@@ -1,4 +1,5 @@
 #pragma once
+// Draws a sprite at its object's transform, in the object's draw order.
 #include <string>
 
 #include "engine/content/Resources.h"
@@ -8,7 +9,6 @@
 
 namespace sl {
 
-// Draws a sprite at its object's transform, in the object's draw order.
 class SpriteRenderer : public Drawable {
   public:
     void describe(Fields& f) override;

@@ -1,18 +1,4 @@
 #pragma once
-#include <map>
-#include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/math/Vec.h"
-
-namespace sl {
-
-class Camera;
-class Canvas;
-class Drawable;
-class GameObject;
-class Transform;
-
 // Frames a target on the camera of its own object: the picture the camera's position and size
 // compose is scaled and moved on screen so that the target's drawn children fill a safe
 // rectangle (the screen less the insets, in the units of `canvas`, where the controls are)
@@ -27,6 +13,20 @@ class Transform;
 // count. Each drawn child's rectangle is taken, in the target's space, when it first shows, so
 // parts that move while shown (a slide in recoil, a magazine being dropped) do not move the
 // picture; a part shown later (another variant) is measured then.
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+namespace sl {
+
+class Camera;
+class Canvas;
+class Drawable;
+class GameObject;
+class Transform;
+
 class CameraFit : public Component {
   public:
     void describe(Fields& f) override;

@@ -1,4 +1,10 @@
 #pragma once
+// The root of a screen-space UI, scaled from its reference resolution to the screen. By
+// default the reference rectangle fits the screen: on a landscape screen at least as wide as
+// the reference's shape the scale follows the shorter side (the height), on a narrower one the
+// width, so nothing laid out for the reference leaves the screen. With `match` the scale is a
+// geometric blend of the width and height ratios (0 width, 1 height).
+// Enabled canvases are kept in a live list, so drawing and the pointer walk only them.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,12 +15,6 @@ namespace sl {
 class DrawList;
 class Scene;
 
-// The root of a screen-space UI, scaled from its reference resolution to the screen. By
-// default the reference rectangle fits the screen: on a landscape screen at least as wide as
-// the reference's shape the scale follows the shorter side (the height), on a narrower one the
-// width, so nothing laid out for the reference leaves the screen. With `match` the scale is a
-// geometric blend of the width and height ratios (0 width, 1 height).
-// Enabled canvases are kept in a live list, so drawing and the pointer walk only them.
 class Canvas : public Component {
   public:
     void describe(Fields& f) override;

@@ -1,9 +1,9 @@
 #pragma once
+// What a layout group should give this object; a negative value leaves the object's own size.
 #include "engine/core/Component.h"
 
 namespace sl {
 
-// What a layout group should give this object; a negative value leaves the object's own size.
 class LayoutElement : public Component {
   public:
     void describe(Fields& f) override;

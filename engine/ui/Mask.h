@@ -1,4 +1,7 @@
 #pragma once
+// Clips its object's children to its rectangle on screen (upright, as RectTransform::
+// screenRect gives it): they are drawn, and catch the pointer, only inside it. A mask inside
+// another clips to both.
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
@@ -6,9 +9,6 @@ namespace sl {
 
 class RectTransform;
 
-// Clips its object's children to its rectangle on screen (upright, as RectTransform::
-// screenRect gives it): they are drawn, and catch the pointer, only inside it. A mask inside
-// another clips to both.
 class Mask : public Component {
   public:
     void describe(Fields& f) override;

@@ -1,4 +1,5 @@
 #pragma once
+// What the pointer does to the UI each frame: presses, clicks, sliders and drags.
 #include <vector>
 
 #include "engine/core/ObjectId.h"

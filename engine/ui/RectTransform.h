@@ -1,4 +1,6 @@
 #pragma once
+// The layout rectangle of a UI object, placed in its parent's rectangle (or the canvas) by
+// anchors, pivot, anchored position and size. Units are canvas units (1920 x 1080 reference).
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/render/DrawList.h"
@@ -7,8 +9,6 @@ namespace sl {
 
 class Canvas;
 
-// The layout rectangle of a UI object, placed in its parent's rectangle (or the canvas) by
-// anchors, pivot, anchored position and size. Units are canvas units (1920 x 1080 reference).
 class RectTransform : public Component {
   public:
     void describe(Fields& f) override;

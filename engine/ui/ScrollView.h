@@ -1,4 +1,9 @@
 #pragma once
+// A view onto a larger content rectangle, moved by dragging the pointer: the content follows
+// the finger, keeps its release velocity and slows by `decelerationRate` per second (inertia),
+// and, when elastic, springs back inside the viewport. Unrestricted content goes anywhere.
+// Begin-drag and end-drag are the object's own events: they are raised whether or not the
+// view itself is enabled (a disabled view does not move).
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 #include "engine/ui/UiEvent.h"
@@ -8,11 +13,6 @@ namespace sl {
 class RectTransform;
 class Scrollbar;
 
-// A view onto a larger content rectangle, moved by dragging the pointer: the content follows
-// the finger, keeps its release velocity and slows by `decelerationRate` per second (inertia),
-// and, when elastic, springs back inside the viewport. Unrestricted content goes anywhere.
-// Begin-drag and end-drag are the object's own events: they are raised whether or not the
-// view itself is enabled (a disabled view does not move).
 class ScrollView : public Component {
   public:
     enum class MovementType { Unrestricted, Elastic, Clamped };

@@ -1,4 +1,6 @@
 #pragma once
+// A horizontal bar with a handle: a value in [0, 1] that the held pointer sets along the bar;
+// `size` is the handle's share of the bar. A scroll view keeps it in step with its content.
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/Widgets.h"
 
@@ -6,8 +8,6 @@ namespace sl {
 
 class RectTransform;
 
-// A horizontal bar with a handle: a value in [0, 1] that the held pointer sets along the bar;
-// `size` is the handle's share of the bar. A scroll view keeps it in step with its content.
 class Scrollbar : public Selectable {
   public:
     void describe(Fields& f) override;

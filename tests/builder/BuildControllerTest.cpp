@@ -2,6 +2,9 @@
 // the canvas parameters, and the gun's input gate.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneManager.h"
 #include "gun/Shot.h"
 #include "tests/builder/BuilderPlay.h"
@@ -179,6 +182,149 @@ TEST(BuildController, AnExtraListIsAListAndEveryWayOutOfItEndsInAGunThatFires) {
         int before = shot.countt;
         play.hold("ak47 parts/pivot/recoil/trigger", 0.3);
         EXPECT_LT(shot.countt, before);
+    }
+}
+
+// Every drill: each list opens as a part list and goes back to building, a variant tapped twice
+// is equipped and stored, and the finish reaches handling.
+TEST(BuildController, EveryDrillWalksItsListsEquipsAndFinishes) {
+    for (const char* drill : {"1", "2", "3", "4", "5", "6", "7", "8"}) {
+        SCOPED_TRACE(drill);
+        BuilderPlay play(drill);
+        play.openBuild();
+        expectState(play, kBuildingState);
+        std::vector<std::string> lists;
+        for (Transform* button :
+             play.object("Build Controller/Categories").transform().children()) {
+            std::string list = button->gameObject().name();
+            lists.push_back(list.replace(list.find(" Category"), 9, " List"));
+        }
+        ASSERT_FALSE(lists.empty());
+        for (const std::string& list : lists) {
+            SCOPED_TRACE(list);
+            play.category(list);
+            expectState(play, kPartList);
+            EXPECT_EQ(play.itemShow(list), 1);
+            play.finish();
+            play.advance(0.5);  // the categories slide back
+            expectState(play, kBuildingState);
+            EXPECT_EQ(play.itemShow(list), 2);
+        }
+        const std::string& first = lists.front();
+        auto& tiles = play.object(BuilderPlay::list(first) + "/Viewport/Content").transform();
+        ASSERT_GE(tiles.children().size(), 2u);
+        std::string second = BuilderPlay::tile(first, tiles.children()[1]->gameObject().name());
+        play.category(first);
+        play.tap(second);
+        play.advance(1.5);
+        play.tap(second);
+        EXPECT_EQ(DataManager::GetInt(play.storeKey(first), 0), 1);
+        EXPECT_TRUE(play.equippedMarkShown(first));
+        play.finish();
+        play.finish();
+        expectState(play, kHandlingState);
+        EXPECT_EQ(SceneManager::activeSceneName(), drill);
+        EXPECT_TRUE(play.log().errors().empty()) << play.log().errors().front();
+    }
+}
+
+// The AK's scene with two buttons more on its build canvas, bound as scene content binds them:
+// "Reveal" shows the extra button "Extra", which opens the muzzle list as an extra list.
+std::string akWithExtraButtons() {
+    std::ifstream file(std::string(SLIDELOCK_CONTENT_DIR) + "/scenes/ak47.json");
+    nlohmann::json scene = nlohmann::json::parse(file);
+    auto button = [](const char* name, float y, const char* call, const char* arg) {
+        return nlohmann::json{{"name", name},
+                              {"components",
+                               {{{"type", "RectTransform"},
+                                 {"anchorMin", {0, 1}},
+                                 {"anchorMax", {0, 1}},
+                                 {"anchoredPosition", {200, y}},
+                                 {"sizeDelta", {240, 90}}},
+                                {{"type", "Image"}},
+                                {{"type", "Button"},
+                                 {"onClick",
+                                  {{{"target", "Build Controller"},
+                                    {"component", "BuildController"},
+                                    {"call", call},
+                                    {"arg", arg}}}}}}}};
+    };
+    nlohmann::json extra =
+        button("Extra", -220, "ShowExtraItemSeleced", "Build Controller/Muzzle List");
+    extra["active"] = false;
+    for (nlohmann::json& o : scene["objects"])
+        if (o.value("prefab", "") == "build canvas") {
+            o["children"].push_back(
+                button("Reveal", -100, "ShowExtraButton", "Build Controller/Extra"));
+            o["children"].push_back(extra);
+        }
+    return scene.dump();
+}
+
+TEST(BuildController, TheExtraButtonAndItsExtraListThroughTheirButtons) {
+    struct Step {
+        const char* action;  // "build", "stock", "reveal", "extra"
+        BuildState after;
+        bool extraButtonShown, showingExtraButton;
+        int stockShow, muzzleShow;  // "ItemShow" of the two lists; 0: never set
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"into the extra list and back out",
+         {{"build", kBuildingState, false, false, 0, 0},
+          {"stock", kPartList, false, false, 1, 0},
+          {"reveal", kPartList, true, true, 1, 0},
+          {"extra", kExtraList, false, false, 2, 1},
+          {"build", kPartList, false, false, 1, 2},
+          {"build", kBuildingState, false, false, 2, 2},
+          {"build", kHandlingState, false, false, 2, 2}}},
+        {"the extra button goes with its part list",
+         {{"build", kBuildingState, false, false, 0, 0},
+          {"stock", kPartList, false, false, 1, 0},
+          {"reveal", kPartList, true, true, 1, 0},
+          {"build", kBuildingState, false, false, 2, 0},
+          {"build", kHandlingState, false, false, 2, 0}}},
+        // Opening the extra list hides the button but leaves its flag set: only leaving a part
+        // list through "BACK" clears it, and this way never shows "BACK".
+        {"the extra button pressed while building",
+         {{"build", kBuildingState, false, false, 0, 0},
+          {"reveal", kBuildingState, true, true, 0, 0},
+          {"extra", {true, false, true, "FINISH", 3}, false, true, 0, 1},
+          {"build", {true, true, false, "FINISH", 3}, false, true, 0, 2},
+          {"build", kHandlingState, false, true, 0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuilderPlay play("ak47");
+        play.loadText(akWithExtraButtons(), "ak47");
+        auto& shot = play.component<Shot>("ak47 parts");
+        play.advance(1.5);  // the gun is ready after its start-up
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.action);
+            std::string action = step.action;
+            if (action == "build")
+                play.finish();
+            else if (action == "stock")
+                play.category("Stock List");
+            else if (action == "reveal")
+                play.tap("Build Controller/Reveal");
+            else
+                play.tap("Build Controller/Extra");
+            play.advance(0.3);
+            expectState(play, step.after);
+            Transform* extra = play.object("Build Controller").transform().find("Extra");
+            ASSERT_TRUE(extra);
+            EXPECT_EQ(extra->gameObject().activeSelf(), step.extraButtonShown);
+            EXPECT_EQ(play.controller().isShowingExtraButton, step.showingExtraButton);
+            EXPECT_EQ(play.itemShow("Stock List"), step.stockShow);
+            EXPECT_EQ(play.itemShow("Muzzle List"), step.muzzleShow);
+        }
+        int before = shot.countt;
+        play.hold("ak47 parts/pivot/recoil/trigger", 0.3);
+        EXPECT_LT(shot.countt, before);
+        EXPECT_TRUE(play.log().errors().empty());
     }
 }
 

@@ -152,6 +152,46 @@ TEST(TilePanel, AFinishPreviewsOnTheBodyAndIsStored) {
     EXPECT_EQ(body.sprite()->texture, "master/body_tan");
 }
 
+// Opening the finish list makes the stored selection the finish the gun wears, whatever the
+// store held: a stale or foreign index is overwritten, never trusted.
+TEST(TilePanel, TheFinishOnTheGunBecomesTheStoredSelectionWhenTheListOpens) {
+    struct Case {
+        const char* name;
+        bool wearTan;  // equipped in an earlier session
+        int stale;     // what the store holds for the list at the next launch
+        int expected;
+        const char* texture;
+    };
+    for (Case c : {Case{"standard worn, 2 stored", false, 2, 0, "master/body"},
+                   Case{"tan worn, 0 stored", true, 0, 1, "master/body_tan"},
+                   Case{"tan worn, 3 stored", true, 3, 1, "master/body_tan"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        PlayOptions options;
+        options.dataDir = data.path() / "files";
+        if (c.wearTan) {
+            BuilderPlay play("master", options);
+            play.openBuild();
+            play.category("Finish List");
+            play.tap(BuilderPlay::tile("Finish List", "Tan"));
+            play.advance(1.5);
+            play.tap(BuilderPlay::tile("Finish List", "Tan"));
+            play.finish();
+            play.finish();
+        }
+        BuilderPlay play("master", options,
+                         [&] { DataManager::SetInt("masterFinish List", c.stale); });
+        ASSERT_EQ(
+            play.component<SpriteRenderer>("master parts/pivot/recoil/body").sprite()->texture,
+            c.texture);
+        play.openBuild();
+        play.category("Finish List");
+        EXPECT_EQ(DataManager::GetInt("masterFinish List", -1), c.expected);
+        EXPECT_EQ(play.centred("Finish List"), c.expected);
+        EXPECT_TRUE(play.equippedMarkShown("Finish List"));
+    }
+}
+
 TEST(TilePanel, TheBuildSurvivesARestartOnTheSameDataFolder) {
     TempDir data;
     PlayOptions options;

@@ -1,9 +1,9 @@
 // A locked variant unlocked by a rewarded video, and the play states build mode reports.
 #include <gtest/gtest.h>
 
-#include "bridges/AdsManager.h"
 #include "bridges/Constant.h"
 #include "engine/core/Messages.h"
+#include "engine/platform/SimulatedAds.h"
 #include "tests/builder/BuilderPlay.h"
 
 namespace sl::test {
@@ -65,20 +65,30 @@ namespace sl::test {
 namespace {
 
 TEST(Unlock, TapsSendTheHostsNoticeAndFinishingCountsTowardsTheAdvertisement) {
-    BuilderPlay play("sar");
-    ASSERT_TRUE(play.engine().instantiate("bridges"));
+    SimulatedAds ads;
+    // The ad network is there before the scene loads, as on a phone.
+    BuilderPlay play("sar", {}, [&] { Engine::current().setAds(&ads); });
     ASSERT_TRUE(Constant::instance);
-    ASSERT_TRUE(AdsManager::instance());
+    play.advance(1.1);  // the first interstitial loads
     int before = play.host().count("wuchu");
     play.openBuild();
     play.category("Muzzle List");
     play.tap(BuilderPlay::tile("Muzzle List", "Suppressor"));
     EXPECT_EQ(play.host().count("wuchu"), before + 2);  // the category button and the tile
-    int counter = AdsManager::instance()->onBuildFinishCounter;
     play.finish();
     play.finish();
-    // The advertising manager counts finished builds round from 3: a finish reached it.
-    EXPECT_EQ(AdsManager::instance()->onBuildFinishCounter, counter == 3 ? 0 : counter + 1);
+    // A fresh advertising manager shows the interstitial at the first finished build, then at
+    // every fourth.
+    EXPECT_EQ(ads.shown("interstitial"), 1);
+    for (int shown : {1, 1, 1, 2, 2}) {
+        if (play.find("Overlay Screens/Advertisement/Close"))
+            play.tap("Overlay Screens/Advertisement/Close");
+        play.advance(1.1);  // the next one loads
+        play.openBuild();
+        play.finish();
+        EXPECT_EQ(ads.shown("interstitial"), shown);
+    }
+    play.engine().setAds(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The pump of the shotgun scene: tap back, tap forward, over the gun's 0.6 s cycle.
+// The pump of the shotgun scene: tap back, tap forward, over the gun's 0.6 s cycle; or one
+// drag back and forward.
 #include "tests/gun/ActionScene.h"
 
 namespace gun_test {
@@ -94,6 +95,57 @@ TEST_F(ShotgunPump, AnEmptyTubeEjectsNothingAndStaysNotReady) {
     EXPECT_FALSE(g.fireButtonOn());
     EXPECT_EQ(g.sliderX(), g.rest());
 }
+
+// One press on the pump dragged back and then forward, in world units along the bore.
+struct Stroke {
+    const char* name;
+    float back, forward;
+    int backFrames, forwardFrames;
+    double holdOpen;  // seconds held between the strokes
+    bool racks;
+    friend void PrintTo(const Stroke& s, std::ostream* os) { *os << s.name; }
+};
+
+const Stroke kStrokes[] = {
+    {"quick", 1.0f, 1.5f, 8, 8, 0, true},
+    {"slow", 1.2f, 1.4f, 40, 40, 0, true},
+    {"held_open_first", 0.8f, 1.0f, 10, 10, 0.8, true},
+    {"only_forward", 0, 1.0f, 1, 10, 0, true},
+    {"a_wobble", 0.3f, 0.3f, 5, 5, 0, false},
+};
+
+class ShotgunPumpDrag : public ShotgunPump, public ::testing::WithParamInterface<Stroke> {};
+
+TEST_P(ShotgunPumpDrag, BackAndForwardInOneDragRacksIt) {
+    const Stroke& stroke = GetParam();
+    g.p().press(g.trigger());
+    g.secondsUntil([&] { return g.fired() > 0; });
+    g.p().release();
+    g.p().advance(0.2);
+    ASSERT_FALSE(g.shot().readyToFire);
+
+    g.p().press(g.slider());
+    if (stroke.back > 0) g.p().move(-stroke.back, 0, stroke.backFrames);
+    g.p().advance(stroke.holdOpen);
+    g.p().move(stroke.forward + stroke.back, 0, stroke.forwardFrames);
+    g.p().release();
+    g.p().advance(1.5);
+
+    EXPECT_EQ(shellsOut(), 1) << "the spent shell out";
+    if (stroke.racks) {
+        EXPECT_EQ(g.sliderX(), g.rest()) << "closed";
+        EXPECT_TRUE(g.roundShown());
+        EXPECT_TRUE(g.shot().readyToFire);
+        EXPECT_EQ(g.sound("pump"), 2) << "back and forward";
+    } else {
+        EXPECT_EQ(g.sliderX(), g.rest() - 1.6f) << "still open";
+        EXPECT_FALSE(g.shot().readyToFire);
+        EXPECT_EQ(g.sound("pump"), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, ShotgunPumpDrag, ::testing::ValuesIn(kStrokes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gun_test

@@ -45,6 +45,28 @@ const BadRoster kBadRosters[] = {
      "t.json: gun 1: \"price\" is not a whole number of gold from 1 to 99999999; left out", 0},
     {"video as a number", R"({"guns": [{"scene": "a", "unlock": "K", "video": 1}]})",
      "t.json: gun 1: \"video\" is not true or false; left out", 0},
+    {"malfunction rate of zero", R"({"guns": [{"scene": "a", "malfunctionOneIn": 0}]})",
+     "t.json: gun 1: \"malfunctionOneIn\" is not a whole number of rounds from 1 to 1000000; "
+     "left out",
+     0},
+    {"malfunction rate past the rarest", R"({"guns": [{"scene": "a", "malfunctionOneIn": 1000001},
+        {"scene": "b", "malfunctionOneIn": 1000000}]})",
+     "t.json: gun 1: \"malfunctionOneIn\" is not a whole number of rounds from 1 to 1000000; "
+     "left out",
+     1},
+    {"malfunction rate as a fraction", R"({"guns": [{"scene": "a", "malfunctionOneIn": 2.5}]})",
+     "t.json: gun 1: \"malfunctionOneIn\" is not a whole number of rounds from 1 to 1000000; "
+     "left out",
+     0},
+    {"malfunction rate as text", R"({"guns": [{"scene": "a", "malfunctionOneIn": "40"}]})",
+     "t.json: gun 1: \"malfunctionOneIn\" is not a whole number of rounds from 1 to 1000000; "
+     "left out",
+     0},
+    {"malfunction rate past any int",
+     R"({"guns": [{"scene": "a", "malfunctionOneIn": 99999999999}]})",
+     "t.json: gun 1: \"malfunctionOneIn\" is not a whole number of rounds from 1 to 1000000; "
+     "left out",
+     0},
 };
 
 TEST(GunRoster, ABadEntryIsOneErrorLineAndTheRestIsRead) {
@@ -61,7 +83,7 @@ TEST(GunRoster, AnEntryReadsEveryFieldAndKeepsItsOwnExtras) {
     sl::LogCapture log;
     auto guns = roster::parse(R"({"guns": [
         {"scene": "a", "button": "A Button", "unlock": "AUnlock", "price": 40, "name": "gun a",
-         "calibre": "9x19mm", "voice": "av", "jamRate": 0.01},
+         "calibre": "9x19mm", "voice": "av", "malfunctionOneIn": 25, "jamRate": 0.01},
         {"scene": "b", "unlock": "BUnlock", "video": true},
         {"scene": "c"}]})",
                               "t.json");
@@ -76,10 +98,12 @@ TEST(GunRoster, AnEntryReadsEveryFieldAndKeepsItsOwnExtras) {
     EXPECT_EQ(a.nameKey, "gun a");
     EXPECT_EQ(a.calibre, "9x19mm");
     EXPECT_EQ(a.voice, "av");
+    EXPECT_EQ(a.malfunctionOneIn, 25);
     EXPECT_EQ(a.entry.at("jamRate").get<double>(), 0.01);
     EXPECT_FALSE(a.free());
     EXPECT_TRUE(guns[1].video);
     EXPECT_EQ(guns[1].price, 0);
+    EXPECT_EQ(guns[1].malfunctionOneIn, 0);
     EXPECT_TRUE(guns[2].free());
 }
 

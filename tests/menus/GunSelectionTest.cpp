@@ -2,10 +2,14 @@
 // by the next tap, the gold counter, the info panel and the numbered levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/anim/StateMachine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/DrawFrame.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "menus/GunButtonLock.h"
@@ -106,12 +110,73 @@ TEST(GunSelection, DamagedProgressValuesReadAsTheDefaultsWithOneLineEach) {
     EXPECT_EQ(play.component<sl::Text>("Canvas/Gold/Count").text, "0") << "an absurd balance";
 }
 
+// What the frame shows of the loading overlay: its full-screen card, with nothing but its
+// ring and label drawn after it.
+struct OverlayInPicture {
+    bool card = false, ring = false, onTop = false;
+};
+OverlayInPicture overlayInPicture(sl::test::Play& play) {
+    sl::DrawList list;
+    sl::buildDrawList(play.engine(), list);
+    auto coversTheScreen = [&](const sl::DrawCommand& c) {
+        // The card's own colour, from the overlay's prefab.
+        auto near = [](float a, float b) { return std::abs(a - b) < 0.001f; };
+        if (c.kind != sl::DrawCommand::Kind::Polygon || !near(c.color.r, 0.06f) ||
+            !near(c.color.g, 0.07f) || !near(c.color.b, 0.09f) || c.color.a < 1)
+            return false;
+        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+        for (int i = c.first; i < c.first + c.count; ++i) {
+            left = std::min(left, list.points[i].x), right = std::max(right, list.points[i].x);
+            bottom = std::min(bottom, list.points[i].y), top = std::max(top, list.points[i].y);
+        }
+        return left <= 0 && bottom <= 0 && right >= 1280 && top >= 720;
+    };
+    OverlayInPicture seen;
+    for (const sl::DrawCommand& c : list.commands) {
+        bool shape =
+            c.kind == sl::DrawCommand::Kind::Quad || c.kind == sl::DrawCommand::Kind::Polygon;
+        if (coversTheScreen(c)) {
+            seen.card = seen.onTop = true;
+        } else if (c.texture == "ui/loading_ring") {
+            seen.ring = true;
+        } else if (shape) {
+            seen.onTop = false;  // something else drawn after the card
+        }
+    }
+    return seen;
+}
+
+// The overlay covers the frame of the tap and is gone when the gun is there. On build index 0
+// it goes in the frame it was shown (it never stays over the gun list), so the same list is
+// also played as a scene outside the build list, where the covered frame is drawn.
 TEST(GunSelection, FreeGunsOpenAtOnceWithTheOverlay) {
-    sl::test::Play play;
-    play.load("Main");
-    play.tap(kGuns + "Colt Button");
-    play.frames(1);
-    EXPECT_EQ(SceneManager::activeSceneName(), "colt");
+    struct Case {
+        const char* name;
+        bool buildIndexZero;
+        bool overlayDrawn;
+    };
+    for (Case c : {Case{"the gun list at build index 0", true, false},
+                   Case{"the same list outside the build list", false, true}}) {
+        SCOPED_TRACE(c.name);
+        sl::test::Play play;
+        if (c.buildIndexZero) {
+            play.load("Main");
+        } else {
+            std::ifstream file(std::string(SLIDELOCK_CONTENT_DIR) + "/scenes/Main.json");
+            play.loadText(std::string(std::istreambuf_iterator<char>(file), {}), "Gun List");
+        }
+        EXPECT_FALSE(overlayInPicture(play).card);
+        play.press(kGuns + "Colt Button");
+        play.release();  // the click: the gun loads at the start of the next frame
+        EXPECT_NE(SceneManager::activeSceneName(), "colt");
+        OverlayInPicture seen = overlayInPicture(play);
+        EXPECT_EQ(seen.card, c.overlayDrawn);
+        EXPECT_EQ(seen.ring, c.overlayDrawn);
+        EXPECT_EQ(seen.onTop, c.overlayDrawn) << "nothing of the list drawn over the overlay";
+        play.frames(1);
+        EXPECT_EQ(SceneManager::activeSceneName(), "colt");
+        EXPECT_FALSE(overlayInPicture(play).card) << "gone once the gun is there";
+    }
 }
 
 TEST(InfoPanel, ShowHideAndBackReportTheirStates) {
@@ -168,6 +233,57 @@ TEST(Levels, LevelOneOpensAndALockedLevelNeedsTheOneBefore) {
     EXPECT_EQ(SceneManager::activeSceneName(), "1");
     EXPECT_EQ(prefs(play).getInt("Current_Level"), 1);
     EXPECT_TRUE(play.log().errors().empty());
+}
+
+// With reward panels in use, the level after the highest unlocked one is unlocked by a video
+// and not opened; one further on asks for the one before; an unlocked one opens. The lock
+// images follow the stored level.
+TEST(Levels, WithRewardPanelsTheNextLevelIsUnlockedByAVideo) {
+    struct Case {
+        const char* name;
+        int unlocked;
+        const char* tapped;
+        const char* tip;  // empty: none
+        int videos;
+        int unlockedAfter;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"the next level", 1, "Level 2", "", 1, 2, "Main"},
+        {"two levels on", 1, "Level 3", "请先解锁之前的关卡", 0, 1, "Main"},
+        {"the next after two", 2, "Level 3", "", 1, 3, "Main"},
+        {"an unlocked level", 3, "Level 2", "", 0, 3, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sl::test::Play play;
+        answer(play, "xiaomi", true);
+        // All video guns unlocked: no free-unlock panel covers the levels.
+        for (const char* key : {"SarUnlock", "DragunovUnlock", "ShotGunUnlock", "p3Unlock"})
+            prefs(play).setInt(key, 1);
+        prefs(play).setInt("UnlockLevel", c.unlocked);
+        play.load("MainMenu");
+        play.tap("Canvas/Menu Panel/Start");
+        play.frames(1);
+        ASSERT_EQ(SceneManager::activeSceneName(), "Main");
+        int tipsBefore = play.host().count("showTip");
+        play.tap("Canvas/Levels/" + std::string(c.tapped));
+        if (c.videos) watchVideo(play);
+        play.frames(2);  // the lock images follow at the next physics step
+        EXPECT_EQ(play.host().count("openVideo"), c.videos);
+        EXPECT_EQ(play.log().contains("解锁新关卡"), c.videos == 1);
+        EXPECT_EQ(play.host().count("showTip") - tipsBefore, *c.tip ? 1 : 0);
+        if (*c.tip) {
+            EXPECT_EQ(sl::HostActivity::asString(play.host().calls.back().args.at(0)), c.tip);
+        }
+        EXPECT_EQ(prefs(play).getInt("UnlockLevel"), c.unlockedAfter);
+        EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
+        if (std::string(c.scene) != "Main") continue;
+        for (int level = 2; level <= 3; ++level)
+            EXPECT_EQ(shown(play, "Canvas", "Levels/Level " + std::to_string(level) + "/Lock"),
+                      level > c.unlockedAfter)
+                << level;
+    }
 }
 
 }  // namespace

@@ -64,13 +64,41 @@ TEST(Localization, AnOddStoredLanguageReadsEnglishAndLeavesImagesAlone) {
 }
 
 TEST(Localization, ADoubleSlashIsALineBreak) {
-    Play play;
-    play.engine().preferences().setString("lang", "en");
-    play.loadText(kLabels);
-    EXPECT_NE(LocalizationManager::GetInstance().text("health text").find("//"), std::string::npos)
-        << "the table keeps the marks; the label breaks the line";
-    EXPECT_EQ(label(play, "notice").find("//"), std::string::npos);
-    EXPECT_EQ(label(play, "notice").substr(38, 14), "the time.\nTake");
+    struct Case {
+        const char* key;
+        const char* zh;
+        const char* en;
+    };
+    const Case cases[] = {
+        {"middle", "甲\n乙", "one\ntwo"},
+        {"leading", "\n甲", "\none"},
+        {"trailing", "甲\n", "one\n"},
+        {"doubled", "甲\n\n乙", "one\n\ntwo"},
+        {"odd", "甲\n/乙", "one\n/two"},
+        {"single", "甲/乙", "one/two"},
+        {"none", "甲", "one"},
+    };
+    std::string scene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [)";
+    for (const Case& c : cases)
+        scene += std::string(c.key == cases[0].key ? "" : ",") + R"({"name": ")" + c.key +
+                 R"(", "components": [{"type": "RectTransform"}, {"type": "Text"},
+                 {"type": "LocalizationText", "key": ")" +
+                 c.key + R"("}]})";
+    scene += "]}]}";
+    for (const char* language : {"zh", "en"}) {
+        SCOPED_TRACE(language);
+        sl::test::PlayOptions o;
+        o.contentDir = std::string(SLIDELOCK_FIXTURES_DIR) + "/line-breaks";
+        Play play(o);
+        play.engine().preferences().setString("lang", language);
+        play.loadText(scene);
+        for (const Case& c : cases)
+            EXPECT_EQ(label(play, c.key), language == std::string("zh") ? c.zh : c.en) << c.key;
+        EXPECT_NE(LocalizationManager::GetInstance().text("middle").find("//"), std::string::npos)
+            << "the table keeps the marks; the label breaks the line";
+        EXPECT_TRUE(play.log().errors().empty());
+    }
 }
 
 TEST(Localization, BadTableLinesAndRepeatedKeysAreNamedAndTheRestIsKept) {

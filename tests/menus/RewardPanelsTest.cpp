@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -144,6 +145,103 @@ TEST(RewardPanels, AnUnknownPanelHidesThemAllAndKeepsTheBackdrop) {
     RewardController::Instance()->ChangeThePanelState(1, "NoSuchPanel");
     EXPECT_FALSE(panelShown(play, "FreeGoldReward"));
     EXPECT_TRUE(panelShown(play, "RewardPanel"));
+}
+
+// The get-reward button of each panel writes "领取奖励" once the video is watched, then the
+// line of what its state grants; the double-reward button its own line alone.
+TEST(RewardPanels, TheRewardButtonsLogWhatTheyGrant) {
+    struct Case {
+        const char* panel;
+        int state;
+        const char* button;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"FreeGoldReward", 1, "GetBtn", {"领取奖励", "领取 500 金币"}},
+        {"FreeUnlockReward", 2, "GetBtn", {"领取奖励", "解锁新枪械"}},
+        {"NewGunReward", 7, "GetBtn", {"领取奖励", "体验新枪械"}},
+        {"FreeGoldReward", 1, "DoubleBtn", {"领取双倍奖励"}},
+    };
+    const std::set<std::string> grantLines = {"领取奖励", "领取 500 金币", "解锁新枪械",
+                                              "体验新枪械", "领取双倍奖励"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button);
+        sl::test::Play play;
+        answer(play, "xiaomi", true);
+        play.load("MainMenu");
+        play.component<RewardController>("Reward Controller").ChangeThePanelState(c.state, c.panel);
+        play.advance(0.5);
+        play.tap("Reward Controller/" + kCanvas + "/" + c.panel + "/" + c.button);
+        auto granted = [&] {
+            std::vector<std::string> out;
+            for (const sl::LogLine& l : play.log().lines())
+                if (grantLines.count(l.text)) out.push_back(l.text);
+            return out;
+        };
+        EXPECT_TRUE(granted().empty()) << "nothing before the video is watched";
+        watchVideo(play);
+        EXPECT_EQ(granted(), c.lines);
+    }
+}
+
+// Reward content missing a piece, each in a small scene: the error line it logs, and the
+// display that does not happen. "Show" asks the canvas for the panel "Gold".
+TEST(RewardPanels, MissingPiecesAreNamedByTheirErrorLines) {
+    const std::string show = R"({"name": "Show", "components": [{"type": "RectTransform",
+        "sizeDelta": [200, 80]}, {"type": "Image"}, {"type": "Button", "onClick": [{"target":
+        "Canvas", "component": "RewardCanvas", "call": "ShowThisRewardPanel", "arg": "Gold"}]}]})";
+    const std::string backdrop = R"({"name": "RewardPanel", "components": [{"type":
+        "RectTransform"}]})";
+    auto canvas = [&](const std::string& panels, const std::string& children) {
+        return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
+            {"type": "RewardCanvas", "rewardPanels": [)" +
+               panels + R"(]}], "children": [)" + children + "]}]}";
+    };
+    const std::string gold = R"({"name": "Gold", "active": false, "components": [{"type":
+        "RectTransform"}, {"type": "RewardPanel", "delayTime": 0}]})";
+    const std::string goldWithClose = R"({"name": "Gold", "active": false, "components": [
+        {"type": "RectTransform"}, {"type": "RewardPanel", "delayTime": 0}], "children": [
+        {"name": "CloseBtn", "components": [{"type": "RectTransform"}]}]})";
+    struct Case {
+        const char* name;
+        std::string scene;
+        std::vector<std::string> errors;
+        bool goldShown;  // after "Show"
+    };
+    const Case cases[] = {
+        {"a controller without its canvases",
+         R"({"objects": [{"name": "Reward Controller", "components": [{"type":
+             "RewardController"}]}]})",
+         {"未找到指定 Canvas "},
+         false},
+        {"a canvas without its backdrop",
+         canvas(R"({"ref": "Canvas/Gold"})", goldWithClose + "," + show),
+         {"未找到指定对象，无法初始化"},
+         true},
+        {"a canvas without panels",
+         canvas("", backdrop + "," + show),
+         {"未找到指定对象，无法初始化", "未找到指定对象，请添加后再试"},
+         false},
+        {"a panel without its close button",
+         canvas(R"({"ref": "Canvas/Gold"})", backdrop + "," + gold + "," + show),
+         {"未找到指定对象，请添加后再试"},
+         true},
+        {"everything there",
+         canvas(R"({"ref": "Canvas/Gold"})", backdrop + "," + goldWithClose + "," + show),
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sl::test::Play play;
+        play.loadText(c.scene);
+        if (play.find("Canvas/Show")) play.tap("Canvas/Show");
+        play.advance(0.5);
+        EXPECT_EQ(play.log().errors(), c.errors);
+        sl::GameObject* canvasObject = play.find("Canvas");
+        sl::Transform* panel = canvasObject ? canvasObject->transform().find("Gold") : nullptr;
+        EXPECT_EQ(panel && panel->gameObject().activeSelf(), c.goldShown);
+    }
 }
 
 TEST(PlayTimer, PaysTheBonusAndWithTimerZeroRaisesTheNewGunStateAtOnce) {

@@ -117,6 +117,65 @@ TEST_F(SaveAndRestoreTest, PreviewIsUndoneByRefereshFromMemory) {
     EXPECT_FALSE(DataManager::HasKey("gun"));
 }
 
+// The store holds the second stock, saved after this scene started; the scene shows a preview
+// of the long body. Referesh(false) takes the stored tree into use (a later Referesh(true) keeps
+// it); Referesh(true) puts back the tree in memory.
+TEST_F(SaveAndRestoreTest, RefereshFromTheStoreTakesTheTreeStoredNow) {
+    struct Case {
+        bool sceneObjectOnly;
+        bool stock2;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.sceneObjectOnly ? "from memory" : "from the store");
+        options.dataDir = root.path() / (c.sceneObjectOnly ? "memory" : "store");
+        Start();
+        DataManager::SetString(
+            "gun", R"({"name":"gun","isEnabled":true,"spritePart":null,"childs":[)"
+                   R"({"name":"stock","isEnabled":true,"spritePart":null,"childs":[)"
+                   R"({"name":"stock 1","isEnabled":false,"spritePart":null,"childs":[]},)"
+                   R"({"name":"stock 2","isEnabled":true,"spritePart":null,"childs":[]}]}]})");
+        Part("body").getComponent<sl::SpriteRenderer>()->setSprite(
+            sl::Resources::sprite("parts/body long"));
+        Keeper().Referesh(c.sceneObjectOnly);
+        EXPECT_EQ(Part("stock/stock 2").activeSelf(), c.stock2);
+        EXPECT_EQ(Part("stock/stock 1").activeSelf(), !c.stock2);
+        if (c.sceneObjectOnly) {
+            EXPECT_EQ(SpriteOf("body")->texture, "parts/body");
+        }
+        Part("stock/stock 2").setActive(!c.stock2);  // a preview of the other stock
+        Keeper().Referesh(true);
+        EXPECT_EQ(Part("stock/stock 2").activeSelf(), c.stock2) << "the tree now in memory";
+        EXPECT_TRUE(play->log().errors().empty());
+    }
+}
+
+// The S key of a keyboard saves the gun as it shows now, previews included, while a
+// StateSaveManager is in the scene; without one it does nothing.
+TEST_F(SaveAndRestoreTest, TheSKeySavesTheGunAsItShowsWhileAStateSaveManagerIsThere) {
+    for (bool manager : {true, false}) {
+        SCOPED_TRACE(manager ? "with a StateSaveManager" : "without one");
+        options.dataDir = root.path() / (manager ? "with" : "without");
+        Run();
+        std::string scene = kGunScene;
+        if (manager)
+            scene.insert(scene.rfind(']'),
+                         R"(, {"name": "saves", "components": [{"type": "StateSaveManager"}]})");
+        play->loadText(scene, "gunscene");
+        play->frames(1);
+        Part("stock/stock 1").setActive(false);
+        Part("stock/stock 2").setActive(true);
+        play->key(sl::Key::Space);
+        EXPECT_FALSE(DataManager::HasKey("gun")) << "another key saves nothing";
+        play->key(sl::Key::S);
+        ASSERT_EQ(DataManager::HasKey("gun"), manager);
+        if (!manager) continue;
+        EXPECT_NE(DataManager::GetString("gun").find(R"("stock 2","isEnabled":true)"),
+                  std::string::npos);
+        Start();
+        EXPECT_TRUE(Part("stock/stock 2").activeSelf()) << "restored by the next start";
+    }
+}
+
 // One object changed: only its node is updated. An object without a sprite renderer counts only
 // when sprites are not asked for; one the snapshot does not know still saves.
 TEST_F(SaveAndRestoreTest, NoticeForListedObjects) {

@@ -4,8 +4,14 @@
 // each, origin at the trigger guard's centre).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/render/Camera.h"
@@ -136,6 +142,205 @@ TEST(DragunovScope, NoBrightBarPastTheLens) {
         << "the scope is drawn";
     EXPECT_EQ(p.count(scope, bright), 0) << "white glass on the scope";
     EXPECT_EQ(p.count(pastLens, bright), 0) << "a bright bar past the scope's lens";
+}
+
+// The shotgun's stock runs straight from its toe to the wrist behind the trigger guard: along
+// its length its underside only rises, with no grip or lump hanging below it.
+TEST(ShotgunStock, ItsUndersideRisesFromTheToeToTheWrist) {
+    DrawnGun shotgun("shotgun", kWide);
+    shotgun.gun.p().object("Controls").setActive(false);  // the gun alone
+    Picture p = shotgun.draw();
+    Rect stock = onScreenBounds(
+        shotgun.gun.p().component<SpriteRenderer>("shotgun parts/pivot/recoil/stock"));
+    // From ahead of the butt plate and the toe to where the receiver and the guard begin.
+    const int from = static_cast<int>(stock.x + stock.width * 0.2f);
+    const int to = static_cast<int>(stock.x + stock.width * 0.75f);
+    int risen = -1, risenAt = 0;  // the highest the underside has come so far, screen y up
+    for (int x = from; x <= to; ++x) {
+        int bottom = -1;
+        for (int y = static_cast<int>(stock.y); y <= static_cast<int>(stock.y + stock.height); ++y)
+            if (DrawnGun::isDrawn(p.at(x, y))) {
+                bottom = y;
+                break;
+            }
+        ASSERT_GE(bottom, 0) << "no stock drawn at x " << x;
+        if (risen >= 0) {
+            EXPECT_GE(bottom, risen - 1) << "the underside drops at x " << x << " to y " << bottom
+                                         << ", below y " << risen << " at x " << risenAt;
+        }
+        if (bottom > risen) risen = bottom, risenAt = x;
+    }
+}
+
+// Equips the tiles of a build list in turn, as a player does: a tap on a tile off centre pages
+// to it and a second tap equips it; then back to handling.
+void equip(DrawnGun& gun, const std::string& category, const std::vector<std::string>& tiles) {
+    Play& p = gun.gun.p();
+    const std::string list = "Build Controller/" + category + " List/Viewport/Content/";
+    p.tap("Build Button");
+    p.tap("Build Controller/Categories/" + category + " Category");
+    p.advance(0.3);
+    for (const std::string& tile : tiles) {
+        p.tap(list + tile);
+        p.advance(1);
+    }
+    p.tap(list + tiles.back());
+    p.tap("Build Controller/Build Panel/Finish Button");  // "BACK" or "FINISH"
+    p.tap("Build Controller/Build Panel/Finish Button");
+    gun.gun.settle();
+}
+
+struct DragunovOptic {
+    std::vector<std::string> tiles;  // to page through to the one equipped; none: the default
+    bool scope, redDot;
+};
+
+// The Dragunov's optic is one part of its optic list: the scope by default, the red dot in its
+// place, nothing above the receiver with iron sights. Sampled where only that optic is drawn:
+// the scope's eyecup behind the receiver, the red dot's top above the scope's turret.
+TEST(DragunovOptic, OneOpticAtATime) {
+    const DragunovOptic rows[] = {
+        {{}, true, false},
+        {{"Red dot"}, false, true},
+        {{"Red dot", "Iron sight"}, false, false},
+    };
+    for (const DragunovOptic& row : rows) {
+        SCOPED_TRACE(row.tiles.empty() ? std::string("the default") : row.tiles.back());
+        DrawnGun dragunov("dragunov", kWide);
+        if (!row.tiles.empty()) equip(dragunov, "Optic", row.tiles);
+        dragunov.gun.p().object("Controls").setActive(false);  // the gun alone
+        Picture p = dragunov.draw();
+        const Rect eyecup = between({-0.68f, 1.58f}, {-0.54f, 1.86f});
+        const Rect redDotTop = between({1.25f, 2.26f}, {1.75f, 2.32f});
+        auto drawnShare = [&](Rect r) {
+            return static_cast<float>(p.count(r, DrawnGun::isDrawn)) / (r.width * r.height);
+        };
+        EXPECT_EQ(drawnShare(eyecup) > 0.8f, row.scope) << "the scope's eyecup";
+        EXPECT_EQ(drawnShare(redDotTop) > 0.8f, row.redDot) << "the red dot";
+        const Rect aboveReceiver = between({-0.7f, 1.5f}, {2.8f, 2.4f});
+        if (!row.scope && !row.redDot) {
+            EXPECT_EQ(p.count(aboveReceiver, DrawnGun::isDrawn), 0) << "an optic on iron sights";
+        }
+    }
+}
+
+// The scope's lens shows as a blue-tinted disc at its objective, the front end, and nowhere
+// along its side (the eyepiece's glass at the back end is its own).
+TEST(DragunovOptic, TheLensShowsAtTheObjective) {
+    DrawnGun dragunov("dragunov", kWide);
+    dragunov.gun.p().object("Controls").setActive(false);
+    Picture p = dragunov.draw();
+    Rect scope = onScreenBounds(
+        dragunov.gun.p().component<SpriteRenderer>("dragunov parts/pivot/recoil/scope"));
+    auto blue = [](Rgb c) { return c.b > c.r + 40 && c.b > c.g + 10; };
+    const float front = scope.x + scope.width * 0.88f;
+    Rect objective{front, scope.y, scope.x + scope.width + 10 - front, scope.height};
+    const float back = scope.x + scope.width * 0.12f;
+    Rect side{back, scope.y, front - back, scope.height};
+    EXPECT_GT(p.count(objective, blue), 40) << "no lens at the objective";
+    EXPECT_EQ(p.count(side, blue), 0) << "a blue disc along the scope";
+}
+
+// Every stock of the Dragunov keeps the pistol grip behind the trigger guard.
+TEST(DragunovStock, EveryStockKeepsTheGrip) {
+    const std::vector<std::string> rows[] = {{}, {"Wood"}, {"Wood", "Skeleton"}};
+    for (const std::vector<std::string>& tiles : rows) {
+        SCOPED_TRACE(tiles.empty() ? std::string("the default") : tiles.back());
+        DrawnGun dragunov("dragunov", kWide);
+        if (!tiles.empty()) equip(dragunov, "Stock", tiles);
+        dragunov.gun.p().object("Controls").setActive(false);
+        Picture p = dragunov.draw();
+        const Rect grip = between({-1.35f, -1.05f}, {-1.0f, -0.7f});
+        EXPECT_GT(p.count(grip, DrawnGun::isDrawn), grip.width * grip.height * 0.9f)
+            << "no grip behind the trigger guard";
+    }
+}
+
+// The Dragunov's long barrel turned by a shot's recoil: along its top edge the edge moves
+// down the picture by a fraction of a pixel from column to column, as it does at rest, instead
+// of holding a row and then jumping a whole pixel.
+TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
+    DrawnGun dragunov("dragunov", kWide);
+    dragunov.gun.p().object("Controls").setActive(false);
+    Transform& recoil = dragunov.gun.p().object("dragunov parts/pivot/recoil").transform();
+    dragunov.gun.p().press(dragunov.gun.trigger());
+    float turn = 0;
+    for (int i = 0; i < 60 && std::fabs(turn) < 1.5f; ++i) {
+        dragunov.gun.p().frames(1);
+        turn = recoil.localEulerAngles().z;
+        if (turn > 180) turn -= 360;
+    }
+    ASSERT_GE(std::fabs(turn), 1.5f) << "the recoil never turned the gun";
+    Picture p = dragunov.draw();
+    dragunov.gun.p().release();
+    // The barrel's top between the gas block and the front sight, in the gun's own units.
+    Vec2 from = onScreen(recoil.transformPoint({7.3f, 1.03f, 0}));
+    Vec2 to = onScreen(recoil.transformPoint({9.3f, 1.03f, 0}));
+    auto coverage = [&](int x, int y0) {  // of rows y0 - 6 .. y0 + 5: green is uncovered
+        float sum = 0;
+        for (int y = y0 - 6; y < y0 + 6; ++y) {
+            Rgb c = p.at(static_cast<float>(x), static_cast<float>(y));
+            sum += 1 - std::clamp((c.g - std::max(c.r, c.b)) / 255.0f, 0.0f, 1.0f);
+        }
+        return sum;
+    };
+    float largest = 0;
+    // Windows of 24 columns, each about one row of the edge, so the sum sees it move.
+    for (int x0 = static_cast<int>(from.x); x0 + 24 < static_cast<int>(to.x); x0 += 24) {
+        float t = (x0 + 12 - from.x) / (to.x - from.x);
+        int y0 = static_cast<int>(std::lround(from.y + (to.y - from.y) * t));
+        for (int x = x0; x < x0 + 24; ++x)
+            largest = std::max(largest, std::fabs(coverage(x + 1, y0) - coverage(x, y0)));
+    }
+    EXPECT_LT(largest, 0.5f) << "the edge steps by " << largest << " of a pixel at a turn of "
+                             << turn << " degrees";
+}
+
+// The Wood finish paints furniture (stock, grip, handguard), never metal: beside the standard
+// body, its metal gradients and every plain colour (outlines, holes) are the same, and where the
+// body has furniture, a gradient of it differs.
+TEST(WoodFinish, PaintsFurnitureOnly) {
+    const std::regex gradient(R"re(<linearGradient id="([a-z]+)"[^>]*>.*?</linearGradient>)re");
+    const std::regex plain(R"re((fill|stroke)="#[0-9a-fA-F]{6}")re");
+    auto read = [](const std::string& path) {
+        std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const char* gun :
+         {"ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun", "colt"}) {
+        SCOPED_TRACE(gun);
+        std::string standard = read(std::string(gun) + "/body.svg"),
+                    wood = read(std::string(gun) + "/body_wood.svg");
+        ASSERT_FALSE(standard.empty());
+        ASSERT_FALSE(wood.empty());
+        auto gradients = [&](const std::string& svg) {
+            std::map<std::string, std::string> out;
+            for (std::sregex_iterator i(svg.begin(), svg.end(), gradient), end; i != end; ++i)
+                out[(*i)[1]] = (*i)[0];
+            return out;
+        };
+        auto colours = [&](const std::string& svg) {
+            std::vector<std::string> out;
+            for (std::sregex_iterator i(svg.begin(), svg.end(), plain), end; i != end; ++i)
+                out.push_back((*i)[0]);
+            return out;
+        };
+        auto before = gradients(standard), after = gradients(wood);
+        int furniture = 0;
+        for (const auto& [id, definition] : before) {
+            bool metal = id == "steel" || id == "dsteel" || id == "blued" || id == "alu";
+            if (metal)
+                EXPECT_EQ(after[id], definition) << "the Wood finish paints the " << id;
+            else
+                furniture += after[id] != definition;
+        }
+        EXPECT_EQ(colours(wood), colours(standard)) << "the Wood finish recolours outlines";
+        if (std::string(gun) != "shotgun") {  // its wood is all on the stock and the pump
+            EXPECT_GT(furniture, 0) << "no furniture painted wood";
+        }
+    }
 }
 
 // The sar is not a recoloured glock: sampled over the same stretch of their own units, the two

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -27,6 +28,7 @@ namespace {
 struct Shape {
     const char* name;
     int width, height;
+    friend void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 };
 constexpr Shape kShapes[] = {{"4by3", 1024, 768}, {"16by9", 1280, 720}, {"21by9", 2520, 1080}};
 const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
@@ -117,7 +119,10 @@ std::string layoutName(int layout) {
     return std::string(layout & 1 ? "_left" : "") + (layout & 2 ? "_facingleft" : "");
 }
 
-class GunFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, int>> {
+// A gun, the window's shape and the layout's bits.
+using Framing = std::tuple<const char*, Shape, int>;
+
+class GunFraming : public ::testing::TestWithParam<Framing> {
   protected:
     std::string gunName() const { return std::get<0>(GetParam()); }
     int layout() const { return std::get<2>(GetParam()); }
@@ -172,19 +177,41 @@ TEST_P(GunFraming, ZoomedInTheTouchedPartsStayClearOfTheControls) {
     EXPECT_EQ(clashes(touchedParts(gun.p(), gunName()), controls(gun.p())), "");
 }
 
-// Build mode with a list open: the part list and the category bar, and the build button above.
-class BuildFraming : public ::testing::TestWithParam<std::tuple<const char*, Shape, int>> {
-  protected:
-    std::string gunName() const { return std::get<0>(GetParam()); }
-    int layout() const { return std::get<2>(GetParam()); }
-    PlayOptions shaped() const {
-        PlayOptions o;
-        o.width = std::get<1>(GetParam()).width;
-        o.height = std::get<1>(GetParam()).height;
-        return o;
+// The long guns are drawn about as long as each other: none is framed smaller than the others
+// leave it room for.
+class LongGunLength : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(LongGunLength, EachWithinATenthOfTheLongest) {
+    PlayOptions o;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    std::map<std::string, float> drawn;
+    for (const char* name : {"ak47", "bush", "dragunov", "shotgun"}) {
+        gun_test::GunScene gun(name, o);
+        gun.settle();
+        std::vector<Drawn> parts;
+        drawnBelow(gun.p().object(std::string(name) + " parts"), parts);
+        ASSERT_FALSE(parts.empty()) << name;
+        float lo = 1e9f, hi = -1e9f;
+        for (const Drawn& d : parts) {
+            lo = std::min(lo, d.rect.x);
+            hi = std::max(hi, d.rect.x + d.rect.width);
+        }
+        drawn[name] = hi - lo;
     }
-    gun_test::GunScene gun{gunName(), shaped(), kLayouts[layout()]};
-};
+    float longest = 0;
+    for (auto& [name, length] : drawn) longest = std::max(longest, length);
+    for (auto& [name, length] : drawn)
+        EXPECT_GE(length, longest * 0.9f) << name << " is drawn " << length << " px long, the "
+                                          << "longest " << longest << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LongGunLength, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Build mode with a list open: the part list and the category bar, and the build button above.
+// (The same gun, shape and layout as above; a suite of its own for the portrait letterbox.)
+class BuildFraming : public GunFraming {};
 
 // The build canvas's bars and the open list, as drawn rectangles.
 std::vector<Drawn> buildPanels(Play& p, const std::string& list) {
@@ -220,24 +247,21 @@ TEST_P(BuildFraming, WithAListOpenTheGunAndTheControlsStayClearOfThePanel) {
 constexpr Shape kBuildShapes[] = {
     {"4by3", 1024, 768}, {"16by9", 1280, 720}, {"21by9", 2520, 1080}, {"portrait", 1080, 1920}};
 
+std::string caseName(const ::testing::TestParamInfo<Framing>& info) {
+    return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name +
+           layoutName(std::get<2>(info.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, BuildFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),
                                             ::testing::ValuesIn(kBuildShapes),
                                             ::testing::Range(0, 4)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name +
-                                    layoutName(std::get<2>(info.param));
-                         });
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(GunsAndShapes, GunFraming,
                          ::testing::Combine(::testing::ValuesIn(kGuns),
                                             ::testing::ValuesIn(kShapes), ::testing::Range(0, 4)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name +
-                                    layoutName(std::get<2>(info.param));
-                         });
+                         caseName);
 
 }  // namespace
 }  // namespace sl::test

@@ -69,8 +69,8 @@ Box boxOf(const Drawable& d) {
 // A gun scene played for its pictures: the gun as drawn, shots through the trigger.
 class GunShots {
   public:
-    explicit GunShots(const std::string& gun)
-        : gun(gun, PlayOptions{.width = kWidth, .height = kHeight}) {
+    explicit GunShots(const std::string& gun, double fps = PlayOptions{}.fps)
+        : gun(gun, PlayOptions{.fps = fps, .width = kWidth, .height = kHeight}) {
         this->gun.settle();
     }
 
@@ -101,6 +101,13 @@ class GunShots {
     }
     ParticleEmitter& tagged(const std::string& tag) {
         return gun.p().component<ParticleEmitter>(gun.tagged(tag));
+    }
+    ParticleEmitter& flash() {
+        std::vector<ParticleEmitter*> emitters;
+        gun.p().object(gun.parts()).getComponentsInChildren(emitters);
+        for (ParticleEmitter* e : emitters)
+            if (e->gameObject().name() == "flash") return *e;
+        throw std::runtime_error("no emitter named flash");
     }
     Box drawnBox(const std::string& tag) {
         return boxOf(*gun.p().object(gun.tagged(tag)).getComponentInChildren<SpriteRenderer>());
@@ -312,20 +319,22 @@ struct FlashRow {
     const char* kind;
     Span length;  // its drawn length along the bore over the gun's drawn length
     Span width;   // its drawn height across the bore over the gun's drawn length
+    float seen;   // seconds after the shot through which it still shows
+    friend void PrintTo(const FlashRow& row, std::ostream* os) { *os << row.gun; }
 };
 
 // Rifles throw a long flash, pistols a short burst, the submachine gun one between; the
 // shotgun's is the widest, wider than any other gun's may be.
 const FlashRow kFlashes[] = {
-    {"ak47", "rifle", {0.075f, 0.12f}, {0.025f, 0.055f}},
-    {"bush", "rifle", {0.075f, 0.12f}, {0.025f, 0.055f}},
-    {"dragunov", "rifle", {0.075f, 0.12f}, {0.025f, 0.055f}},
-    {"master", "submachine gun", {0.05f, 0.075f}, {0.02f, 0.05f}},
-    {"glock", "pistol", {0.035f, 0.07f}, {0.025f, 0.055f}},
-    {"sar", "pistol", {0.035f, 0.07f}, {0.025f, 0.055f}},
-    {"p3", "pistol", {0.035f, 0.07f}, {0.025f, 0.055f}},
-    {"colt", "revolver", {0.035f, 0.07f}, {0.025f, 0.055f}},
-    {"shotgun", "shotgun", {0.06f, 0.1f}, {0.055f, 0.09f}},
+    {"ak47", "rifle", {0.098f, 0.156f}, {0.033f, 0.072f}, 0.05f},
+    {"bush", "rifle", {0.098f, 0.156f}, {0.033f, 0.072f}, 0.05f},
+    {"dragunov", "rifle", {0.098f, 0.156f}, {0.033f, 0.072f}, 0.085f},
+    {"master", "submachine gun", {0.065f, 0.098f}, {0.026f, 0.065f}, 0.034f},
+    {"glock", "pistol", {0.046f, 0.091f}, {0.033f, 0.072f}, 0.034f},
+    {"sar", "pistol", {0.046f, 0.091f}, {0.033f, 0.072f}, 0.085f},
+    {"p3", "pistol", {0.046f, 0.091f}, {0.033f, 0.072f}, 0.085f},
+    {"colt", "revolver", {0.046f, 0.091f}, {0.033f, 0.072f}, 0.085f},
+    {"shotgun", "shotgun", {0.078f, 0.13f}, {0.072f, 0.117f}, 0.15f},
 };
 
 bool fiery(Rgb c) {
@@ -364,6 +373,47 @@ TEST_P(FlashPicture, SizedByCalibreAtTheMuzzle) {
     EXPECT_LE(length, row.length.hi) << row.kind << ": " << flash.x.size() << " px long";
     EXPECT_GE(width, row.width.lo) << row.kind << ": " << flash.y.size() << " px wide";
     EXPECT_LE(width, row.width.hi) << row.kind << ": " << flash.y.size() << " px wide";
+}
+
+// At 60 frames a second the flash shows, at least half as long as on the shot's frame, on every
+// frame through its row's time, so a player sees it; and it is gone before the gun's next shot
+// is due, so one shot's flash never stands in for the next one's.
+TEST_P(FlashPicture, SeenForSeveralFramesAndGoneBeforeTheNextShot) {
+    const FlashRow& row = GetParam();
+    GunShots g(row.gun, 60);
+    Picture ready = g.draw();
+    float gunLength = g.gunBox().x.size();
+    const float interval = g.gun.shot().delayedTimeMain;
+    ASSERT_LT(row.seen, interval) << "the row asks for a flash through the next shot";
+    ParticleEmitter& flash = g.flash();
+    // The frame the shot throws its flash.
+    g.gun.p().press(g.gun.trigger());
+    for (int i = 0; i < 120 && flash.playCount() == 0; ++i) g.gun.p().frames(1);
+    g.gun.p().release();
+    ASSERT_EQ(flash.playCount(), 1) << "the trigger threw no flash";
+    const long shotFrame = g.gun.frame();
+    auto flashNow = [&] {
+        Vec2 muzzle = onScreen(g.fitted().pos->position());
+        return flashPixels(g.draw(), ready, muzzle, gunLength / 8);
+    };
+    const float atShot = flashNow().x.size();
+    ASSERT_GT(atShot, 0) << "no flash at the muzzle";
+    int shown = 1;
+    for (;;) {
+        g.gun.p().frames(1);
+        float after = static_cast<float>(g.gun.frame() - shotFrame) / 60;
+        float length = flashNow().x.size();
+        if (after >= interval - 1e-4f) {
+            EXPECT_EQ(length, 0) << row.kind << ": still showing " << after
+                                 << " s after the shot, when the next one is due";
+            break;
+        }
+        if (after <= row.seen + 1e-4f) {
+            EXPECT_GE(length, atShot / 2) << row.kind << ": faded " << after << " s after the shot";
+            if (length >= atShot / 2) ++shown;
+        }
+    }
+    EXPECT_GE(shown, 3) << "frames with the flash showing";
 }
 
 TEST_P(FlashPicture, NoneThroughASuppressor) {

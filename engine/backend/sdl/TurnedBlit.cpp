@@ -51,6 +51,8 @@ struct Sampler {
     std::ptrdiff_t ahead;       // target pixels to the next row drawn (none on the last)
     const Uint8* alphaOf;       // the modulated alpha of each alpha
     SDL_Color colour;           // multiplied in, alpha too
+    const RowEdges* edges;      // stretches mix neighbouring source rows where these say
+    int partX, partY;           // the part's top left in the picture, which edges count from
 
     const Uint32* at(std::int64_t x, std::int64_t y) const {
         return reinterpret_cast<const Uint32*>(pixels + y * pitch) + x;
@@ -157,6 +159,98 @@ void run(Uint32* out, const Uint32* s, int n, const Sampler& f) {
     for (; k < n; ++k) put<M>(out[k], s[k], f);
 }
 
+// `a` moved towards `b` by w / 256 (w up to 128), channel by channel. A transparent pixel takes
+// the other's colour, so an edge fades out instead of darkening towards black.
+inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
+    if (b >> 24 == 0) b = a & 0xFFFFFF;
+    if (a >> 24 == 0) a = b & 0xFFFFFF;
+    Uint32 a1 = a & 0xFF00FF, b1 = b & 0xFF00FF, a2 = a >> 8 & 0xFF00FF, b2 = b >> 8 & 0xFF00FF;
+    a1 = (a1 + ((b1 - a1) * w >> 8)) & 0xFF00FF;
+    a2 = (a2 + ((b2 - a2) * w >> 8)) & 0xFF00FF;
+    return a1 | a2 << 8;
+}
+
+#if defined(__SSE2__)
+// mix() on four pixels, each with its own weight (in the low byte of its lane).
+inline __m128i mix4(__m128i a, __m128i b, __m128i w) {
+    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0xFFFFFF);
+    __m128i clearA = _mm_cmpeq_epi32(_mm_srli_epi32(a, 24), zero);
+    __m128i clearB = _mm_cmpeq_epi32(_mm_srli_epi32(b, 24), zero);
+    b = _mm_or_si128(_mm_andnot_si128(clearB, b), _mm_and_si128(clearB, _mm_and_si128(a, rgb)));
+    a = _mm_or_si128(_mm_andnot_si128(clearA, a), _mm_and_si128(clearA, _mm_and_si128(b, rgb)));
+    // The weight in every 16-bit channel of its pixel.
+    __m128i w16 = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    __m128i wLow = _mm_unpacklo_epi32(w16, w16), wHigh = _mm_unpackhi_epi32(w16, w16);
+    auto half = [&](__m128i x, __m128i y, __m128i weight) {
+        __m128i diff = _mm_sub_epi16(y, x);
+        return _mm_add_epi16(x, _mm_srai_epi16(_mm_mullo_epi16(diff, weight), 8));
+    };
+    __m128i lo = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLow);
+    __m128i hi = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHigh);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// A stretch along source row y as run() lays it, each sample mixed with the row above or below
+// by how far its source point `fy` (fixed point, stepping by dy) lies from row y's middle; the
+// rows just outside the picture (y = -1 or h) are transparent ones, so its own top and bottom
+// edges fade out too. Only where the rows differ is anything mixed: the rest is a plain run.
+template <Mode M>
+void smoothRun(Uint32* out, std::int64_t x, std::int64_t y, int n, std::int64_t fy, std::int64_t dy,
+               double perDy, const Sampler& f) {
+    constexpr std::int64_t half = std::int64_t{1} << (kFraction - 1);
+    constexpr std::int64_t fraction = (std::int64_t{1} << kFraction) - 1;
+    auto rowAt = [&](std::int64_t r) { return r >= 0 && r < f.h ? f.at(x, r) : nullptr; };
+    const Uint32 *row = rowAt(y), *above = rowAt(y - 1), *below = rowAt(y + 1);
+    // The sample point crosses the row's middle once at most: before it the row above is the
+    // nearer neighbour, after it the row below (the other way round when dy runs upwards).
+    std::int64_t d0 = (fy & fraction) - half;
+    int cross = n;
+    if (dy != 0 && (d0 < 0) == (dy > 0)) {
+        // The steps before the middle: |d0| / |dy| rounded down, by the reciprocal given.
+        auto steps = static_cast<std::int64_t>(static_cast<double>(d0 < 0 ? -d0 : d0) * perDy);
+        const std::int64_t step = dy < 0 ? -dy : dy, distance = d0 < 0 ? -d0 : d0;
+        while (steps * step > distance) --steps;
+        while ((steps + 1) * step <= distance) ++steps;
+        cross = static_cast<int>(std::min<std::int64_t>(n, steps + 1));
+    }
+    auto mixed = [&](int j, const Uint32* other) {
+        Uint32 s = row ? row[j] : 0, o = other ? other[j] : 0;
+        if (s != o) {
+            std::int64_t d = ((fy + j * dy) & fraction) - half;
+            s = mix(s, o, static_cast<Uint32>((d < 0 ? -d : d) >> (kFraction - 8)));
+        }
+        if (s >> 24) put<M>(out[j], s, f);
+    };
+    auto plain = [&](int from, int to) {
+        if (row && to > from) run<M>(out + from, row + from, to - from, f);
+    };
+    // The picture's rows and columns of this stretch.
+    const int top = f.partY + static_cast<int>(y), left = f.partX + static_cast<int>(x);
+    for (int part = 0; part < 2; ++part) {
+        const int from = part == 0 ? 0 : cross, to = part == 0 ? cross : n;
+        if (from >= to) continue;
+        const bool towardsAbove = (d0 < 0) == (part == 0);
+        const Uint32* other = towardsAbove ? above : below;
+        // Rows y - 1 and y, or y and y + 1, in the picture's count; the part's own top and
+        // bottom are the picture's where the part reaches them, else the rows beyond count.
+        const int between = towardsAbove ? top - 1 : top;
+        int at = from;
+        const auto* last = f.edges->end(between);
+        // The first span that ends past this stretch's start, then those that begin before its end.
+        const auto* e =
+            std::lower_bound(f.edges->begin(between), last, left + from,
+                             [](const std::pair<int, int>& s, int x) { return s.second <= x; });
+        for (; e != last && e->first - left < to; ++e) {
+            int a = std::max(from, e->first - left), b = std::min(to, e->second - left);
+            plain(at, a);
+            for (int j = a; j < b; ++j) mixed(j, other);
+            at = b;
+        }
+        plain(at, to);
+    }
+}
+
 // Each target pixel on its own: any turn and scale.
 template <Mode M>
 void samples(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& shared) {
@@ -229,17 +323,45 @@ void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const S
         for (; at < end; at += 64) __builtin_prefetch(at, 1);
         __builtin_prefetch(end, 1);
         // Along the stretch x steps by one on row y: only the part over the source is drawn.
-        if (static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h)) {
-            std::int64_t k0 = std::max<std::int64_t>(0, -x),
-                         k1 = std::min<std::int64_t>(n, f.w - x);
-            if (k1 > k0) run<M>(out + i + k0, f.at(x + k0, y), static_cast<int>(k1 - k0), f);
-        }
+        std::int64_t k0 = std::max<std::int64_t>(0, -x), k1 = std::min<std::int64_t>(n, f.w - x);
+        if (k1 > k0 && f.edges && y >= -1 && y <= f.h)
+            smoothRun<M>(out + i + k0, x + k0, y, static_cast<int>(k1 - k0), fy + k0 * f.dy, f.dy,
+                         perDy, f);
+        else if (k1 > k0 && static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h))
+            run<M>(out + i + k0, f.at(x + k0, y), static_cast<int>(k1 - k0), f);
         i += n;
         fx += n * f.dx;
         fy += n * f.dy;
     }
 }
 }  // namespace
+
+RowEdges::RowEdges(const SDL_Surface* picture) {
+    const int w = picture->w, h = picture->h;
+    auto pixel = [&](int x, int r) -> Uint32 {
+        if (r < 0 || r >= h) return 0;
+        return static_cast<const Uint32*>(picture->pixels)[r * (picture->pitch / 4) + x];
+    };
+    start_.reserve(static_cast<std::size_t>(h) + 2);
+    for (int r = -1; r < h; ++r) {
+        start_.push_back(static_cast<int>(spans_.size()));
+        int x = 0;
+        while (x < w) {
+            // The picture's outline against what lies behind it: where coverage changes. Inside,
+            // colour edges step as before, under the outlines every part is drawn with.
+            auto differs = [&](int c) { return pixel(c, r) >> 24 != pixel(c, r + 1) >> 24; };
+            if (!differs(x)) {
+                ++x;
+                continue;
+            }
+            int from = x;
+            while (x < w && differs(x)) ++x;
+            spans_.push_back({from, x});
+        }
+    }
+    start_.push_back(static_cast<int>(spans_.size()));
+    start_.push_back(static_cast<int>(spans_.size()));  // rows beyond: no spans
+}
 
 bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) {
     const SDL_PixelFormat* format = target->format;
@@ -286,7 +408,10 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
               static_cast<std::int64_t>(std::llround(a11 * kOne)),
               target->pitch / 4,
               alphaOf,
-              m};
+              m,
+              p.smooth ? p.edges : nullptr,
+              p.part.x,
+              p.part.y};
     // Stretches pay when a row of the target stays on one source row for a good while.
     bool stretched = std::fabs(a00 - 1) < 1.0 / 16 && std::fabs(a10) < 1.0 / 8;
     auto* draw =
@@ -299,7 +424,9 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
         double cx = sx0 + a01 * cy, cyy = sy0 + a11 * cy;
         double first = xMin, last = xMax;
         span(cx, a00, 0, p.part.w, first, last);
-        span(cyy, a10, 0, p.part.h, first, last);
+        // Smooth stretches reach half a pixel past the top and bottom rows, where they fade out.
+        double edge = stretched && f.edges ? 0.5 : 0;
+        span(cyy, a10, -edge, p.part.h + edge, first, last);
         if (first > last) continue;
         int x = static_cast<int>(first), count = static_cast<int>(last) - x + 1;
         double centre = x + 0.5;

@@ -7,7 +7,32 @@
 // textured rectangle is slower than the plain runs of source pixels laid down here too.
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 namespace sl {
+
+// Where each row of a picture differs from the next: spans of columns, so a smooth turned copy
+// mixes neighbouring rows only there and copies the rest as it is. Row -1 is the transparent
+// row above the picture and row h the one below it.
+class RowEdges {
+  public:
+    explicit RowEdges(const SDL_Surface* picture);  // 32-bit pixels
+    // The [from, to) column spans where rows r and r + 1 differ, for r from -1 to h - 1; none
+    // for rows beyond those, which are all transparent.
+    const std::pair<int, int>* begin(int r) const { return spans_.data() + start_[index(r)]; }
+    const std::pair<int, int>* end(int r) const { return spans_.data() + start_[index(r) + 1]; }
+
+  private:
+    std::size_t index(int r) const {
+        // Past either end: the last two entries, between which there are no spans.
+        return r >= -1 && static_cast<std::size_t>(r) + 2 < start_.size()
+                   ? static_cast<std::size_t>(r + 1)
+                   : start_.size() - 2;
+    }
+    std::vector<std::pair<int, int>> spans_;
+    std::vector<int> start_;  // per row r + 1, the first of its spans; one more at the end
+};
 
 struct TurnedPart {
     const SDL_Surface* source = nullptr;  // 32-bit ARGB pixels
@@ -19,6 +44,11 @@ struct TurnedPart {
     // fraction of a pixel inside them): x at the left and right, y at the bottom and top.
     float left = 0, right = 0, bottom = 0, top = 0;
     SDL_Color modulate{255, 255, 255, 255};  // multiplied into every pixel, alpha too
+    // A small turn at about the picture's own size takes each sample from two source rows,
+    // mixed by its distance from the nearer row's middle, so a turned edge runs smoothly instead
+    // of stepping a whole pixel where the source row changes (larger turns stay nearest-pixel).
+    bool smooth = false;
+    const RowEdges* edges = nullptr;  // of `source`; smoothing needs them
 };
 
 // False, drawing nothing, when `target` is not 32-bit RGB with red, green and blue in the

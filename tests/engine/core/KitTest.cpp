@@ -2,27 +2,18 @@
 // empty once their component is gone, and the kept-instance rule.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "engine/content/Registry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/KeptInstance.h"
 #include "engine/core/SceneManager.h"
+#include "tests/engine/core/BoundCalls.h"
 #include "tests/engine/core/Probe.h"
-#include "tests/support/Play.h"
 
 namespace sl::test {
 namespace {
-
-std::string boundCalls() {
-    std::ifstream in(std::string(SLIDELOCK_FIXTURES_DIR) + "/bound_calls.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(Events, ListenersAreCalledInOrderAndARemovedOneNoMore) {
     Event<int> event;
@@ -68,8 +59,7 @@ TEST(Events, AListenerWhoseOwnerWasDestroyedIsNeverCalled) {
     };
     for (const OwnerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         Event<> event;
         int owned = 0, free = 0;
         event.add(
@@ -88,8 +78,7 @@ TEST(Events, AListenerWhoseOwnerWasDestroyedIsNeverCalled) {
 }
 
 TEST(Events, AnOwnerDestroyedByAnEarlierListenerOfTheSameRaiseIsNotCalled) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     Event<> event;
     int owned = 0;
     event.add([&] { play.engine().world().destroy(play.object("listener")); });
@@ -117,8 +106,7 @@ TEST(ComponentHandles, AHandleReadsItsComponentOnlyWhileItLives) {
     };
     for (const HandleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         Probe& probe = play.component<Probe>("panel");
         Handle<Probe> handle(&probe);
         ASSERT_EQ(handle.get(), &probe);
@@ -128,8 +116,7 @@ TEST(ComponentHandles, AHandleReadsItsComponentOnlyWhileItLives) {
 }
 
 TEST(ComponentHandles, AStaleHandleStaysEmptyWhenItsSlotIsReused) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     Handle<Probe> old(&play.component<Probe>("panel"));
     play.engine().world().destroy(play.object("panel"));
     play.frames(1);                        // the sweep deletes the component and frees its slot

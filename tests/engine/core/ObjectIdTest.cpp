@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "engine/ui/Widgets.h"
+#include "tests/engine/core/BoundCalls.h"
 #include "tests/engine/core/Probe.h"
-#include "tests/support/Play.h"
 
 namespace sl::test {
 namespace {
-
-// A button bound to "panel" in the scene file, and a probe that listens to it from code.
-std::string boundCalls() {
-    std::ifstream in(std::string(SLIDELOCK_FIXTURES_DIR) + "/bound_calls.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The probes also note every frame step: only the calls count here.
 long pings() {
@@ -54,8 +44,7 @@ TEST(ObjectIds, AnIdFindsItsObjectOnlyWhileItExists) {
     };
     for (const IdCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         GameObject& ping = play.object("Canvas/Ping");
         ObjectId id = ping.id();
         ASSERT_EQ(id.get(), &ping);
@@ -69,8 +58,7 @@ TEST(ObjectIds, AnIdFindsItsObjectOnlyWhileItExists) {
 }
 
 TEST(ObjectIds, AReusedSlotHasANewGenerationAndTheOldIdFindsNothing) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     GameObject& panel = play.object("panel");
     ObjectId old = panel.id();
     play.engine().world().destroy(panel);
@@ -101,8 +89,7 @@ const GoneCase kGone[] = {
 TEST(BoundCalls, ACallBoundToAnObjectThatIsGoneDoesNothingAndSaysSo) {
     for (const GoneCase& c : kGone) {
         SCOPED_TRACE(c.name);
-        Play play;
-        play.loadText(boundCalls());
+        BoundCallsPlay play;
         Probe::journal().clear();
         play.tap("Canvas/Ping");
         EXPECT_EQ(pings(), 1);
@@ -116,8 +103,7 @@ TEST(BoundCalls, ACallBoundToAnObjectThatIsGoneDoesNothingAndSaysSo) {
 }
 
 TEST(BoundCalls, AListenerOfAnObjectThatIsGoneIsRemovedWithOneError) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     auto& listener = play.component<Probe>("listener");
     int heard = 0;
     play.component<Button>("Canvas/Ping").onClick.addListener(listener, [&] { ++heard; });
@@ -135,8 +121,7 @@ TEST(BoundCalls, AListenerOfAnObjectThatIsGoneIsRemovedWithOneError) {
 }
 
 TEST(BoundCalls, AWidgetDestroyedWhilePressedIsLetGoOfQuietly) {
-    Play play;
-    play.loadText(boundCalls());
+    BoundCallsPlay play;
     Probe::journal().clear();
     play.press("Canvas/Ping");
     play.engine().world().destroy(play.object("Canvas/Ping"));

@@ -2,6 +2,7 @@
 // copy: the same pixels, at the turns of a recoil and at any other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -119,6 +120,53 @@ TEST(TurnedBlit, BlendsFadesAndKeepsInsideItsClip) {
 
     Surface other(8, 8, SDL_PIXELFORMAT_RGB565);
     EXPECT_FALSE(blitTurned(other.s, {0, 0, 8, 8}, part)) << "a 16-bit target is left to SDL";
+}
+
+// How far down a target column the edge of a white picture on black sits, in pixels covered
+// over rows [top, top + rows): a smooth edge moves by a fraction of a pixel from column to
+// column, a stepped one stays put and then jumps a whole pixel.
+float covered(SDL_Surface* s, int column, int top, int rows) {
+    float sum = 0;
+    for (int y = top; y < top + rows; ++y)
+        sum +=
+            static_cast<float>(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + column] & 0xFF) /
+            255;
+    return sum;
+}
+
+// The largest change of the top edge's coverage between neighbouring columns along a picture
+// turned by a recoil's small angle.
+float largestEdgeStep(bool smooth) {
+    Surface source(200, 40, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(source.s, nullptr, 0xFFFFFFFF);
+    Surface target(kWidth, kHeight);
+    SDL_FillRect(target.s, nullptr, 0);
+    const double a = 2.2 * std::numbers::pi / 180;
+    const float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+    auto at = [&](float x, float y) {  // from the picture's top left, turned about (100, 120)
+        return SDL_FPoint{100 + x * cs - y * sn, 120 + x * sn + y * cs};
+    };
+    TurnedPart part;
+    part.source = source.s;
+    part.part = {0, 0, 200, 40};
+    part.lowLeft = at(0, 40), part.lowRight = at(200, 40), part.upLeft = at(0, 0);
+    part.left = 0, part.right = 200, part.top = 0, part.bottom = 40;
+    RowEdges edges(source.s);
+    part.smooth = smooth;
+    part.edges = &edges;
+    EXPECT_TRUE(blitTurned(target.s, {0, 0, kWidth, kHeight}, part));
+    float largest = 0;
+    // The top edge runs from (100, 120) down to the right by sn per pixel: rows 110..140 hold
+    // it and the picture below it over the columns looked at.
+    for (int x = 110; x < 280; ++x)
+        largest = std::max(
+            largest, std::fabs(covered(target.s, x + 1, 110, 30) - covered(target.s, x, 110, 30)));
+    return largest;
+}
+
+TEST(TurnedBlit, ASmoothTurnedEdgeDoesNotStep) {
+    EXPECT_GT(largestEdgeStep(false), 0.9f) << "nearest pixels step a whole row";
+    EXPECT_LT(largestEdgeStep(true), 0.3f);
 }
 
 // The executor's own choice, through a list made by hand: a gun part turned as a recoil turns

@@ -81,23 +81,18 @@ TEST(PreferencesCrash, KilledMidDragLeavesTheOldOrANewValue) {
         SCOPED_TRACE("round " + std::to_string(round));
         pid_t child = startProgram(root.path() / "files", script);
         ASSERT_GT(child, 0);
-        // Once the drag has written a value of its own (a slow build takes a while to get
-        // there), the kill lands anywhere in the next writes.
-        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        // Once the drag has written a value of its own, the kill lands anywhere in the next
+        // writes. The value is the one read when the wait ended: a second read could find a
+        // later write, which the to and fro may have brought back to the old value. Each write
+        // waits for the disk, so no time is promised; the script's end bounds the wait.
+        std::optional<float> waitedFor;
         int status = 0;
         bool ended = false;
-        while (sliderInFile(file) == last && std::chrono::steady_clock::now() < give_up)
-            if ((ended = ::waitpid(child, &status, WNOHANG) == child))
-                break;
-            else
+        while ((waitedFor = sliderInFile(file)) == last && !ended)
+            if (!(ended = ::waitpid(child, &status, WNOHANG) == child))
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
-        ASSERT_FALSE(ended) << "the program ended by itself with status " << status;
-        const std::optional<float> waitedFor = sliderInFile(file);
-        if (waitedFor == last) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            FAIL() << "the drag wrote nothing in a minute";
-        }
+        ASSERT_FALSE(ended) << "the program ended by itself with status " << status
+                            << (waitedFor == last ? ", the drag having written nothing" : "");
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         ::kill(child, SIGKILL);
