@@ -3,6 +3,7 @@
 // ignored: the build mode shows (building, a part list or an extra list), the options menu is
 // open, or a screen above the gun holds its handling.
 #include "builder/BuildController.h"
+#include "engine/core/WorldLocal.h"
 #include "gun/MenuScript.h"
 
 // A screen above the gun (its field strip, its info panel) that holds the gun's own handling
@@ -23,10 +24,11 @@ class GunHold {
     static bool any() { return holders() > 0; }
 
   private:
-    static int& holders() {
-        static int count = 0;
-        return count;
-    }
+    // Per world: a hold in one engine never blocks the gun of another.
+    struct Holders {
+        int count = 0;
+    };
+    static int& holders() { return sl::worldLocal<Holders>().count; }
     bool held_ = false;
 };
 
