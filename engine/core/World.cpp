@@ -8,41 +8,31 @@
 #include "engine/core/SceneManager.h"
 
 namespace sl {
-namespace {
-World* g_world = nullptr;
-}  // namespace
 
-World& World::current() {
-    if (!g_world) {
-        Log::error("no engine is running");
-        std::abort();
-    }
-    return *g_world;
+void World::noWorld() {
+    Log::error("no engine is running");
+    std::abort();
 }
 
-bool World::running() {
-    return g_world != nullptr;
-}
-
-World::Current::Current(World& world) : outer_(g_world) {
-    g_world = &world;
+World::Current::Current(World& world) : outer_(current_) {
+    current_ = &world;
 }
 
 World::Current::~Current() {
-    g_world = outer_;
+    current_ = outer_;
 }
 
 World::World(Clock& clock, SceneSource& scenes) : clock_(clock), scenes_(scenes) {
-    previous_ = g_world;
-    g_world = this;
+    previous_ = current_;
+    current_ = this;
     kept_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     kept_->loaded_ = true;
 }
 
 World::~World() {
     // The last steps of its components reach this world, whichever other one is current.
-    World* outer = g_world;
-    g_world = this;
+    World* outer = current_;
+    current_ = this;
     tasks_.stopAll();
     unloadActive();
     // Kept objects go last, as at the end of the program.
@@ -51,7 +41,7 @@ World::~World() {
     finishDestroys();
     kept_.reset();
     locals_.clear();  // the last components' onDestroy may still have used them
-    g_world = outer == this ? previous_ : outer;
+    current_ = outer == this ? previous_ : outer;
 }
 
 std::size_t World::newLocalSlot() {

@@ -41,8 +41,13 @@ class World {
     World& operator=(const World&) = delete;
 
     // The world of the running engine; lookups, lifecycle calls and tasks go to it.
-    static World& current();
-    static bool running();
+    // Inline: the live lists and the per-world statics ask for it many times a frame.
+    static World& current() {
+        if (!current_) [[unlikely]]
+            noWorld();
+        return *current_;
+    }
+    static bool running() { return current_ != nullptr; }
     // Makes a world the current one while it lives.
     class Current {
       public:
@@ -162,6 +167,8 @@ class World {
     bool anyDestroyed_ = false;
     bool anyComponentGone_ = false;
     World* previous_ = nullptr;
+    static inline World* current_ = nullptr;
+    [[noreturn]] static void noWorld();
     std::vector<std::unique_ptr<LocalBase>> locals_;  // by slot; a slot per type, program-wide
 };
 

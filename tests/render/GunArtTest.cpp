@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -300,8 +300,6 @@ TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
 // body, its metal gradients and every plain colour (outlines, holes) are the same, and where the
 // body has furniture, a gradient of it differs.
 TEST(WoodFinish, PaintsFurnitureOnly) {
-    const std::regex gradient(R"re(<linearGradient id="([a-z]+)"[^>]*>.*?</linearGradient>)re");
-    const std::regex plain(R"re((fill|stroke)="#[0-9a-fA-F]{6}")re");
     auto read = [](const std::string& path) {
         std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
         std::stringstream text;
@@ -315,16 +313,33 @@ TEST(WoodFinish, PaintsFurnitureOnly) {
                     wood = read(std::string(gun) + "/body_wood.svg");
         ASSERT_FALSE(standard.empty());
         ASSERT_FALSE(wood.empty());
-        auto gradients = [&](const std::string& svg) {
+        // Each <linearGradient id="…">…</linearGradient> by its id.
+        auto gradients = [](const std::string& svg) {
             std::map<std::string, std::string> out;
-            for (std::sregex_iterator i(svg.begin(), svg.end(), gradient), end; i != end; ++i)
-                out[(*i)[1]] = (*i)[0];
+            const std::string open = "<linearGradient id=\"", close = "</linearGradient>";
+            for (std::size_t at = svg.find(open); at != std::string::npos;
+                 at = svg.find(open, at + 1)) {
+                std::size_t idEnd = svg.find('"', at + open.size()), end = svg.find(close, at);
+                if (idEnd == std::string::npos || end == std::string::npos) break;
+                out[svg.substr(at + open.size(), idEnd - at - open.size())] =
+                    svg.substr(at, end + close.size() - at);
+            }
             return out;
         };
-        auto colours = [&](const std::string& svg) {
+        // Every fill="#rrggbb" and stroke="#rrggbb", in order.
+        auto colours = [](const std::string& svg) {
             std::vector<std::string> out;
-            for (std::sregex_iterator i(svg.begin(), svg.end(), plain), end; i != end; ++i)
-                out.push_back((*i)[0]);
+            for (std::size_t at = svg.find("=\"#"); at != std::string::npos;
+                 at = svg.find("=\"#", at + 1)) {
+                for (std::string name : {"fill", "stroke"})
+                    if (at >= name.size() &&
+                        svg.compare(at - name.size(), name.size(), name) == 0 &&
+                        at + 9 < svg.size() && svg[at + 9] == '"' &&
+                        std::all_of(svg.begin() + at + 3, svg.begin() + at + 9, [](char c) {
+                            return std::isxdigit(static_cast<unsigned char>(c));
+                        }))
+                        out.push_back(svg.substr(at - name.size(), name.size() + 10));
+            }
             return out;
         };
         auto before = gradients(standard), after = gradients(wood);
