@@ -42,9 +42,10 @@ std::optional<sl::RasterFiles> rasterFiles(const Options& o) {
     return std::optional<sl::RasterFiles>(std::in_place, folder);
 }
 
-void setUpRasters(const Options& o, sl::SvgTextures& rasters, sl::RasterFiles* files) {
-    rasters.setBudget(static_cast<std::size_t>(o.rasterBudgetMB) << 20);
-    rasters.setFiles(files);
+void setUpRasters(const Options& o, sl::SdlRenderer& drawing, sl::RasterFiles* files) {
+    drawing.rasters().setBudget(static_cast<std::size_t>(o.rasterBudgetMB) << 20);
+    drawing.rasters().setFiles(files);
+    drawing.texts().setFiles(files);
 }
 
 int withLoadErrors(const sl::Engine& engine, int status) {
@@ -129,7 +130,7 @@ int runHeadless(const Options& o) {
     int errorsBefore = sl::Log::errorCount();
     // Drawing only when a picture is asked for: a plain headless run needs no SDL at all.
     std::optional<sl::RasterFiles> rasters = rasterFiles(o);
-    Screenshots shots(o.screenshotDir, [&](sl::SvgTextures& made) {
+    Screenshots shots(o.screenshotDir, [&](sl::SdlRenderer& made) {
         setUpRasters(o, made, rasters ? &*rasters : nullptr);
     });
     if (script) script->screenshot = shots.hook(engine);

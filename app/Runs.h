@@ -8,7 +8,7 @@
 #include "app/Options.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/backend/sdl/RasterFiles.h"
-#include "engine/backend/sdl/SvgTextures.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/runtime/Engine.h"
 
 // Exit codes: 0 success, 1 a failed check or expectation, 2 bad input (a script, a scene).
@@ -33,5 +33,6 @@ int withLoadErrors(const sl::Engine& engine, int status);
 bool loadScript(const Options& o, std::optional<sl::Script>& script);
 // The rasters kept across starts, unless --no-raster-cache (or no cache folder is known).
 std::optional<sl::RasterFiles> rasterFiles(const Options& o);
-// Sets up a renderer's sprite rasters as the options say: their budget and the files above.
-void setUpRasters(const Options& o, sl::SvgTextures& rasters, sl::RasterFiles* files);
+// Sets up a renderer's sprite rasters as the options say (their budget), and its rasters and
+// labels to be kept in the files above.
+void setUpRasters(const Options& o, sl::SdlRenderer& drawing, sl::RasterFiles* files);

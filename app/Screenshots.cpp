@@ -10,7 +10,7 @@
 #include "engine/runtime/Engine.h"
 
 Screenshots::Screenshots(std::filesystem::path folder,
-                         std::function<void(sl::SvgTextures&)> setUpRasters)
+                         std::function<void(sl::SdlRenderer&)> setUpRasters)
     : folder_(std::move(folder)), setUpRasters_(std::move(setUpRasters)) {}
 Screenshots::~Screenshots() = default;
 
@@ -23,7 +23,8 @@ bool Screenshots::write(sl::Engine& engine, const std::string& file, std::string
         (!offscreen_ || !offscreen_->ok() || offscreen_->surface()->w != in.screenWidth ||
          offscreen_->surface()->h != in.screenHeight)) {
         offscreen_ = std::make_unique<sl::Offscreen>(in.screenWidth, in.screenHeight);
-        if (offscreen_->ok() && setUpRasters_) setUpRasters_(offscreen_->renderer().rasters());
+        if (offscreen_->ok()) offscreen_->renderer().releaseOnSceneChange();
+        if (offscreen_->ok() && setUpRasters_) setUpRasters_(offscreen_->renderer());
     }
     if (!sl::writeScreenshot(engine, path, error, offscreen_.get())) return false;
     sl::Log::info("screenshot " + path.string());

@@ -10,15 +10,15 @@
 namespace sl {
 class Engine;
 class Offscreen;
-class SvgTextures;
+class SdlRenderer;
 }  // namespace sl
 
 class Screenshots {
   public:
-    // `setUpRasters`, when given, sets up the sprite rasters of the offscreen drawing once it
+    // `setUpRasters`, when given, sets up the offscreen drawing's rasters and labels once it
     // is made.
     explicit Screenshots(std::filesystem::path folder = {},
-                         std::function<void(sl::SvgTextures&)> setUpRasters = {});
+                         std::function<void(sl::SdlRenderer&)> setUpRasters = {});
     ~Screenshots();
 
     bool write(sl::Engine& engine, const std::string& file, std::string& error);
@@ -29,6 +29,6 @@ class Screenshots {
     bool staysInFolder(const std::string& file, std::string& error) const;
 
     std::filesystem::path folder_;
-    std::function<void(sl::SvgTextures&)> setUpRasters_;
+    std::function<void(sl::SdlRenderer&)> setUpRasters_;
     std::unique_ptr<sl::Offscreen> offscreen_;  // made at the first offscreen picture
 };

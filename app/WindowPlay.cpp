@@ -35,7 +35,7 @@ WindowPlay::Start WindowPlay::start(std::string& why) {
         sl::SdlBackend::open(engine_, {options_.width, options_.height, options_.fullscreen}, why);
     if (!window_) return Start::NoWindow;
     engine_.setBackend(window_.get());
-    setUpRasters(options_, window_->renderer().rasters(), rasters_ ? &*rasters_ : nullptr);
+    setUpRasters(options_, window_->renderer(), rasters_ ? &*rasters_ : nullptr);
     engine_.application().launchBrowser = true;
     // The desktop's stand-in for the phone's host: a vibration is a short shake of the screen,
     // unless a game controller is there to rumble instead.
@@ -48,9 +48,12 @@ WindowPlay::Start WindowPlay::start(std::string& why) {
     if (script_) script_->screenshot = shots_.hook(engine_);
     engine_.world().loadScene(scene);
     engine_.step();
-    // The sound device opens once the first frame shows: opening it is no part of that frame.
-    speakers_.emplace(mixer_);
-    engine_.audio().setOutput(&*speakers_);
+    // The sound device opens once the first frame shows: opening it is no part of that frame,
+    // and a run that ends with that frame (--frames 0 and no script) plays nothing at all.
+    if (script_ || options_.frames.value_or(1) > 0) {
+        speakers_.emplace(mixer_);
+        engine_.audio().setOutput(&*speakers_);
+    }
     if (std::string error; script_ && !script_->run(engine_, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status_ = 1;

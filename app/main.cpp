@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
                    "recently drawn are dropped and made again when drawn")
         ->check(CLI::Range(1, 4096));
     cli.add_flag("!--no-raster-cache", o.rasterCache,
-                 "Rasterize every sprite anew instead of keeping the rasters for the next start "
+                 "Rasterize every sprite and text label anew instead of keeping them for the next "
+                 "start "
                  "in $XDG_CACHE_HOME/slidelock/rasters (or ~/.cache/slidelock/rasters)");
     addStandInOptions(cli, o);
 

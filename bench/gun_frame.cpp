@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/support/Goals.h"
+#include "bench/support/TempData.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Player.h"
 #include "engine/core/GameObject.h"
@@ -28,19 +29,6 @@ namespace {
 const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
                              "sar",  "p3",   "shotgun", "colt"};
 
-// A data folder of its own for each run, removed afterwards.
-struct TempData {
-    TempData() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("slidelock-bench-" + std::to_string(rd()));
-    }
-    ~TempData() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 // A gun scene past its start delay with the trigger held in automatic mode and unlimited
 // ammunition, so it keeps firing for as long as a benchmark runs.
 struct FiringGun {
@@ -55,7 +43,7 @@ struct FiringGun {
         player.press(trigger->path());
         firedBefore = fired();
     }
-    static sl::EngineOptions options(const TempData& data) {
+    static sl::EngineOptions options(const bench::TempData& data) {
         sl::Log::setQuiet(true);
         sl::EngineOptions o;
         o.dataDir = data.path / "files";
@@ -64,7 +52,7 @@ struct FiringGun {
     }
     int fired() { return engine.audio().count("fire") + engine.audio().count("fire silence"); }
 
-    TempData data;
+    bench::TempData data;
     sl::Engine engine;
     sl::Player player;
     Shot* shot = nullptr;

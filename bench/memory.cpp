@@ -6,7 +6,8 @@
 //   dummy driver always, and where a display exists (DISPLAY; CI runs this under Xvfb) on X11
 //   with the accelerated renderer and with the software one. Goal: the game's addition at most
 //   25 MB on every screen.
-// The game keeps its sprite rasters across starts in this run's own cache folder.
+// The game keeps its sprite rasters and text labels across starts in this run's own cache folder:
+// the demo, first, fills it, and the windows start from it as a player's second start does.
 // MB are 10^6 bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -7,7 +7,8 @@
 // - Firing frames of every gun with smoke on (the default): the trigger held in automatic
 //   mode for a second, each frame drawn once as in play, and the frame of that burst that
 //   took longest to draw. Goal: under 2 ms a frame. The same in the cutaway view, its
-//   internals riding the cycle.
+//   internals riding the cycle; and at 2340 x 1080, a tall phone's screen held sideways:
+//   under 3 ms a frame.
 // - Entering the cutaway view warm (it has been open once): the press's frame stepped and
 //   drawn. Goal: under 16 ms.
 // - The engine's share of a still frame: building its draw list, with no drawing.
@@ -40,7 +41,9 @@
 namespace {
 
 constexpr int kWidth = bench::kDrawWidth, kHeight = bench::kDrawHeight;
-constexpr double kStillGoalMs = 4, kFiringGoalMs = 2, kEnterCutawayGoalMs = 16;
+constexpr double kStillGoalMs = 4, kFiringGoalMs = 2, kWideFiringGoalMs = 3,
+                 kEnterCutawayGoalMs = 16;
+constexpr int kWideWidth = 2340, kWideHeight = 1080;
 constexpr int kBurstFrames = 60;  // one second at the default frame rate
 
 std::filesystem::path dataFolder() {
@@ -54,11 +57,11 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-sl::EngineOptions options() {
+sl::EngineOptions options(int width = kWidth, int height = kHeight) {
     sl::EngineOptions o;
     o.dataDir = dataFolder() / "files";
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
+    o.screenWidth = width;
+    o.screenHeight = height;
     return o;
 }
 
@@ -115,7 +118,8 @@ void BM_BuildDrawList(benchmark::State& state, const std::string& scene) {
 // play.
 class Burst {
   public:
-    Burst(const std::string& gun, bool cutaway) : engine_(freshOptions()), player_(engine_) {
+    Burst(const std::string& gun, bool cutaway, int width, int height)
+        : engine_(freshOptions(width, height)), player_(engine_), screen_(width, height) {
         engine_.preferences().setInt("ammunition", 1);
         player_.load(gun);
         shot_ = Shot::instance;
@@ -154,14 +158,14 @@ class Burst {
     // dragunov's settles at 91 frames): what is timed is firing, not the intro.
     static constexpr int kSettleFrames = 120;
     // Each burst starts from a data folder of its own, so every run of a gun plays alike.
-    static sl::EngineOptions freshOptions() {
+    static sl::EngineOptions freshOptions(int width, int height) {
         std::error_code ec;
         std::filesystem::remove_all(dataFolder(), ec);
-        return options();
+        return options(width, height);
     }
     sl::Engine engine_;
     sl::Player player_;
-    sl::Offscreen screen_{kWidth, kHeight};
+    sl::Offscreen screen_;
     Shot* shot_ = nullptr;
     sl::GameObject* trigger_ = nullptr;
 };
@@ -169,12 +173,13 @@ class Burst {
 // Every frame of the burst drawn once, as in play, with the drawing's caches as play leaves
 // them. The burst is played several times alike and each frame keeps its best time, so a busy
 // machine does not make a frame the slowest; the time reported is the slowest frame's.
-void BM_FiringFrame(benchmark::State& state, const std::string& gun, bool cutaway) {
+void BM_FiringFrame(benchmark::State& state, const std::string& gun, bool cutaway, int width,
+                    int height) {
     constexpr int kRuns = 5;
     for (auto _ : state) {
         std::vector<double> best(kBurstFrames, 1e9);
         for (int run = 0; run < kRuns; ++run) {
-            Burst burst(gun, cutaway);
+            Burst burst(gun, cutaway, width, height);
             if (!burst.ok()) {
                 state.SkipWithError(
                     ("scene " + gun + " has no firing controller, trigger or cutaway").c_str());
@@ -247,10 +252,17 @@ int main(int argc, char** argv) {
             if (sceneHas(scene, "Shot") && (!cutaway || sceneHas(scene, "Cutaway")))
                 benchmark::RegisterBenchmark(
                     ((cutaway ? "BM_CutawayFiringFrame/" : "BM_FiringFrame/") + scene).c_str(),
-                    BM_FiringFrame, scene, cutaway)
+                    BM_FiringFrame, scene, cutaway, kWidth, kHeight)
                     ->UseManualTime()
                     ->Iterations(1)
                     ->Unit(benchmark::kNanosecond);
+    for (const std::string& scene : list.scenes())
+        if (sceneHas(scene, "Shot"))
+            benchmark::RegisterBenchmark(("BM_WideFiringFrame/" + scene).c_str(), BM_FiringFrame,
+                                         scene, false, kWideWidth, kWideHeight)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kNanosecond);
     for (const std::string& scene : list.scenes())
         if (sceneHas(scene, "Cutaway"))
             benchmark::RegisterBenchmark(("BM_EnterCutaway/" + scene).c_str(), BM_EnterCutaway,
@@ -259,9 +271,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::Results results;
     benchmark::RunSpecifiedBenchmarks(&results);
-    double still = 0, firing = 0, cutawayFiring = 0, enter = 0;
+    double still = 0, firing = 0, cutawayFiring = 0, wideFiring = 0, enter = 0;
     for (const auto& [name, ns] : results.times()) {
         if (name.starts_with("BM_FiringFrame")) firing = std::max(firing, ns);
+        if (name.starts_with("BM_WideFiringFrame")) wideFiring = std::max(wideFiring, ns);
         if (name.starts_with("BM_CutawayFiringFrame")) cutawayFiring = std::max(cutawayFiring, ns);
         if (name.starts_with("BM_EnterCutaway")) enter = std::max(enter, ns);
         if (name.starts_with("BM_DrawFrame") || name.starts_with("BM_OverlayFrame"))
@@ -272,6 +285,9 @@ int main(int argc, char** argv) {
     if (cutawayFiring > 0)
         bench::printUnder("slowest cutaway firing frame", cutawayFiring * 1e-6, kFiringGoalMs,
                           "ms");
+    if (wideFiring > 0)
+        bench::printUnder("slowest firing frame at 2340 x 1080", wideFiring * 1e-6,
+                          kWideFiringGoalMs, "ms");
     if (enter > 0)
         bench::printUnder("slowest entry into the cutaway", enter * 1e-6, kEnterCutawayGoalMs,
                           "ms");

@@ -7,7 +7,8 @@
 //   150 ms.
 // Each visit is split into the scene file's parsing, the frame that builds the scene and runs
 // its components' creation, setup and first frame (parsing excluded), and the first drawing
-// (rasterization), printed per scene as counters in ms.
+// (rasterization), printed per scene as counters in ms, and what a warm visit makes anew
+// (sprite rasters and text labels).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -91,6 +92,10 @@ class Selection {
         return {frame, since(start)};
     }
     std::string scene() const { return sl::SceneManager::activeSceneName(); }
+    // Sprite rasters and text labels made so far.
+    long made() {
+        return screen_.renderer().rasters().rastersMade() + screen_.renderer().texts().made();
+    }
 
   private:
     static sl::EngineOptions options() {
@@ -106,10 +111,12 @@ class Selection {
 };
 
 void visit(benchmark::State& state, Selection& s, const Gun& gun, double& frames, double& draws,
-           double& parses) {
+           double& parses, long& made) {
     s.tapReady(gun);
     double parse = parseSeconds(gun.scene);
+    long before = s.made();
     auto [frame, draw] = s.open();
+    made += s.made() - before;
     if (s.scene() != gun.scene) {
         state.SkipWithError((std::string("the tap did not open ") + gun.scene).c_str());
         return;
@@ -132,10 +139,15 @@ void BM_OpenWarm(benchmark::State& state, Gun gun) {
     Selection s;
     if (!s.ok()) return state.SkipWithError(s.error().c_str());
     double frames = 0, draws = 0, parses = 0;
+    long made = 0;
     s.tapReady(gun);
     s.open();  // the first visit fills the caches
-    for (auto _ : state) visit(state, s, gun, frames, draws, parses);
+    for (auto _ : state) visit(state, s, gun, frames, draws, parses, made);
     report(state, frames, draws, parses);
+    // What a warm visit makes anew: the rasters and labels its caches did not keep.
+    if (state.iterations() > 0)
+        state.counters["made"] =
+            static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
 constexpr const char* kColdVisit = "--cold-visit";

@@ -11,11 +11,10 @@
 //   a goal: it tells how much of the start is the game's own.
 // - headless with a screenshot, beside a C program that fills a picture of the same size and
 //   writes it with IMG_SavePNG (floor_screenshot). Goal: at most 1.5x that floor.
-// The game keeps its sprite rasters across starts (in this run's own cache folder): the first
-// start fills the cache, the rest draw from it, as a player's second start does. The window on
-// the dummy driver and the headless screenshot run once more with --no-raster-cache: a
-// player's very first start, which rasterizes everything.
-// Each time is the median of the runs.
+// The game keeps its sprite rasters and labels across starts (in this run's own cache folder): the
+// first start fills the cache, the rest draw from it, as a player's second start does. The window
+// on the dummy driver and the headless screenshot run once more with --no-raster-cache: a player's
+// very first start, which rasterizes everything. Each time is the median of the runs.
 //
 // The program is the slidelock binary above this one's folder, or $SLIDELOCK_BINARY.
 #include <benchmark/benchmark.h>

@@ -8,6 +8,7 @@
 #include "engine/core/KeptInstance.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
@@ -23,6 +24,10 @@ AdsManager* AdsManager::instance() {
 }
 
 AdsManager::~AdsManager() = default;
+
+AdsManager::GunHooks& AdsManager::gunHooks() {
+    return sl::worldLocal<GunHooks>();
+}
 
 void AdsManager::describe(sl::Fields& f) {
     f.field("rewardedId", rewardedId);
@@ -94,7 +99,7 @@ void AdsManager::createInterstitial() {
 void AdsManager::rewardVideo() {
     if (callBack) {
         callBack(true);
-        if (gunHooks.playRewardSound) gunHooks.playRewardSound();
+        if (gunHooks().playRewardSound) gunHooks().playRewardSound();
         if (AndroidPlugins::instance)
             AndroidPlugins::instance->makeToast("Item Successfully Unlocked");
     }
@@ -126,7 +131,7 @@ void AdsManager::ShowOnBuildFinish() {
     if (c == 3) {
         ShowInterstitial();
         adCounterAdCore = -1;
-        if (gunHooks.restartAdCount) gunHooks.restartAdCount();
+        if (gunHooks().restartAdCount) gunHooks().restartAdCount();
         c = -1;
     }
     onBuildFinishCounter = c + 1;

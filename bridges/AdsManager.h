@@ -28,7 +28,7 @@ class AdsManager : public sl::Component {
         std::function<void()> playRewardSound;  // a rewarded video's unlock was granted
         std::function<void()> restartAdCount;   // a finished build showed the interstitial
     };
-    static inline GunHooks gunHooks;
+    static GunHooks& gunHooks();  // the running world's
 
     std::string rewardedId = "rewarded";                // placement id of the rewarded video
     std::string adCoreInterstitialId = "interstitial";  // placement id of the interstitial

@@ -9,8 +9,6 @@
 
 SL_COMPONENT(AndroidPlugins);
 
-AndroidPlugins* AndroidPlugins::instance = nullptr;
-
 namespace {
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
 }

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 class AndroidPlugins : public sl::Component {
   public:
-    static AndroidPlugins* instance;  // the latest one created
+    static inline sl::PerWorld<AndroidPlugins*> instance;  // the latest one created
 
     void onCreate() override;
     void onDestroy() override;

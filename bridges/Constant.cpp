@@ -12,8 +12,6 @@
 
 SL_COMPONENT(Constant);
 
-Constant* Constant::instance = nullptr;
-
 namespace {
 // The host's own separator: a full-width colon.
 constexpr const char* kColon = "\xEF\xBC\x9A";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 #include "engine/ui/UiEvent.h"
 
 namespace sl {
@@ -15,7 +16,7 @@ class HostActivity;
 
 class Constant : public sl::Component {
   public:
-    static Constant* instance;
+    static inline sl::PerWorld<Constant*> instance;
 
     bool isTest = true;
     int nStatus = 0;

@@ -11,8 +11,6 @@
 
 SL_COMPONENT(MainActivity);
 
-MainActivity* MainActivity::instance = nullptr;
-
 void MainActivity::describe(sl::Fields& f) {
     f.field("scrollBar", scrollBar);
     f.field("DeveloperName", DeveloperName);

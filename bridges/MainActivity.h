@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 namespace sl {
 class Scrollbar;
@@ -11,7 +12,7 @@ class Scrollbar;
 
 class MainActivity : public sl::Component {
   public:
-    static MainActivity* instance;
+    static inline sl::PerWorld<MainActivity*> instance;
 
     sl::Scrollbar* scrollBar = nullptr;  // optional
     std::string DeveloperName;

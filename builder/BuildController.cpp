@@ -16,8 +16,6 @@
 
 SL_COMPONENT_LIMITED(BuildController, sl::ComponentLimit::OnePerScene);
 
-BuildController* BuildController::instance = nullptr;
-
 namespace {
 constexpr const char* kBack = "BACK";
 constexpr const char* kFinish = "FINISH";

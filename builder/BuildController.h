@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 namespace sl {
 class GameObject;
@@ -16,7 +17,7 @@ class SaveAndRestore;
 
 class BuildController : public sl::Component {
   public:
-    static BuildController* instance;
+    static inline sl::PerWorld<BuildController*> instance;
 
     sl::StateMachine* currItemAni = nullptr;
     sl::StateMachine* buildAnimator = nullptr;

@@ -6,8 +6,6 @@
 
 SL_COMPONENT(UIManager);
 
-UIManager* UIManager::instance = nullptr;
-
 void UIManager::describe(sl::Fields& f) {
     f.field("confirmationPopUp", confirmationPopUp_);
 }

@@ -1,13 +1,13 @@
 #pragma once
+// The full-screen loading overlay, kept across scene loads. It shows from show() until the
+// first frame in which no load is in progress (at once on build index 0), so it can never stay
+// over a scene that has finished loading.
 #include "engine/core/Component.h"
 
 namespace sl {
 class GameObject;
 }
 
-// The full-screen loading overlay, kept across scene loads. It shows from show() until the
-// first frame in which no load is in progress (at once on build index 0), so it can never stay
-// over a scene that has finished loading.
 class LoadingScreen : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

@@ -9,8 +9,6 @@
 
 SL_COMPONENT(CameraExpand);
 
-CameraExpand* CameraExpand::instance = nullptr;
-
 void CameraExpand::describe(sl::Fields& f) {
     f.field("xPositionValueForNewStartPos", xPositionValueForNewStartPos);
     f.field("newZoomedSize", newZoomedSize);
@@ -31,7 +29,8 @@ void CameraExpand::onDestroy() {
 }
 
 void CameraExpand::onSetup() {
-    if (inFirstScene() || !require(CameraZoom::instance, "a CameraZoom on the main camera")) return;
+    if (inFirstScene() || !require(CameraZoom::instance.get(), "a CameraZoom on the main camera"))
+        return;
     startTask(TakeStartPos());
 }
 

@@ -4,11 +4,12 @@
 // Does nothing in the scene of build index 0.
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Vec.h"
 
 class CameraExpand : public sl::Component {
   public:
-    static CameraExpand* instance;
+    static inline sl::PerWorld<CameraExpand*> instance;
 
     float xPositionValueForNewStartPos = 0;  // editor: sideways offset of the reframed view
     float newZoomedSize = 0;                 // editor: size of the reframed view

@@ -13,8 +13,6 @@
 
 SL_COMPONENT(CameraZoom);
 
-CameraZoom* CameraZoom::instance = nullptr;
-
 void CameraZoom::describe(sl::Fields& f) {
     f.field("isZoomed", isZoomed);
     f.field("normalSize", normalSize);

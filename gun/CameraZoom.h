@@ -3,6 +3,7 @@
 // view and a closer view of the gun; others move and resize the camera through SetZoom.
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Vec.h"
 
 namespace sl {
@@ -13,7 +14,7 @@ class Text;
 
 class CameraZoom : public sl::Component {
   public:
-    static CameraZoom* instance;
+    static inline sl::PerWorld<CameraZoom*> instance;
 
     sl::Camera* mCamera = nullptr;
     bool isZoomed = false;

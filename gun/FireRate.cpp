@@ -28,9 +28,6 @@ const char* modeKey(int modeOfFire) {
 }
 }  // namespace
 
-FireRate* FireRate::instance = nullptr;
-float FireRate::mhorizontalLimit = 0;
-
 void FireRate::describe(sl::Fields& f) {
     f.field("numberOfPos", numberOfPos);
     f.field("pos1", pos1);

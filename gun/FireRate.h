@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -26,8 +27,8 @@ class FireRate : public sl::Component {
     float pos2 = 0;       // of locked (two) or of semi-automatic (three)
     float pos3 = 0;       // of locked (three)
 
-    static FireRate* instance;
-    static float mhorizontalLimit;  // the slider's full travel
+    static inline sl::PerWorld<FireRate*> instance;
+    static inline sl::PerWorld<float> mhorizontalLimit;  // the slider's full travel
 
     int mode = 0;     // the lever's current mode
     int setMode = 3;  // the gun's own mode, restored when a two-position lever leaves locked

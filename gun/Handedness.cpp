@@ -13,8 +13,10 @@ SL_COMPONENT(Handedness);
 
 namespace {
 constexpr const char* kKey = "left handed";
-// The canvases that mirror: the control layer and the build mode.
-constexpr const char* kCanvases[] = {"Controls", "Build Controller"};
+// The canvases that mirror: the control layer, the build mode and the field strip's buttons and
+// screen.
+constexpr const char* kCanvases[] = {"Controls", "Build Controller", "Field Strip/Buttons",
+                                     "Field Strip/Strip Canvas"};
 }  // namespace
 
 void Handedness::describe(sl::Fields&) {}

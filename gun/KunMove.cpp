@@ -8,13 +8,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gun/FireRate.h"
+#include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
 
 SL_COMPONENT(KunMove);
-
-float KunMove::mhorizontalLimit = 0;
 
 void KunMove::Type::describe(sl::Fields& f) {
     Reload::Typez::describe(f);
@@ -76,7 +75,7 @@ void KunMove::onSetup() {
 }
 
 void KunMove::onFrame() {
-    if (!sl::Input::pointerDown()) return;
+    if (!sl::Input::pointerDown() || GunHold::any()) return;
     auto hit = sl::Physics::raycastFromScreen(sl::Input::pointerPosition(), 1000);
     if (!hit || hit->object != &gameObject() || shot->isOptions || disableM) return;
     if (setttings.isSprite)

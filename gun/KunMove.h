@@ -5,6 +5,7 @@
 // `affectFireing`, locks the gun and shortens the automatic slide cycle).
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Quat.h"
 #include "gun/Reload.h"
 
@@ -41,7 +42,8 @@ class KunMove : public sl::Component {
     Type setttings;
     ItemRotaionValues rotation;
 
-    static float mhorizontalLimit;  // the slider's full travel, shared by every KunMove
+    static inline sl::PerWorld<float>
+        mhorizontalLimit;  // the slider's full travel, shared by every KunMove
 
     void onSetup() override;
     void onFrame() override;

@@ -29,8 +29,6 @@ SL_COMPONENT(Malfunction);
                             {"set", "Malfunction", "Malfunction.jam"},
                             1});
 
-Malfunction* Malfunction::instance = nullptr;
-
 namespace {
 
 using Kind = Malfunction::Kind;

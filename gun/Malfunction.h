@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 namespace sl {
 class Button;
@@ -48,7 +49,7 @@ class Malfunction : public sl::Component {
     int clearings = 0;          // jams followed by a round fired, since the start
     float lastClearing = -1;    // seconds from the last failure to the next round fired
 
-    static Malfunction* instance;
+    static inline sl::PerWorld<Malfunction*> instance;
 
     void onCreate() override;
     void onSetup() override;

@@ -12,8 +12,6 @@
 
 SL_COMPONENT(MenuScript);
 
-MenuScript* MenuScript::instance = nullptr;
-
 void MenuScript::describe(sl::Fields& f) {
     f.field("isOn", isOn);
     f.custom("items",

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 
 namespace sl {
 class StateMachine;
@@ -24,7 +25,7 @@ class MenuScript : public sl::Component {
         sl::Transform* UiButton = nullptr;
     };
 
-    static MenuScript* instance;
+    static inline sl::PerWorld<MenuScript*> instance;
 
     bool isOn = false;  // the options menu is open
     sl::StateMachine* canvasAnimator = nullptr;

@@ -20,8 +20,6 @@
 
 SL_COMPONENT(Reload);
 
-Reload* Reload::instance = nullptr;
-
 void Reload::Typez::describe(sl::Fields& f) {
     f.field("gm", gm);
     f.field("rotate", rotate);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -50,7 +51,7 @@ class Reload : public sl::Component {
         static sl::FrameTask move(sl::Transform* t, sl::Vec3 from, sl::Vec3 to, float time);
     };
 
-    static Reload* instance;
+    static inline sl::PerWorld<Reload*> instance;
 
     Typez setttings;
     float dodatnaRotacija = 1.5f;  // tilt of the gun while the magazine goes in, degrees

@@ -29,12 +29,6 @@ using sl::Vec3;
 
 SL_COMPONENT(Repertir);
 
-Repertir* Repertir::instance = nullptr;
-float Repertir::horizontalLimit = 0;
-float Repertir::horizontalLimitDefault = 0;
-float Repertir::scrollDeltaX = 0;
-float Repertir::pivotscrollDistanceX = 0;
-
 namespace {
 
 // How far the revolver hammer turns per world unit of the finger's travel toward cocked:

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -37,11 +38,14 @@ class Repertir : public sl::Component {
     sl::CallList onHammerCocked;
 
     // One value for the running scene.
-    static Repertir* instance;
-    static float horizontalLimit;         // travel of the auto-rack and the pump; others shorten it
-    static float horizontalLimitDefault;  // the rear position is local x = -horizontalLimitDefault
-    static float scrollDeltaX;            // the finger's x movement of the last frame
-    static float pivotscrollDistanceX;    // the gun's tilt while dragging, in [-4, 1] degrees
+    static inline sl::PerWorld<Repertir*> instance;
+    static inline sl::PerWorld<float>
+        horizontalLimit;  // travel of the auto-rack and the pump; others shorten it
+    static inline sl::PerWorld<float>
+        horizontalLimitDefault;  // the rear position is local x = -horizontalLimitDefault
+    static inline sl::PerWorld<float> scrollDeltaX;  // the finger's x movement of the last frame
+    static inline sl::PerWorld<float>
+        pivotscrollDistanceX;  // the gun's tilt while dragging, in [-4, 1] degrees
 
     // Shared with the firing controller, the magazine and the shells.
     float RepOffSetX = 0;         // the rest position

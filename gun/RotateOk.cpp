@@ -9,8 +9,6 @@
 
 SL_COMPONENT(RotateOk);
 
-float RotateOk::rotateOkEndFloat = 0;
-
 void RotateOk::describe(sl::Fields& f) {
     f.field("isRotateType", isRotateType);
     f.field("animationValue", animationValue);

@@ -4,6 +4,7 @@
 // Purely visual: the firing controller watches the same touch.
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -20,7 +21,8 @@ class RotateOk : public sl::Component {
     sl::GameObject* secondTrigger = nullptr;
     float secondTriggerRotValue = -12.75f;  // pull angle of the second trigger
 
-    static float rotateOkEndFloat;  // the pull travel, read by the revolver's hammer
+    static inline sl::PerWorld<float>
+        rotateOkEndFloat;  // the pull travel, read by the revolver's hammer
 
     sl::GameObject* triggerGm = nullptr;
     sl::Quat rotateTo;       // the pulled trigger

@@ -11,6 +11,7 @@
 #include "flow/LoadingScreen.h"
 #include "gun/CameraZoom.h"
 #include "gun/FireRate.h"
+#include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/MenuScript.h"
 #include "gun/Reload.h"
@@ -142,6 +143,8 @@ void SetUpButtonsCS::wire() {
 void SetUpButtonsCS::onFrame() {
     // Developer mode keeps Escape for the builder's own shortcut.
     if (!sl::Input::keyDown(sl::Key::Escape) || sl::Application::isEditor()) return;
+    // A screen holding the gun (its field strip, its info panel) closes on the back key itself.
+    if (GunHold::any()) return;
     if (menuScript && menuScript->isOn) {
         menuScript->ShowHideMenu();
     } else if (!leaving && buttonBack->interactable &&

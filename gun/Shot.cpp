@@ -34,9 +34,6 @@ using sl::Vec3;
 
 SL_COMPONENT(Shot);
 
-Shot* Shot::instance = nullptr;
-sl::Slider* Shot::sliderUI = nullptr;
-
 namespace {
 
 sl::Preferences& prefs() {
@@ -125,16 +122,16 @@ void Shot::describe(sl::Fields& f) {
 
 void Shot::onCreate() {
     instance = this;
-    AdsManager::gunHooks.playRewardSound = [this] {
+    AdsManager::gunHooks().playRewardSound = [this] {
         if (fireSound) fireSound->play();
     };
-    AdsManager::gunHooks.restartAdCount = [this] { counterAd = -1; };
+    AdsManager::gunHooks().restartAdCount = [this] { counterAd = -1; };
 }
 
 void Shot::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    AdsManager::gunHooks = {};
+    AdsManager::gunHooks() = {};
     sliderUI = nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
+#include "engine/core/PerWorld.h"
 #include "engine/math/Quat.h"
 
 namespace sl {
@@ -81,8 +82,8 @@ class Shot : public sl::Component {
 
     sl::SoundSource* fireSound = nullptr;  // found at setup; a rewarded video's reward plays it too
 
-    static Shot* instance;
-    static sl::Slider* sliderUI;  // "Slider UI": the slow-motion factor
+    static inline sl::PerWorld<Shot*> instance;
+    static inline sl::PerWorld<sl::Slider*> sliderUI;  // "Slider UI": the slow-motion factor
 
     void onCreate() override;
     void onSetup() override;

@@ -14,8 +14,6 @@
 
 SL_COMPONENT(ShotgunAmmo);
 
-ShotgunAmmo* ShotgunAmmo::instance = nullptr;
-
 void ShotgunAmmo::describe(sl::Fields& f) {
     f.field("point", point);
     f.field("shellTemplate", shellTemplate);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FrameTask.h"
 #include "engine/core/ObjectId.h"
+#include "engine/core/PerWorld.h"
 
 namespace sl {
 class Button;
@@ -24,7 +25,7 @@ class ShotgunAmmo : public sl::Component {
     std::string shellTemplate;  // prefab of the animated shell, with the clip "shotgun ammo in"
     float waitForSoundToPlay = 0.3f;  // delay of the shell-in sound after the tap
 
-    static ShotgunAmmo* instance;
+    static inline sl::PerWorld<ShotgunAmmo*> instance;
 
     bool delay = true;  // a shell may be loaded now
     Shot* shot = nullptr;

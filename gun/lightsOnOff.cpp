@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "gun/GunInputGate.h"
 #include "gun/Lookup.h"
 #include "gun/Shot.h"
 
@@ -40,7 +41,7 @@ void lightsOnOff::onSetup() {
 }
 
 void lightsOnOff::onFrame() {
-    if (asleep || !sl::Input::pointerDown()) return;
+    if (asleep || !sl::Input::pointerDown() || GunHold::any()) return;
     auto hit = sl::Physics::raycastFromScreen(sl::Input::pointerPosition(), 100);
     if (!hit || hit->object != &gameObject() || shot->isOptions || disableM) return;
     TurnLight();

@@ -23,8 +23,6 @@
 
 SL_COMPONENT(Cutaway);
 
-Cutaway* Cutaway::instance = nullptr;
-
 namespace {
 constexpr float kDegreesPerRadian = 57.2957795f;
 constexpr float kLabelRise = 70;  // canvas units from the tapped point up to the label

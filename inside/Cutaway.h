@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 #include "inside/InternalParts.h"
 
 namespace sl {
@@ -35,7 +36,7 @@ class Cutaway : public sl::Component {
     bool on = false;    // the view is showing
     std::string named;  // the part the label names, empty when none
 
-    static Cutaway* instance;
+    static inline sl::PerWorld<Cutaway*> instance;
 
     void describe(sl::Fields& f) override;
     void onCreate() override;

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorldLocal.h"
+#include "inside/GunLists.h"
 
 namespace inside {
 namespace {
@@ -152,46 +152,32 @@ std::string InternalPart::sprite(std::string_view gun) const {
 std::vector<GunInside> parse(const std::string& text, const std::string& where) {
     std::vector<GunInside> out;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("guns") || !j["guns"].is_object()) {
-        sl::Log::error(where + ": not a JSON object with a \"guns\" object");
-        return out;
-    }
-    for (const auto& [gun, list] : j["guns"].items()) {
-        if (!list.is_array()) {
-            sl::Log::error(where + ": " + gun + ": not a list of parts; left out");
-            continue;
-        }
-        GunInside entry;
-        entry.gun = gun;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::string error;
-            std::optional<InternalPart> part = readPart(list[i], error);
-            if (part)
-                for (const InternalPart& p : entry.parts)
-                    if (p.part == part->part)
-                        error = "the part \"" + part->part + "\" is listed twice";
-            if (error.empty() && part) {
-                entry.parts.push_back(std::move(*part));
-                continue;
-            }
-            sl::Log::error(where + ": " + gun + ": part " + std::to_string(i + 1) + ": " + error +
-                           "; left out");
-        }
-        out.push_back(std::move(entry));
-    }
+    const bool read = readGunLists(
+        j, where, "part",
+        [&](const std::string& gun) {
+            out.push_back({gun, {}, {}});
+        },
+        [&](const nlohmann::json& e, std::string& error) {
+            std::optional<InternalPart> part = readPart(e, error);
+            if (!part) return false;
+            for (const InternalPart& p : out.back().parts)
+                if (p.part == part->part) {
+                    error = "the part \"" + part->part + "\" is listed twice";
+                    return false;
+                }
+            out.back().parts.push_back(std::move(*part));
+            return true;
+        });
+    if (!read) return out;
     if (auto cut = j.find("cut"); cut != j.end()) readCut(*cut, out, where);
     return out;
 }
 
 const std::vector<GunInside>& all() {
     if (cached()) return *cached();
-    std::string where = std::string("resources/") + kFile + ".json";
-    if (auto text = sl::Resources::text(kFile)) {
-        cached() = parse(*text, where);
-    } else {
-        sl::Log::error("the guns' internals \"" + where + "\" are missing");
-        cached() = std::vector<GunInside>{};
-    }
+    std::string where;
+    std::optional<std::string> text = gunListsText(kFile, "internals", where);
+    cached() = text ? parse(*text, where) : std::vector<GunInside>{};
     return *cached();
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+// Every change of play state goes through here: with reward panels in use and a panel named,
+// the game's own panel shows (and reports the state when it closes); otherwise the state goes
+// to the host at once. Kept across scene loads; the first controller stays, a later copy in a
+// scene that is entered again removes itself.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -6,10 +10,6 @@
 
 class RewardCanvas;
 
-// Every change of play state goes through here: with reward panels in use and a panel named,
-// the game's own panel shows (and reports the state when it closes); otherwise the state goes
-// to the host at once. Kept across scene loads; the first controller stays, a later copy in a
-// scene that is entered again removes itself.
 class RewardController : public sl::Component {
   public:
     void describe(sl::Fields& f) override;

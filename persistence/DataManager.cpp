@@ -8,8 +8,6 @@
 
 SL_COMPONENT(DataManager);
 
-std::string DataManager::folderPath;
-
 DataManager& DataManager::instance() {
     return sl::KeptInstance<DataManager>::get("DataManager");
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 #include "persistence/KeyValueStore.h"
 
 class DataManager : public sl::Component {
@@ -37,7 +38,7 @@ class DataManager : public sl::Component {
     };
 
     // The persistent data folder, taken when the store loads.
-    static std::string folderPath;
+    static inline sl::PerWorld<std::string> folderPath;
 
     KeyValueStore& store() { return *store_; }
 

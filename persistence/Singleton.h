@@ -2,6 +2,7 @@
 // Base of scene-wide single components: the first active loaded component of the type.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
 
@@ -18,7 +19,7 @@ class Singleton : public sl::Component {
     }
 
   protected:
-    static inline T* s_instance = nullptr;
+    static inline sl::PerWorld<T*> s_instance;
 
   private:
     static T* find() {

@@ -1,4 +1,6 @@
 #pragma once
+// The component types scene files may name, registered once each, with how many of a type a
+// scene may hold.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// A behaviour attached to a scene object. The engine calls the lifecycle steps in the order
+// documented in docs/architecture.md; a component overrides the ones it needs.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +15,6 @@ class Fields;
 class FrameTask;
 class Scene;
 
-// A behaviour attached to a scene object. The engine calls the lifecycle steps in the order
-// documented in docs/architecture.md; a component overrides the ones it needs.
 class Component {
   public:
     Component();

@@ -1,4 +1,6 @@
 #pragma once
+// A scene object: its name, tag and activity, its components and its place in the transform
+// tree, and the file entry it came from.
 #include <memory>
 #include <string>
 #include <string_view>

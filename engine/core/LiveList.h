@@ -1,4 +1,7 @@
 #pragma once
+// The enabled instances of a component type in the running world, in the order they were
+// enabled: the type adds itself in onEnable and removes itself in onDisable, so queries (the
+// main camera, ray casts) walk only what can answer. Each world keeps its own lists.
 #include <algorithm>
 #include <vector>
 
@@ -6,9 +9,6 @@
 
 namespace sl {
 
-// The enabled instances of a component type in the running world, in the order they were
-// enabled: the type adds itself in onEnable and removes itself in onDisable, so queries (the
-// main camera, ray casts) walk only what can answer. Each world keeps its own lists.
 template <class T>
 class LiveList {
   public:

@@ -1,10 +1,10 @@
 #pragma once
+// Seedable random numbers; one generator for the whole world so a seed replays a run exactly.
 #include <cstdint>
 #include <random>
 
 namespace sl {
 
-// Seedable random numbers; one generator for the whole world so a seed replays a run exactly.
 class Random {
   public:
     static void seed(std::uint64_t seed);

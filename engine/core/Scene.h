@@ -1,4 +1,5 @@
 #pragma once
+// The objects of one loaded scene, or of the set kept across loads.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,7 +9,6 @@
 
 namespace sl {
 
-// The objects of one loaded scene, or of the set kept across loads.
 class Scene {
   public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}

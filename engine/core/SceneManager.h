@@ -1,4 +1,6 @@
 #pragma once
+// The game's scene calls (loads, the active scene, keeping and destroying objects) and the
+// asynchronous load they hand out.
 #include <functional>
 #include <memory>
 #include <string>

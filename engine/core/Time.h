@@ -1,4 +1,5 @@
 #pragma once
+// The game's view of the frame clock: delta, game time and real time, the same all frame.
 
 namespace sl {
 

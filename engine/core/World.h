@@ -114,11 +114,18 @@ class World {
     template <class T>
     T& local() {
         static const std::size_t slot = newLocalSlot();
+        return localAt<T>(slot);
+    }
+    // The same for a slot of its own (see PerWorld): one T per slot, made on first use.
+    template <class T>
+    T& localAt(std::size_t slot) {
         if (slot >= locals_.size()) locals_.resize(slot + 1);
         std::unique_ptr<LocalBase>& held = locals_[slot];
         if (!held) held = std::make_unique<Local<T>>();
         return static_cast<Local<T>&>(*held).value;
     }
+    // A new slot of the program's, for every world.
+    static std::size_t newLocalSlot();
 
   private:
     struct LocalBase {
@@ -128,7 +135,6 @@ class World {
     struct Local : LocalBase {
         T value{};
     };
-    static std::size_t newLocalSlot();
 
     void activateScene(std::unique_ptr<Scene> scene);
     void flushActivations();  // creates, then enables, what activated while batching

@@ -1,11 +1,11 @@
 #pragma once
+// What a program plugs into the engine: events, the real clock and drawing. The engine runs
+// without one on its fixed virtual clock (headless).
 
 namespace sl {
 
 class Engine;
 
-// What a program plugs into the engine: events, the real clock and drawing. The engine runs
-// without one on its fixed virtual clock (headless).
 class Backend {
   public:
     virtual ~Backend() = default;

@@ -176,7 +176,7 @@ TEST(Cutaway, TheCarrierCocksTheHammerAsItPasses) {
 }
 
 // Fired empty with the trigger still held, the AK's hammer falls on the empty chamber; racking
-// the action cocks it again.
+// the action cocks it again and rides the next round into the chamber.
 TEST(Cutaway, ADryPullDropsTheHammerAndRackingCocksIt) {
     CutawayScene s("ak47");
     s.toggle();
@@ -193,11 +193,14 @@ TEST(Cutaway, ADryPullDropsTheHammerAndRackingCocksIt) {
     EXPECT_GT(s.share(cocked, down, hammer), 0.1f) << "the fallen hammer is drawn otherwise";
     EXPECT_LT(s.hammerAngle(), cockedAngle - 20);
 
+    EXPECT_EQ(s.gun.p().find("Cutaway/chambered_round"), nullptr) << "the chamber is empty";
+
     s.gun.p().tap(s.gun.p().object(s.gun.parts() + "/pivot/recoil/mag").path());
     s.gun.p().advance(2.2);
     s.gun.p().drag(s.gun.slider(), -2.1f, 20);
     s.gun.p().advance(1);
     EXPECT_TRUE(s.gun.shot().readyToFire);
+    EXPECT_NE(s.gun.p().find("Cutaway/chambered_round"), nullptr) << "a round rode in";
     EXPECT_EQ(s.draw().differing(cocked, hammer), 0) << "racked, the hammer is cocked as before";
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr char kMagic[8] = {'S', 'L', 'R', 'A', 'S', 'T', 'R', '1'};
 constexpr const char* kSuffix = ".raster";
 constexpr std::chrono::minutes kTempAge{10};
+constexpr std::uint32_t kMaxSide = 16384;
 constexpr std::uint64_t kFnvBasis = 14695981039346656037ull, kFnvPrime = 1099511628211ull;
 
 struct Header {
@@ -91,16 +92,27 @@ std::filesystem::path RasterFiles::fileFor(std::string_view svg) const {
     return folder_ / (std::string(name) + kSuffix);
 }
 
+SDL_Surface* RasterFiles::load(std::string_view svg) {
+    return load(svg, 0, 0);
+}
+
 SDL_Surface* RasterFiles::load(std::string_view svg, int width, int height) {
-    if (folder_.empty() || width <= 0 || height <= 0) return nullptr;
+    const bool anySize = width == 0 && height == 0;
+    if (folder_.empty() || (!anySize && (width <= 0 || height <= 0))) return nullptr;
     const std::filesystem::path file = fileFor(svg);
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     Header h{};
     bool fits = in.read(reinterpret_cast<char*>(&h), sizeof h) &&
                 std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.key == keyOf(svg) &&
-                h.width == static_cast<std::uint32_t>(width) &&
-                h.height == static_cast<std::uint32_t>(height) && SDL_BITSPERPIXEL(h.format) == 32;
+                SDL_BITSPERPIXEL(h.format) == 32;
+    if (fits && anySize) {
+        // A damaged size must not ask for a huge surface.
+        fits = h.width > 0 && h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide;
+        width = static_cast<int>(h.width), height = static_cast<int>(h.height);
+    }
+    fits = fits && h.width == static_cast<std::uint32_t>(width) &&
+           h.height == static_cast<std::uint32_t>(height);
     // Read straight into the surface: no second copy of the pixels, even for a moment.
     SDL_Surface* surface =
         fits ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, h.format) : nullptr;

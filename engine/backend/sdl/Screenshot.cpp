@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -16,6 +18,7 @@ namespace {
 // each row's difference from the one above gives files about a quarter larger than the default
 // level, in a fraction of the time.
 constexpr int kCompressionLevel = 1;
+constexpr int kBandRows = 32;
 
 void appendToString(png_structp png, png_bytep data, png_size_t size) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), size);
@@ -26,8 +29,11 @@ void failEncoding(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-// Appends the PNG of `rgb` (8-bit RGB, 3 bytes a pixel) to `out`; false with `error` set.
-bool encodeRgb(const SDL_Surface* rgb, std::string& out, std::string& error) {
+// Appends the PNG of `surface` to `out`, its rows turned into 8-bit RGB a band at a time, so
+// no copy of the whole picture is held beside it; false with `error` set.
+bool encodePng(const SDL_Surface* surface, std::string& out, std::string& error) {
+    const int width = surface->w, height = surface->h, rowBytes = surface->w * 3;
+    std::vector<Uint8> band(static_cast<std::size_t>(rowBytes) * kBandRows);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, failEncoding, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -42,13 +48,23 @@ bool encodeRgb(const SDL_Surface* rgb, std::string& out, std::string& error) {
     png_set_write_fn(png, &out, appendToString, nullptr);
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rgb->w), static_cast<png_uint_32>(rgb->h), 8,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
-    for (int y = 0; y < rgb->h; ++y)
-        png_write_row(png, static_cast<png_const_bytep>(rgb->pixels) +
-                               static_cast<std::ptrdiff_t>(y) * rgb->pitch);
+    for (int y = 0; y < height; y += kBandRows) {
+        const int rows = std::min(kBandRows, height - y);
+        const auto* from = static_cast<const Uint8*>(surface->pixels) +
+                           static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        if (SDL_ConvertPixels(width, rows, surface->format->format, from, surface->pitch,
+                              SDL_PIXELFORMAT_RGB24, band.data(), rowBytes) != 0) {
+            error = SDL_GetError();
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        for (int r = 0; r < rows; ++r)
+            png_write_row(png, band.data() + static_cast<std::ptrdiff_t>(r) * rowBytes);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -57,11 +73,7 @@ bool encodeRgb(const SDL_Surface* rgb, std::string& out, std::string& error) {
 
 bool savePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
     std::string bytes, why;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-    bool encoded = rgb && encodeRgb(rgb, bytes, why);
-    if (!rgb) why = SDL_GetError();
-    SDL_FreeSurface(rgb);
-    if (!encoded) {
+    if (!encodePng(surface, bytes, why)) {
         error = "cannot encode " + file.string() + " as PNG: " + why;
         return false;
     }

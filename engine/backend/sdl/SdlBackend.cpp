@@ -94,8 +94,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Engine& engine, const WindowOptions
         b->refreshRate_ = mode.refresh_rate;
     b->drawer_ = std::make_unique<SdlRenderer>(b->renderer_);
     b->drawer_->prepareAfterFirstFrame();
-    b->gamepad_ = std::make_unique<SdlGamepad>();
-    b->setIcon(engine, options.iconSprite);
+    b->iconSprite_ = options.iconSprite;
     b->refreshSize(engine);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(b->renderer_, &info);
@@ -185,11 +184,18 @@ double SdlBackend::frameSeconds() {
 }
 
 void SdlBackend::pollEvents(Engine& engine) {
+    // Game controllers and the window's icon wait for the first frame to show: neither is any
+    // part of it, and starting SDL's controllers takes a while. A pad plugged in already is
+    // announced then as if plugged in.
+    if (!gamepad_ && framesDrawn_ > 0) {
+        gamepad_ = std::make_unique<SdlGamepad>();
+        setIcon(engine, iconSprite_);
+    }
     // The last frame's rumble requests, before the snapshot that forgets them.
-    gamepad_->playRumbles(engine.input());
+    if (gamepad_) gamepad_->playRumbles(engine.input());
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        if (!gamepad_->handle(e, engine.input())) handle(engine, e);
+        if (!gamepad_ || !gamepad_->handle(e, engine.input())) handle(engine, e);
 }
 
 void SdlBackend::handle(Engine& engine, const SDL_Event& e) {

@@ -71,7 +71,8 @@ class SdlBackend : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
-    std::unique_ptr<SdlGamepad> gamepad_;
+    std::unique_ptr<SdlGamepad> gamepad_;  // made once the first frame is drawn
+    std::string iconSprite_;
     int pixelWidth_ = 1, pixelHeight_ = 1;
     SDL_Rect windowed_{};  // the window's place and size before F11 made it cover the display
     bool coversDisplay_ = false;

@@ -75,7 +75,7 @@ void SdlRenderer::draw(Engine& engine) {
     // What the last scene drew and this one does not is not drawn again soon: of its rasters
     // only a gun's worth stays (for a way back), of its labels none.
     if (scene != drawnScene_) {
-        if (drawnScene_ != 0) {
+        if (drawnScene_ != 0 && releaseOnSceneChange_) {
             svgs_.leaveScene();
             texts_.releaseUndrawn();
         }
@@ -96,6 +96,7 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
     letterboxed_ = picture_.width < window.x || picture_.height < window.y;
     now_ = realTime;
     direct_ = directTarget(outW, outH);
+    output_ = {outW, outH};
     offset_ = {};
     if (now_ < shakeUntil_) {
         float a = kShakeAmplitude * picture_.height * ky_ *
@@ -169,6 +170,7 @@ void SdlRenderer::setClip(const Rect* screen) {
     clippedAway_ = false;
     if (!screen && !letterboxed_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        shown_ = {0, 0, output_.x, output_.y};
         return;
     }
     // Whole target pixels, moved with the shake like everything else, and inside the picture.
@@ -179,6 +181,9 @@ void SdlRenderer::setClip(const Rect* screen) {
     int right = static_cast<int>(std::lround(upRight.x));
     int top = static_cast<int>(std::lround(upRight.y));
     int bottom = static_cast<int>(std::lround(lowLeft.y));
+    // A clip reaching past the target shows only what is on it.
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, output_.x), bottom = std::min(bottom, output_.y);
     if (letterboxed_) {
         left = std::max(left, static_cast<int>(picture_.x * kx_));
         right = std::min(right, static_cast<int>((picture_.x + picture_.width) * kx_));
@@ -189,8 +194,21 @@ void SdlRenderer::setClip(const Rect* screen) {
         clippedAway_ = true;
         return;
     }
-    SDL_Rect r{left, top, right - left, bottom - top};
-    SDL_RenderSetClipRect(renderer_, &r);
+    shown_ = {left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &shown_);
+}
+
+bool SdlRenderer::shows(const Quad& quad) const {
+    SDL_FPoint first = toTarget(quad[0]);
+    float left = first.x, right = first.x, top = first.y, bottom = first.y;
+    for (const Vec2& corner : quad) {
+        SDL_FPoint p = toTarget(corner);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    // A pixel of margin: a picture's edge is rounded to whole pixels as it is drawn.
+    return right + 1 > shown_.x && left - 1 < shown_.x + shown_.w && bottom + 1 > shown_.y &&
+           top - 1 < shown_.y + shown_.h;
 }
 
 void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
@@ -214,6 +232,12 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     if (!(texels.x > 0) || !(texels.y > 0)) return;
     Vec2 ppt{distance(c.corners[0], c.corners[1]) * kx_ / texels.x,
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
+    // Nothing is rasterized for a picture that does not show: a panel slid off the screen, a
+    // list scrolled out of its clip.
+    if (!shows(c.corners)) {
+        svgs_.reserve(resources, c.texture, ppt, c.changing);
+        return;
+    }
     // Drawn straight into the target, a picture takes its fade as it is drawn, from the unfaded
     // raster: no faded copy is made for it.
     const Raster* raster =

@@ -40,6 +40,12 @@ class SdlRenderer {
     // does. For a window, which shows a frame as soon as it is drawn; a screenshot keeps the
     // readied textures for the next one instead.
     void prepareAfterFirstFrame() { prepareAfterFirstFrame_ = true; }
+    // Frames are drawn only now and then (a headless run's screenshots), so rasters kept for a
+    // number of drawn frames could stay to the end of the run: a new scene releases what the
+    // last one drew and it does not, but for the rasters within SvgTextures' other scenes'
+    // budget. Drawing every frame, what is not drawn for a few seconds goes anyway, and a way
+    // back to the last scene finds it all.
+    void releaseOnSceneChange() { releaseOnSceneChange_ = true; }
 
     // Turned pictures mixed smoothly at their edges (on unless turned off); off, a turned copy
     // takes the nearest pixel, as SDL's own does.
@@ -69,6 +75,9 @@ class SdlRenderer {
     // A convex polygon in screen pixels, as a fan around its first point.
     void drawPolygon(const Vec2* points, int count, Color color);
     void setClip(const Rect* screen);
+    // Whether any of `quad` (screen pixels) falls inside what the frame shows: the innermost
+    // clip, else the whole target.
+    bool shows(const Quad& quad) const;
     SDL_FPoint toTarget(Vec2 screen) const;
     // The soft dot of particles, faded to SvgTextures::fadeLevel(alpha) where it can be.
     const Raster* softCircle(Uint8 alpha);
@@ -85,6 +94,7 @@ class SdlRenderer {
     DrawList list_;                         // the engine's frame, kept to reuse its storage
     bool software_ = false;                 // SDL's software renderer: fades are baked into copies
     bool prepareAfterFirstFrame_ = false;
+    bool releaseOnSceneChange_ = false;
     long drawnScene_ = 0;  // World::scenesActivated() at the last frame drawn
 
     // Screen pixels to target pixels, with the shake's offset, for the frame being drawn: the
@@ -95,6 +105,8 @@ class SdlRenderer {
     Vec2 offset_;
     std::vector<Rect> clips_;   // the clips pushed, innermost last
     bool clippedAway_ = false;  // the innermost clip is empty: nothing shows
+    SDL_Rect shown_{};          // target pixels inside the innermost clip, else the whole target
+    SDL_Point output_{};        // the target's size in pixels, for the frame being drawn
     double now_ = 0;            // the engine's real time of the last frame drawn
     double shakeUntil_ = 0;     // real time the shake ends
     double shakeLength_ = 0;

@@ -93,7 +93,7 @@ SvgTextures::~SvgTextures() {
 }
 
 void SvgTextures::destroy(Entry& e) {
-    SDL_DestroyTexture(e.raster.texture);
+    if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
     SDL_FreeSurface(e.raster.pixels);
     for (auto& [level, r] : e.faded) SDL_DestroyTexture(r.texture);
     bytes_ -= e.bytes;
@@ -163,7 +163,9 @@ SvgTextures::Source& SvgTextures::source(Resources& resources, std::string_view 
     return s;
 }
 
-SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int width, int height) {
+bool SvgTextures::make(std::string_view path, Source& s, Entry& e) {
+    if (e.raster.texture) return true;
+    const int width = e.raster.width, height = e.raster.height;
     std::string svg = resized(s.svg, width, height, s.natural);
     SDL_Surface* surface = files_ ? files_->load(svg, width, height) : nullptr;
     if (!surface) {
@@ -184,15 +186,14 @@ SvgTextures::Entry* SvgTextures::make(std::string_view path, Source& s, int widt
         Log::error("cannot rasterize sprite texture \"" + std::string(path) +
                    "\": " + (surface ? SDL_GetError() : IMG_GetError()));
         s.svg.clear();  // said once: the texture is not tried again
-        return nullptr;
+        return false;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++made_;
-    std::size_t bytes = pixelBytes(width, height);
-    bytes_ += bytes;
-    s.rasters.push_back(
-        {{texture, width, height, s.natural, used, 255, pixels}, {}, frame_, bytes});
-    return &s.rasters.back();
+    e.raster = {texture, width, height, s.natural, used, 255, pixels};
+    e.bytes = pixelBytes(width, height);
+    bytes_ += e.bytes;
+    return true;
 }
 
 const Raster* SvgTextures::fadedOf(Entry& e, Uint8 alpha) {
@@ -212,6 +213,16 @@ const Raster* SvgTextures::fadedOf(Entry& e, Uint8 alpha) {
 const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
                                Uint8 alpha, bool changing) {
     Source& s = source(resources, path);
+    Entry* e = pick(s, pixelsPerTexel, changing);
+    return e && make(path, s, *e) ? fadedOf(*e, alpha) : nullptr;
+}
+
+void SvgTextures::reserve(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
+                          bool changing) {
+    pick(source(resources, path), pixelsPerTexel, changing);
+}
+
+SvgTextures::Entry* SvgTextures::pick(Source& s, Vec2 pixelsPerTexel, bool changing) {
     if (s.svg.empty() || !(pixelsPerTexel.x > 0) || !(pixelsPerTexel.y > 0)) return nullptr;
     int width = side(s.natural.x, pixelsPerTexel.x), height = side(s.natural.y, pixelsPerTexel.y);
 
@@ -219,7 +230,7 @@ const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2
     for (Entry& e : s.rasters) {
         if (e.raster.width == width && e.raster.height == height) {
             e.lastUsed = frame_;
-            return fadedOf(e, alpha);
+            return &e;
         }
         if (!nearest ||
             mismatch(e.raster, width, height) < mismatch(nearest->raster, width, height))
@@ -234,10 +245,12 @@ const Raster* SvgTextures::get(Resources& resources, std::string_view path, Vec2
     }
     if (!settled && nearest && mismatch(nearest->raster, width, height) <= kStandInOctaves) {
         nearest->lastUsed = frame_;
-        return fadedOf(*nearest, alpha);
+        return nearest;
     }
-    Entry* e = make(path, s, width, height);
-    return e ? fadedOf(*e, alpha) : nullptr;
+    Raster unmade;
+    unmade.width = width, unmade.height = height;
+    s.rasters.push_back({unmade, {}, frame_, 0});
+    return &s.rasters.back();
 }
 
 void SvgTextures::endFrame() {

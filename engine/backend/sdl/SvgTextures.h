@@ -60,6 +60,12 @@ class SvgTextures {
     // near it stands in, and one is made only when none is near enough.
     const Raster* get(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
                       Uint8 alpha = 255, bool changing = false);
+    // A picture that does not show (off the screen, clipped away) asks for `path` as get()
+    // would, but nothing is rasterized: its size is kept as a raster not yet made, made only
+    // when a drawn picture takes it (at that size, or standing in near it). What is drawn is
+    // so what it would be had every picture been rasterized.
+    void reserve(Resources& resources, std::string_view path, Vec2 pixelsPerTexel,
+                 bool changing = false);
     // The texture's own size in texture pixels; zero when it cannot be read (said once).
     Vec2 natural(Resources& resources, std::string_view path) {
         return source(resources, path).natural;
@@ -69,7 +75,8 @@ class SvgTextures {
     void endFrame();
     // The last drawn frame was a new scene's first: of the rasters it did not draw, only the
     // most recently drawn stay, within the other scenes' budget. A headless run that draws only
-    // its screenshots would otherwise keep every scene's rasters up to the whole budget.
+    // its screenshots would otherwise keep every scene's rasters up to the whole budget
+    // (SdlRenderer::releaseOnSceneChange).
     void leaveScene();
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     void setOtherScenesBudget(std::size_t bytes) { otherScenesBudget_ = bytes; }
@@ -92,7 +99,7 @@ class SvgTextures {
 
   private:
     struct Entry {
-        Raster raster;
+        Raster raster;                  // no texture: reserved, not made yet
         std::map<Uint8, Raster> faded;  // by fade level, made when first drawn so
         long lastUsed = 0;
         std::size_t bytes = 0;  // its share of bytes_
@@ -107,7 +114,11 @@ class SvgTextures {
         std::map<std::pair<int, int>, Streak> wanted;  // sizes asked for lately
     };
     Source& source(Resources& resources, std::string_view path);
-    Entry* make(std::string_view path, Source& s, int width, int height);
+    // The raster at the size asked for, or one standing in near it, or a new one not made yet
+    // (Raster::texture null); null when the source cannot be drawn.
+    Entry* pick(Source& s, Vec2 pixelsPerTexel, bool changing);
+    // Rasterizes `e` unless it is made already; false when it cannot be (said once).
+    bool make(std::string_view path, Source& s, Entry& e);
     const Raster* fadedOf(Entry& e, Uint8 alpha);
     void destroy(Entry& e);
     std::size_t bytesDrawnBefore(long frame) const;

@@ -1,8 +1,11 @@
 #include "engine/backend/sdl/TextTextures.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "engine/backend/sdl/RasterFiles.h"
 #include "engine/core/Log.h"
 
 namespace sl {
@@ -87,20 +90,12 @@ const Raster* TextTextures::get(const std::string& text, int pixelSize, int wrap
         it->second.lastUsed = frame_;
         return it->second.raster.texture ? &it->second.raster : nullptr;
     }
-    TTF_Font* f = font(pixelSize);
-    if (!f) return nullptr;
+    SDL_Surface* surface = render(key);
+    if (!surface && fontFailed_) return nullptr;
     // A failure is kept too, so a text that cannot be drawn is reported once, not every frame.
     Entry& e = texts_[key];
     e.lastUsed = frame_;
-    TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                               : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
-                                                          static_cast<Uint32>(std::get<2>(key)));
-    if (!surface) {
-        Log::error("cannot render the text \"" + text + "\": " + TTF_GetError());
-        return nullptr;
-    }
+    if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     e.raster = {texture,
                 surface->w,
@@ -112,8 +107,52 @@ const Raster* TextTextures::get(const std::string& text, int pixelSize, int wrap
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++made_;
     bytes_ += rasterBytes(e.raster);
     return &e.raster;
+}
+
+const std::string& TextTextures::fontStamp() {
+    if (!fontStamp_.empty()) return fontStamp_;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(kFontFile, ec);
+    auto written =
+        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(kFontFile, ec);
+    if (ec) return fontStamp_;
+    SDL_version ttf = *TTF_Linked_Version();
+    int freetype[3]{}, harfbuzz[3]{};
+    TTF_GetFreeTypeVersion(&freetype[0], &freetype[1], &freetype[2]);
+    TTF_GetHarfBuzzVersion(&harfbuzz[0], &harfbuzz[1], &harfbuzz[2]);
+    char stamp[256];
+    std::snprintf(
+        stamp, sizeof stamp, "text label\n%s %d %ju %lld\nSDL_ttf %d.%d.%d %d.%d.%d %d.%d.%d\n",
+        kFontFile, kFontFace, static_cast<std::uintmax_t>(size),
+        static_cast<long long>(written.time_since_epoch().count()), ttf.major, ttf.minor, ttf.patch,
+        freetype[0], freetype[1], freetype[2], harfbuzz[0], harfbuzz[1], harfbuzz[2]);
+    fontStamp_ = stamp;
+    return fontStamp_;
+}
+
+SDL_Surface* TextTextures::render(const Key& key) {
+    const auto& [text, pixelSize, wrapWidth, align] = key;
+    std::string name;
+    if (files_ && !fontStamp().empty())
+        name = fontStamp() + std::to_string(pixelSize) + " " + std::to_string(wrapWidth) + " " +
+               std::to_string(static_cast<int>(align)) + "\n" + text;
+    if (SDL_Surface* kept = name.empty() ? nullptr : files_->load(name)) return kept;
+    TTF_Font* f = font(pixelSize);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrapWidth));
+    if (!surface) {
+        Log::error("cannot render the text \"" + text + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    if (!name.empty()) files_->store(name, surface);
+    return surface;
 }
 
 void TextTextures::drop(std::map<Key, Entry>::iterator it) {

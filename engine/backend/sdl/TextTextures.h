@@ -3,7 +3,8 @@
 // label's key), one texture per string, size, wrap width and alignment, kept while they are
 // drawn and while they fit a byte budget (the least recently drawn go first). One Noto CJK face
 // serves Chinese and Latin labels alike, opened once and resized for each label: every open
-// face of that file costs megabytes of FreeType tables.
+// face of that file costs megabytes of FreeType tables. Labels kept in RasterFiles come from
+// there, so a start whose labels are all kept never opens the font.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,6 +16,8 @@
 #include "engine/backend/sdl/SvgTextures.h"
 
 namespace sl {
+
+class RasterFiles;
 
 #ifdef __EMSCRIPTEN__
 // The page's own copy of the desktop's face, cut down to the characters the game shows.
@@ -51,7 +54,13 @@ class TextTextures {
     // Drops every label the last drawn frame did not draw: the screen has changed.
     void releaseUndrawn();
     std::size_t bytes() const { return bytes_; }
+    // Labels are taken from `files` when kept there and kept there when rendered; null: none.
+    // `files` is not owned and must outlive this object.
+    void setFiles(RasterFiles* files) { files_ = files; }
     int fontsOpened() const { return fontsOpened_; }
+    // Labels made so far (rendered, or taken from files), for tests and benchmarks of the
+    // caching.
+    long made() const { return made_; }
 
   private:
     // The face at `pixelSize`; null when the font cannot be opened (said once).
@@ -62,8 +71,16 @@ class TextTextures {
     };
     using Key = std::tuple<std::string, int, int, Align>;
     void drop(std::map<Key, Entry>::iterator it);
+    // The label as rendered: from `files_` when kept there, else with the font (and then kept);
+    // null when it cannot be rendered (said).
+    SDL_Surface* render(const Key& key);
+    // What a kept label's pixels depend on besides its key: the font file as it is now and the
+    // versions of what renders it; empty when the font file cannot be read.
+    const std::string& fontStamp();
 
     SDL_Renderer* renderer_;
+    RasterFiles* files_ = nullptr;
+    std::string fontStamp_;
     std::size_t budget_;
     bool ttfInit_ = false;
     bool fontFailed_ = false;
@@ -73,6 +90,7 @@ class TextTextures {
     std::map<Key, Entry> texts_;
     std::size_t bytes_ = 0;
     long frame_ = 0;
+    long made_ = 0;
 };
 
 }  // namespace sl

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "gun/Shot.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/Play.h"
 
@@ -124,6 +125,31 @@ TEST(TwoEngines, IdsOfOneWorldNeitherAppearInNorGoStaleWithTheOther) {
     EXPECT_EQ(seen.service, "a");
     EXPECT_EQ(serviceA.get(), &a.object("service"));
     EXPECT_EQ(probeA.get(), nullptr);  // it went with its scene
+}
+
+// The gun a world's statics name, read as that world's code reads it.
+std::string gunOf(Play& play) {
+    World::Current in(play.engine().world());
+    Shot* shot = Shot::instance;
+    return shot ? shot->gameObject().scene()->name() : "none";
+}
+
+TEST(TwoEngines, TwoGunsSideBySideEachKeepTheirOwn) {
+    Play a;
+    a.load("ak47");
+    {
+        Play b;
+        b.load("glock");
+        a.frames(3);
+        b.frames(3);
+        EXPECT_EQ(gunOf(a), "ak47");
+        EXPECT_EQ(gunOf(b), "glock");
+    }
+    a.frames(3);
+    EXPECT_EQ(gunOf(a), "ak47");
+    Play c;  // a world made later starts with no gun of the others
+    c.loadText(R"({"objects": []})");
+    EXPECT_EQ(gunOf(c), "none");
 }
 
 }  // namespace

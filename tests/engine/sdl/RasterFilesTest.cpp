@@ -1,6 +1,6 @@
-// Sprite rasters kept across starts: a raster comes back exactly as it was stored, only for
-// the same SVG text and size, a damaged file is refused and removed, and the folder keeps within
-// its budget by dropping the least recently used.
+// Sprite rasters and text labels kept across starts: a raster comes back exactly as it was
+// stored, only for the same SVG text and size, a damaged file is refused and removed, and the
+// folder keeps within its budget by dropping the least recently used.
 #include "engine/backend/sdl/RasterFiles.h"
 
 #include <SDL_image.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/SvgTextures.h"
+#include "engine/backend/sdl/TextTextures.h"
 #include "engine/content/Resources.h"
 #include "tests/engine/store/TestFolders.h"
 
@@ -153,6 +154,59 @@ TEST_F(RasterFilesTest, SpriteTexturesTakeKeptRasters) {
             EXPECT_EQ(pixels, first);
         }
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// Labels too: a second start takes every label it drew before from the files, pixel for
+// pixel, without opening the font; a label not kept (another size) is rendered as before.
+TEST_F(RasterFilesTest, TextLabelsTakeKeptLabelsWithoutOpeningTheFont) {
+    std::filesystem::remove_all(folder());
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    auto pixelsOfLabel = [&](TextTextures& texts, const std::string& text, int size) {
+        const Raster* r = texts.get(text, size, 300, TextTextures::Align::Left);
+        EXPECT_NE(r, nullptr) << text;
+        std::vector<char> out;
+        if (!r) return out;
+        SDL_Surface* read =
+            SDL_CreateRGBSurfaceWithFormat(0, r->width, r->height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        SDL_Texture* canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, r->width, r->height);
+        SDL_SetRenderTarget(renderer, canvas);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, r->texture, nullptr, nullptr);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, read->pixels,
+                             read->pitch);
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_DestroyTexture(canvas);
+        out = pixelsOf(read);
+        SDL_FreeSurface(read);
+        return out;
+    };
+    std::vector<char> first, second;
+    {
+        RasterFiles files(folder());
+        TextTextures texts(renderer);
+        texts.setFiles(&files);
+        first = pixelsOfLabel(texts, "Auto 全自动", 40);
+        second = pixelsOfLabel(texts, "29+1", 24);
+        EXPECT_EQ(files.stored(), 2);
+        EXPECT_EQ(texts.fontsOpened(), 1);
+    }
+    RasterFiles files(folder());
+    TextTextures texts(renderer);
+    texts.setFiles(&files);
+    EXPECT_EQ(pixelsOfLabel(texts, "Auto 全自动", 40), first);
+    EXPECT_EQ(pixelsOfLabel(texts, "29+1", 24), second);
+    EXPECT_EQ(files.loaded(), 2);
+    EXPECT_EQ(texts.fontsOpened(), 0) << "every label was kept";
+    EXPECT_FALSE(pixelsOfLabel(texts, "29+1", 30).empty());
+    EXPECT_EQ(files.loaded(), 2) << "another size is another label";
+    EXPECT_EQ(texts.fontsOpened(), 1);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }

@@ -58,6 +58,14 @@ std::string uiObject(const std::string& name, const std::string& components,
            (components.empty() ? "" : ", ") + components + R"(], "children": [)" + children + "]}";
 }
 
+// What a gun scene draws, in short: its body's raster, and a canvas with a label.
+const std::string kGunBody = R"({"name": "gun", "components": [
+    {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
+std::string oneLabel() {
+    return canvas("Canvas", 0,
+                  uiObject("label", R"({"type": "Text", "fontSize": 90, "text": "OK"})"));
+}
+
 bool isBackground(Rgb p) {
     return near(p, kBackground, 6);
 }
@@ -332,11 +340,9 @@ TEST(SvgRasters, ABudgetDropsTheLeastRecentlyDrawnFirst) {
 // other scenes' budget: a headless run draws only its screenshots, so rasters kept for a few
 // hundred drawn frames would stay to its end.
 TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
+    screen.renderer().releaseOnSceneChange();
     screen.renderer().rasters().setOtherScenesBudget(0);
-    const std::string gun = R"({"name": "gun", "components": [
-        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
-    const std::string label =
-        canvas("Canvas", 0, uiObject("label", R"({"type": "Text", "fontSize": 90, "text": "OK"})"));
+    const std::string gun = kGunBody, label = oneLabel();
     play.loadText(scene(gun + "," + label));
     draw();
     EXPECT_GT(screen.renderer().rasters().bytes(), 0u);
@@ -354,8 +360,7 @@ TEST_F(Drawing, ANewSceneReleasesTheRastersAndLabelsItDoesNotDraw) {
 // Back to a scene left a moment ago (the gun list, then the same gun): its rasters are still
 // there, within the other scenes' budget, and none is made anew.
 TEST_F(Drawing, AWayBackToTheLastSceneMakesNoRasterAnew) {
-    const std::string gun = R"({"name": "gun", "components": [
-        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})";
+    const std::string gun = kGunBody;
     play.loadText(scene(gun));
     draw();
     long made = screen.renderer().rasters().rastersMade();
@@ -364,6 +369,56 @@ TEST_F(Drawing, AWayBackToTheLastSceneMakesNoRasterAnew) {
     play.loadText(scene(gun));
     draw();
     EXPECT_EQ(screen.renderer().rasters().rastersMade(), made);
+}
+
+// Drawing every frame, a way back to the scene just left (the gun list, then the same gun)
+// makes neither a raster nor a label anew, however little the other scenes' budget keeps.
+TEST_F(Drawing, AWayBackDrawnEveryFrameKeepsTheLastScenesRastersAndLabels) {
+    screen.renderer().rasters().setOtherScenesBudget(0);
+    const std::string gun = kGunBody, label = oneLabel();
+    play.loadText(scene(gun + "," + label));
+    draw();
+    long rasters = screen.renderer().rasters().rastersMade();
+    long labels = screen.renderer().texts().made();
+    ASSERT_GT(rasters, 0);
+    ASSERT_GT(labels, 0);
+    play.loadText(scene(""));
+    draw();
+    play.loadText(scene(gun + "," + label));
+    draw();
+    EXPECT_EQ(screen.renderer().rasters().rastersMade(), rasters);
+    EXPECT_EQ(screen.renderer().texts().made(), labels);
+}
+
+// A picture off the screen is not rasterized; once it shows, it is drawn as it would have been
+// had it been rasterized all along: from a raster at the size it was asked for, standing in
+// near that size as a made one would.
+TEST_F(Drawing, APictureOffTheScreenIsRasterizedOnlyWhenItShowsAndLooksTheSame) {
+    play.loadText(scene(R"({"name": "gun", "components": [
+        {"type": "SpriteRenderer", "sprite": "ak47/body"}]})"));
+    Transform& gun = play.object("gun").transform();
+    Offscreen shownAllAlong(kWidth, kHeight);
+    struct Case {
+        const char* name;
+        Vec3 scaleShown;
+    } cases[] = {{"the same size", {1, 1, 1}}, {"near the size asked for", {1.1f, 1.1f, 1}}};
+    for (const Case& c : cases) {
+        Offscreen offFirst(kWidth, kHeight);
+        gun.setLocalScale({1, 1, 1});
+        gun.setLocalPosition({0, 0, 0});
+        shownAllAlong.draw(play.engine());
+        gun.setLocalPosition({40, 0, 0});
+        offFirst.draw(play.engine());
+        EXPECT_EQ(offFirst.renderer().rasters().rastersMade(), 0) << c.name;
+
+        gun.setLocalPosition({0, 0, 0});
+        gun.setLocalScale(c.scaleShown);
+        shownAllAlong.draw(play.engine());
+        offFirst.draw(play.engine());
+        EXPECT_EQ(offFirst.renderer().rasters().rastersMade(), 1) << c.name;
+        EXPECT_EQ(Picture(offFirst.surface()).differing(Picture(shownAllAlong.surface()), 0), 0)
+            << c.name;
+    }
 }
 
 TEST_F(Drawing, ParticlesShowWhilePlayingAndFadeAway) {

@@ -45,7 +45,11 @@ TEST(FocusNavigation, EachControlOfTheMenusLeadsToItsNeighbourInEachDirection) {
         {"Main", "Canvas/Levels/Level 1", "p3 Button", "-", "ShotGun Button", "Level 2"},
         {"ak47", "Controls/Reload Button", "Back Button", "Fire Mode Button", "-", "Build Button"},
         {"ak47", "Controls/Back Button", "-", "Reload Button", "-", "Options Button"},
-        {"ak47", "Controls/Fire Mode Button", "Reload Button", "Zoom Button", "-", "Fire Button"},
+        // The field strip's button sits on the right at the lever's height.
+        {"ak47", "Controls/Fire Mode Button", "Reload Button", "Zoom Button", "-",
+         "Field strip Button"},
+        {"ak47", "Field Strip/Buttons/Field strip Button", "Build Button", "Fire Button",
+         "Fire Mode Button", "-"},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + ": " + c.from);
