@@ -8,7 +8,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -300,8 +299,6 @@ TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
 // body, its metal gradients and every plain colour (outlines, holes) are the same, and where the
 // body has furniture, a gradient of it differs.
 TEST(WoodFinish, PaintsFurnitureOnly) {
-    const std::regex gradient(R"re(<linearGradient id="([a-z]+)"[^>]*>.*?</linearGradient>)re");
-    const std::regex plain(R"re((fill|stroke)="#[0-9a-fA-F]{6}")re");
     auto read = [](const std::string& path) {
         std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
         std::stringstream text;
@@ -315,19 +312,28 @@ TEST(WoodFinish, PaintsFurnitureOnly) {
                     wood = read(std::string(gun) + "/body_wood.svg");
         ASSERT_FALSE(standard.empty());
         ASSERT_FALSE(wood.empty());
-        auto gradients = [&](const std::string& svg) {
+        // Each gradient's definition by its id.
+        auto gradients = [](const std::string& svg) {
             std::map<std::string, std::string> out;
-            for (std::sregex_iterator i(svg.begin(), svg.end(), gradient), end; i != end; ++i)
-                out[(*i)[1]] = (*i)[0];
+            const std::string open = "<linearGradient id=\"", close = "</linearGradient>";
+            for (auto at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+                auto idEnd = svg.find('"', at + open.size()), end = svg.find(close, at);
+                if (idEnd == std::string::npos || end == std::string::npos) break;
+                out[svg.substr(at + open.size(), idEnd - at - open.size())] =
+                    svg.substr(at, end + close.size() - at);
+            }
             return out;
         };
-        auto colours = [&](const std::string& svg) {
+        // Every plain colour given to a fill or a stroke, in order.
+        auto colours = [](const std::string& svg) {
             std::vector<std::string> out;
-            for (std::sregex_iterator i(svg.begin(), svg.end(), plain), end; i != end; ++i)
-                out.push_back((*i)[0]);
+            for (const std::string key : {"fill=\"#", "stroke=\"#"})
+                for (auto at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1))
+                    out.push_back(svg.substr(at, key.size() + 6));
             return out;
         };
         auto before = gradients(standard), after = gradients(wood);
+        ASSERT_GE(before.size(), 2u) << "no gradients read";
         int furniture = 0;
         for (const auto& [id, definition] : before) {
             bool metal = id == "steel" || id == "dsteel" || id == "blued" || id == "alu";
