@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -313,36 +312,28 @@ TEST(WoodFinish, PaintsFurnitureOnly) {
                     wood = read(std::string(gun) + "/body_wood.svg");
         ASSERT_FALSE(standard.empty());
         ASSERT_FALSE(wood.empty());
-        // Each <linearGradient id="…">…</linearGradient> by its id.
+        // Each gradient's definition by its id.
         auto gradients = [](const std::string& svg) {
             std::map<std::string, std::string> out;
             const std::string open = "<linearGradient id=\"", close = "</linearGradient>";
-            for (std::size_t at = svg.find(open); at != std::string::npos;
-                 at = svg.find(open, at + 1)) {
-                std::size_t idEnd = svg.find('"', at + open.size()), end = svg.find(close, at);
+            for (auto at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+                auto idEnd = svg.find('"', at + open.size()), end = svg.find(close, at);
                 if (idEnd == std::string::npos || end == std::string::npos) break;
                 out[svg.substr(at + open.size(), idEnd - at - open.size())] =
                     svg.substr(at, end + close.size() - at);
             }
             return out;
         };
-        // Every fill="#rrggbb" and stroke="#rrggbb", in order.
+        // Every plain colour given to a fill or a stroke, in order.
         auto colours = [](const std::string& svg) {
             std::vector<std::string> out;
-            for (std::size_t at = svg.find("=\"#"); at != std::string::npos;
-                 at = svg.find("=\"#", at + 1)) {
-                for (std::string name : {"fill", "stroke"})
-                    if (at >= name.size() &&
-                        svg.compare(at - name.size(), name.size(), name) == 0 &&
-                        at + 9 < svg.size() && svg[at + 9] == '"' &&
-                        std::all_of(svg.begin() + at + 3, svg.begin() + at + 9, [](char c) {
-                            return std::isxdigit(static_cast<unsigned char>(c));
-                        }))
-                        out.push_back(svg.substr(at - name.size(), name.size() + 10));
-            }
+            for (const std::string key : {"fill=\"#", "stroke=\"#"})
+                for (auto at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1))
+                    out.push_back(svg.substr(at, key.size() + 6));
             return out;
         };
         auto before = gradients(standard), after = gradients(wood);
+        ASSERT_GE(before.size(), 2u) << "no gradients read";
         int furniture = 0;
         for (const auto& [id, definition] : before) {
             bool metal = id == "steel" || id == "dsteel" || id == "blued" || id == "alu";
