@@ -86,9 +86,14 @@ void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
                       : alignment == "right" ? TextAlign::Right
                                              : TextAlign::Center;
     const std::string* shown = tableTextFor(text);
-    list.text(shown ? *shown : text, rect.screenQuad(),
-              fontSize * (canvas ? canvas->scaleFactor() : 1.0f), align,
+    const float size = fontSize * (canvas ? canvas->scaleFactor() : 1.0f);
+    list.text(shown ? *shown : text, rect.screenQuad(), size, align,
               dimmed ? color * kDimmed : color);
+    for (const std::string& next : upcoming) {
+        if (next == text) continue;
+        const std::string* nextShown = tableTextFor(next);
+        list.prepareText(nextShown ? *nextShown : next, rect.screenQuad(), size, align);
+    }
 }
 
 void Button::describe(Fields& f) {
