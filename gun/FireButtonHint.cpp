@@ -24,7 +24,9 @@ void FireButtonHint::onAfterFrame() {
     fireButton->dimmed = !key.empty();
     // The first frame of a jam then draws its line without rendering it.
     if (Malfunction::instance) {
-        std::vector<std::string> upcoming = Malfunction::instance->upcomingReasonKeys();
+        std::vector<std::string> upcoming;
+        for (const std::string& next : Malfunction::instance->upcomingReasonKeys())
+            upcoming.push_back(LocalizationManager::GetInstance().text(next));
         if (upcoming != label->upcoming) label->upcoming = std::move(upcoming);
     }
 }

@@ -17,10 +17,10 @@ void RoundCounter::onSetup() {
 void RoundCounter::onAfterFrame() {
     if (!label || !shot) return;
     label->text = textFor(*shot);
-    // Readied while a jam may come, so its first frame renders no new label. The count it shows
-    // then is the one shown now for a dud or with unlimited rounds.
+    // Readied while a jam may come, so its first frame renders no new label; only unlimited
+    // rounds tell beforehand what it will show, as the failed shot changes a count.
     label->upcoming.clear();
-    if (Malfunction::instance && Malfunction::instance->mayJam())
+    if (shot->ammo && Malfunction::instance && Malfunction::instance->mayJam())
         label->upcoming.push_back(textFor(*shot, true));
 }
 
