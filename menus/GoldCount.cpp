@@ -13,17 +13,21 @@
 SL_COMPONENT(GoldCount);
 
 namespace {
-constexpr double kGainSeconds = 1.6, kGainFadeSeconds = 0.5;
+constexpr double kGainSeconds = 1.4, kGainFadeSeconds = 0.5;
 }
 
 void GoldCount::describe(sl::Fields& f) {
     f.field("gain", gain);
 }
 
+// The balance before any component's first frame, so that what they pay then shows as a gain.
+void GoldCount::onCreate() {
+    shownGold_ = progress::gold();
+}
+
 void GoldCount::onSetup() {
     goldCountText =
         require(gameObject().getComponent<sl::Text>(), "a Text label on the same object");
-    shownGold_ = progress::gold();
     if (goldCountText) goldCountText->text = std::to_string(shownGold_);
     if (gain) gain->text.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the gold balance on the text label of its object, rewritten when it changes. Gold that
-// comes in shows for a moment as "+N" on the `gain` label, when there is one, fading out.
+// comes in shows for a moment as "+N" on the `gain` label, when there is one, fading out: also
+// gold paid as its scene starts (a gun scene's visit bonus).
 #include "engine/core/Component.h"
 
 namespace sl {
@@ -10,6 +11,7 @@ class Text;
 class GoldCount : public sl::Component {
   public:
     void describe(sl::Fields& f) override;
+    void onCreate() override;
     void onSetup() override;
     void onAfterFrame() override;
 

@@ -1,5 +1,7 @@
 #include "menus/RewardCanvas.h"
 
+#include <algorithm>
+
 #include "bridges/Host.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Fields.h"
@@ -9,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "menus/Progress.h"
 #include "menus/RandomGuns.h"
 #include "menus/RewardController.h"
@@ -77,16 +80,23 @@ void RewardCanvas::ShowThisRewardPanel(const std::string& name) {
 sl::FrameTask RewardCanvas::open(sl::GameObject& panel) {
     if (rewardPanel) rewardPanel->setActive(true);
     RewardController* controller = RewardController::Instance();
+    auto* group = panel.getComponent<sl::CanvasGroup>();
     if (controller && !controller->isShowAni) {
+        if (group) group->alpha = 1;
         panel.setActive(true);
         co_return;
     }
     sl::Transform& t = panel.transform();
-    t.setLocalScale({0.1f, 0.1f, 1});
+    // The panel's contents grow with its frame and fade in until it reaches its size.
+    auto grow = [&](sl::Vec3 scale) {
+        t.setLocalScale(scale);
+        if (group) group->alpha = std::min(scale.x, 1.0f);
+    };
+    grow({0.1f, 0.1f, 1});
     panel.setActive(true);
     while (t.localScale().x < 1.2f) {
         co_await sl::realSeconds(0.01);
-        t.setLocalScale(t.localScale() + sl::Vec3{0.075f, 0.075f, 0});
+        grow(t.localScale() + sl::Vec3{0.075f, 0.075f, 0});
     }
     while (t.localScale().x > 1.0f) {
         co_await sl::realSeconds(0.01);

@@ -69,6 +69,8 @@ class World {
     void loadScene(std::string name);  // takes effect at the frame's scene-load step
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string name);
     bool loadRequested() const { return !pendingLoad_.empty() || pendingAsync_; }
+    // Whether a scene (not a background load) becomes active at the next scene-load step.
+    bool loadNextFrame() const { return !pendingLoad_.empty(); }
     // The frame's scene-load step.
     void applyPendingLoad();
     // Makes an already built scene the active one at once (test fixtures).

@@ -61,7 +61,11 @@ GameObject& toast(const std::string& name, const std::string& text) {
     // Low enough to clear the main menu's lowest row of buttons.
     place(t, {0.5f, 0}, {0, 68}, {1200, 84});
     paint(t, {0.1f, 0.1f, 0.11f, 0.88f}).raycastTarget = false;
-    label(t, "Text", text, 36, {0.5f, 0.5f}, {0, 0}, {1140, 76});
+    // Two lines (a notice and a link) in the same box, a little smaller.
+    if (text.find('\n') != std::string::npos)
+        label(t, "Text", text, 30, {0.5f, 0.5f}, {0, 0}, {1140, 84});
+    else
+        label(t, "Text", text, 36, {0.5f, 0.5f}, {0, 0}, {1140, 76});
     return t;
 }
 
@@ -105,9 +109,8 @@ VideoScreen video(const std::string& name, const std::string& title,
 }
 
 Dialog dialog(const std::string& name, const std::string& text) {
-    // The game stays in view around the panel: the screen is clear but still takes the
-    // pointer (a dimmed one would blend every pixel, a third of a software-drawn frame).
-    GameObject& s = screen(name, {0, 0, 0, 0});
+    // The game stays in view around the panel, dimmed: the question is what to look at.
+    GameObject& s = screen(name, {0, 0, 0, 0.45f});
     box(s, "Border", {0.5f, 0.5f}, {0, 0}, {1116, 576}, {0.85f, 0.62f, 0.16f, 1});
     GameObject& panel =
         box(s, "Panel", {0.5f, 0.5f}, {0, 0}, {1100, 560}, {0.16f, 0.17f, 0.19f, 1});

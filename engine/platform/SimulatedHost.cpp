@@ -68,7 +68,8 @@ HostValue SimulatedHost::call(std::string_view method, const std::vector<HostVal
 }
 
 bool SimulatedHost::offerLink(const std::string& url) {
-    toast("On a phone: " + url);
+    // Two lines, so the first shows in the player's language and the link as it stands.
+    toast("On a phone: the store page\n" + url);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/Sprite.h"
 
@@ -47,6 +48,30 @@ void DrawList::sprite(const Sprite* sprite, const Quad& corners, Color color, fl
                  : Vec2{r.x + r.width, r.y + r.height};
     quad(sprite->texture, corners, {r.x / n.x, r.y / n.y},
          {(r.x + r.width * crop) / n.x, (r.y + r.height) / n.y}, color);
+}
+
+void DrawList::slicedSprite(const Sprite& sprite, const Quad& corners, Color color, float border,
+                            float drawnBorder) {
+    const Rect& r = sprite.rect;
+    if (r.width <= 0 || r.height <= 0) return;
+    Vec2 n = sprite.textureSize.x > 0 && sprite.textureSize.y > 0
+                 ? sprite.textureSize
+                 : Vec2{r.x + r.width, r.y + r.height};
+    const float width = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
+    if (width <= 0) return;
+    // Where the cuts fall across the quad and the sprite; no end is drawn wider than half the
+    // quad. Cut across only: the parts meet along whole columns, which no smoothing of rows
+    // can open.
+    const float across = std::min(drawnBorder / width, 0.5f);
+    const float cuts[] = {0, across, 1 - across, 1};
+    const float in = std::min(border / r.width, 0.5f);
+    const float tex[] = {0, in, 1 - in, 1};
+    for (int part = 0; part < 3; ++part) {
+        if (cuts[part + 1] <= cuts[part]) continue;
+        quad(sprite.texture, partOf(corners, cuts[part], 0, cuts[part + 1], 1),
+             {(r.x + tex[part] * r.width) / n.x, r.y / n.y},
+             {(r.x + tex[part + 1] * r.width) / n.x, (r.y + r.height) / n.y}, color);
+    }
 }
 
 void DrawList::prepare(const Sprite* s, const Quad& corners, Color color) {

@@ -52,6 +52,11 @@ class DrawList {
     // A sprite stretched over `corners`, or a flat colour for a null sprite; `crop` keeps the
     // left part of the sprite, as a slider's fill does.
     void sprite(const Sprite* sprite, const Quad& corners, Color color, float crop = 1);
+    // A sprite drawn in three parts across: its ends, `border` sprite pixels wide, at
+    // `drawnBorder` screen pixels, and its middle stretched between them, so a rounded frame
+    // keeps its ends round at any width.
+    void slicedSprite(const Sprite& sprite, const Quad& corners, Color color, float border,
+                      float drawnBorder);
     // Readies what sprite() would draw, without drawing it.
     void prepare(const Sprite* sprite, const Quad& corners, Color color);
     // A convex polygon.

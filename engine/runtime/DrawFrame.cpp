@@ -17,6 +17,7 @@ void buildDrawList(Engine& engine, DrawList& list) {
     list.clear(camera
                    ? Color{camera->background[0], camera->background[1], camera->background[2], 1}
                    : kNoCameraBackground);
+    if (engine.passingThroughScene()) return;
     const Scene* kept = &engine.world().keptScene();
     if (camera) Drawable::drawAll(*camera, kept, list);
     for (Canvas* c : Canvas::topLevel(kept)) c->draw(list);

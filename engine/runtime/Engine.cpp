@@ -202,7 +202,13 @@ void Engine::runStartupHooksOnce() {
 
 void Engine::loadStep() {
     if (world_->loadRequested()) runStartupHooksOnce();
+    long before = world_->scenesActivated();
     world_->applyPendingLoad();
+    sceneOfThisFrame_ = world_->scenesActivated() != before ? world_->scenesActivated() : -1;
+}
+
+bool Engine::passingThroughScene() const {
+    return sceneOfThisFrame_ == world_->scenesActivated() && world_->loadNextFrame();
 }
 
 void Engine::activateForTest(std::unique_ptr<Scene> scene) {

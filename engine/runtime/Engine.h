@@ -74,6 +74,10 @@ class Engine {
     Audio& audio() { return *audio_; }
     const Audio& audio() const { return *audio_; }
     const BuildList& buildList() const;
+    // Whether the scene that became active this frame already asked for the next one: it is
+    // passed through, and its frame shows nothing of it (a start that goes on to a notice
+    // never flashes the scene before it).
+    bool passingThroughScene() const;
 
     // Platform stand-ins; null when none is attached.
     HostActivity* host() const { return host_; }
@@ -126,6 +130,7 @@ class Engine {
     std::atomic<bool> quitRequested_ = false;
     static_assert(std::atomic<bool>::is_always_lock_free);
     bool firstLoadDone_ = false;
+    long sceneOfThisFrame_ = -1;  // World::scenesActivated() of a scene made active this frame
     Engine* previous_ = nullptr;
 };
 

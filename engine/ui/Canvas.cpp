@@ -12,6 +12,7 @@
 #include "engine/core/TreeOrder.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -21,9 +22,12 @@ namespace sl {
 SL_COMPONENT(Canvas);
 
 namespace {
-// Draws an object's widgets, then its children; `dimmed` below a control the player cannot
-// use, clipped below a mask.
-void drawUi(const GameObject& object, bool dimmed, DrawList& list) {
+// A control the player cannot use is drawn darker and partly see-through.
+constexpr Color kDimmed{0.55f, 0.55f, 0.55f, 0.7f};
+
+// Draws an object's widgets, then its children; tinted darker below a control the player
+// cannot use and see-through below a fading group, clipped below a mask.
+void drawUi(const GameObject& object, bool dimmed, float alpha, DrawList& list) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     const Mask* mask = nullptr;
     for (auto& c : object.components()) {
@@ -33,22 +37,27 @@ void drawUi(const GameObject& object, bool dimmed, DrawList& list) {
             dimmed = true;
         else if (auto* m = dynamic_cast<const Mask*>(c.get()); m && !mask)
             mask = m;
+        else if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()))
+            alpha *= g->alpha;
     }
+    if (alpha <= 0) return;
+    Color tint = dimmed ? kDimmed : Color{};
+    tint.a *= alpha;
     const auto* rect = object.getComponent<RectTransform>();
     if (rect)
         for (auto& c : object.components()) {
             if (!c->isLive()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get())) {
-                if (!mask || mask->showMaskGraphic) image->draw(*rect, dimmed, list);
+                if (!mask || mask->showMaskGraphic) image->draw(*rect, tint, list);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
-                slider->draw(*rect, dimmed, list);
+                slider->draw(*rect, tint, list);
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-                text->draw(*rect, dimmed, list);
+                text->draw(*rect, tint, list);
             }
         }
     if (mask) list.pushClip(mask->clip());
     for (Transform* child : object.transform().children())
-        drawUi(child->gameObject(), dimmed, list);
+        drawUi(child->gameObject(), dimmed, alpha, list);
     if (mask) list.popClip();
 }
 bool insideLiveCanvas(const GameObject& object) {
@@ -96,7 +105,7 @@ std::vector<Canvas*> Canvas::topLevel(const Scene* last) {
 }
 
 void Canvas::draw(DrawList& list) const {
-    drawUi(gameObject(), false, list);
+    drawUi(gameObject(), false, 1, list);
 }
 
 float Canvas::scaleFactor() const {

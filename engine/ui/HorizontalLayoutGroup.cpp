@@ -28,11 +28,12 @@ void HorizontalLayoutGroup::layout() {
         GameObject& o = child->gameObject();
         auto* rect = o.getComponent<RectTransform>();
         if (!rect || !o.activeSelf() || o.destroyed()) continue;
+        auto* element = o.getComponent<LayoutElement>();
+        if (element && element->ignoreLayout) continue;
         if (!first) x += spacing;
         first = false;
         float width = rect->sizeDelta.x;
-        if (auto* e = o.getComponent<LayoutElement>(); e && e->preferredWidth >= 0)
-            width = e->preferredWidth;
+        if (element && element->preferredWidth >= 0) width = element->preferredWidth;
         rect->anchorMin = {0, 0.5f};
         rect->anchorMax = {0, 0.5f};
         rect->sizeDelta.x = width;

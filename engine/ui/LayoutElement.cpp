@@ -9,6 +9,7 @@ SL_COMPONENT(LayoutElement);
 
 void LayoutElement::describe(Fields& f) {
     f.field("preferredWidth", preferredWidth);
+    f.field("ignoreLayout", ignoreLayout);
 }
 
 }  // namespace sl

@@ -8,6 +8,8 @@ class LayoutElement : public Component {
   public:
     void describe(Fields& f) override;
     float preferredWidth = -1;
+    // Placed by its own anchors, as if the group were not there (a badge in a row's corner).
+    bool ignoreLayout = false;
 };
 
 }  // namespace sl

@@ -24,23 +24,39 @@ Canvas* RectTransform::canvas() const {
 
 Rect RectTransform::canvasRect() const {
     bool mirrored = false;
-    return layout(mirrored);
+    Vec2 scale{1, 1};
+    return layout(mirrored, scale);
 }
 
-Rect RectTransform::layout(bool& mirrored) const {
+Vec2 RectTransform::drawnScale() const {
+    Vec2 scale{1, 1};
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (!t->gameObject().getComponent<RectTransform>()) break;
+        scale = {scale.x * t->localScale().x, scale.y * t->localScale().y};
+    }
+    return scale;
+}
+
+Rect RectTransform::layout(bool& mirrored, Vec2& scale) const {
     Rect parent;
     Transform* p = transform().parent();
     RectTransform* parentRect = p ? p->gameObject().getComponent<RectTransform>() : nullptr;
     if (parentRect) {
-        parent = parentRect->layout(mirrored);
+        parent = parentRect->layout(mirrored, scale);
     } else if (Canvas* c = canvas()) {
         parent = c->canvasRect();
         mirrored = c->mirrored;
     }
-    Rect own = mirrored ? mirroredPlacement().placedIn(parent) : placedIn(parent);
+    Rect own = (mirrored ? mirroredPlacement() : placement()).placedIn(parent, scale);
+    Vec3 s = transform().localScale();
+    scale = {scale.x * s.x, scale.y * s.y};
     // A scroll view's content keeps its order and its drag's direction.
     if (mirrored && gameObject().getComponent<ScrollView>()) mirrored = false;
     return own;
+}
+
+RectTransform::Placement RectTransform::placement() const {
+    return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, transform().localScale()};
 }
 
 RectTransform::Placement RectTransform::mirroredPlacement() const {
@@ -52,19 +68,13 @@ RectTransform::Placement RectTransform::mirroredPlacement() const {
             transform().localScale()};
 }
 
-Rect RectTransform::placedIn(const Rect& parent) const {
-    return Placement{anchorMin,        anchorMax, pivot,
-                     anchoredPosition, sizeDelta, transform().localScale()}
-        .placedIn(parent);
-}
-
-Rect RectTransform::Placement::placedIn(const Rect& parent) const {
-    Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x,
-              (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
+Rect RectTransform::Placement::placedIn(const Rect& parent, Vec2 inherited) const {
+    Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x * inherited.x,
+              (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y * inherited.y};
     Vec2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
     Vec2 hi{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};
-    Vec2 pivotAt{lerp(lo.x, hi.x, pivot.x) + anchoredPosition.x,
-                 lerp(lo.y, hi.y, pivot.y) + anchoredPosition.y};
+    Vec2 pivotAt{lerp(lo.x, hi.x, pivot.x) + anchoredPosition.x * inherited.x,
+                 lerp(lo.y, hi.y, pivot.y) + anchoredPosition.y * inherited.y};
     Vec3 s = scale;
     size = {size.x * s.x, size.y * s.y};
     return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};

@@ -18,8 +18,12 @@ class RectTransform : public Component {
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100, 100};
 
-    // The rectangle in canvas units, with the object's scale applied about its pivot.
+    // The rectangle in canvas units, with the object's scale applied about its pivot. A
+    // parent's scale carries to everything below it, as a panel that grows grows its contents.
     Rect canvasRect() const;
+    // The scale this object is drawn at: its own times its parents' up to the canvas, so a
+    // label's letters grow with the panel that holds it.
+    Vec2 drawnScale() const;
     // The rectangle in screen pixels.
     Rect screenRect() const;
     // Its corners on screen, turned about the pivot with the object.
@@ -31,13 +35,14 @@ class RectTransform : public Component {
     struct Placement {
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
         Vec3 scale;
-        Rect placedIn(const Rect& parent) const;
+        // `inherited`: the parents' scale, which the offsets and sizes in canvas units take.
+        Rect placedIn(const Rect& parent, Vec2 inherited) const;
     };
     // The rectangle in canvas units; `mirrored` says whether this object's children are placed
-    // as in a mirror.
-    Rect layout(bool& mirrored) const;
+    // as in a mirror, `scale` is the scale they inherit.
+    Rect layout(bool& mirrored, Vec2& scale) const;
+    Placement placement() const;
     Placement mirroredPlacement() const;
-    Rect placedIn(const Rect& parent) const;
 };
 
 }  // namespace sl

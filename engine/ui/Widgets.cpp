@@ -20,13 +20,6 @@ SL_COMPONENT(Slider);
 SL_COMPONENT(EventTrigger);
 
 namespace {
-// A control the player cannot use is drawn darker and partly see-through.
-constexpr Color kDimmed{0.55f, 0.55f, 0.55f, 0.7f};
-
-Color operator*(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 float distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -40,6 +33,8 @@ void describeColor(Fields& f, Color& c) {
 void Image::describe(Fields& f) {
     f.field("sprite", spritePath);
     f.field("raycastTarget", raycastTarget);
+    f.field("preserveAspect", preserveAspect);
+    f.field("border", border);
     describeColor(f, color);
 }
 
@@ -47,8 +42,27 @@ const Sprite* Image::sprite() const {
     return slot_.get(spritePath, gameObject(), "Image");
 }
 
-void Image::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
-    list.sprite(shownSprite(), rect.screenQuad(), dimmed ? color * kDimmed : color);
+void Image::draw(const RectTransform& rect, Color tint, DrawList& list) const {
+    const Sprite* shown = shownSprite();
+    Quad at = rect.screenQuad();
+    if (border > 0 && shown) {
+        const Canvas* canvas = rect.canvas();
+        const float drawn =
+            border * std::fabs(rect.drawnScale().y) * (canvas ? canvas->scaleFactor() : 1.0f);
+        list.slicedSprite(*shown, at, color * tint, border, drawn);
+        return;
+    }
+    if (preserveAspect && shown && shown->rect.width > 0 && shown->rect.height > 0) {
+        const float width = distance(at[0], at[1]), height = distance(at[0], at[3]);
+        const float sprite = shown->rect.width / shown->rect.height;
+        if (width > 0 && height > 0) {
+            const float room = width / height;
+            const float across = sprite < room ? sprite / room : 1;
+            const float up = sprite < room ? 1 : room / sprite;
+            at = partOf(at, (1 - across) / 2, (1 - up) / 2, (1 + across) / 2, (1 + up) / 2);
+        }
+    }
+    list.sprite(shown, at, color * tint);
 }
 
 void Text::describe(Fields& f) {
@@ -76,19 +90,30 @@ void Text::setShownText(ShownText lookup) {
 }
 
 std::string_view Text::shownText() const {
-    const std::string* shown = tableTextFor(text);
-    return shown ? std::string_view(*shown) : std::string_view(text);
+    if (const std::string* shown = tableTextFor(text)) return *shown;
+    if (text.find('\n') == std::string::npos) return text;
+    shownLines_.clear();
+    const std::string_view all = text;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = all.find('\n', start);
+        const std::string line(all.substr(start, end - start));
+        const std::string* shown = tableTextFor(line);
+        shownLines_ += shown ? *shown : line;
+        if (end == std::string_view::npos) break;
+        shownLines_ += '\n';
+        start = end + 1;
+    }
+    return shownLines_;
 }
 
-void Text::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
+void Text::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     Canvas* canvas = rect.canvas();
     TextAlign align = alignment == "left"    ? TextAlign::Left
                       : alignment == "right" ? TextAlign::Right
                                              : TextAlign::Center;
-    const std::string* shown = tableTextFor(text);
-    const float size = fontSize * (canvas ? canvas->scaleFactor() : 1.0f);
-    list.text(shown ? *shown : text, rect.screenQuad(), size, align,
-              dimmed ? color * kDimmed : color);
+    const float size =
+        fontSize * std::fabs(rect.drawnScale().y) * (canvas ? canvas->scaleFactor() : 1.0f);
+    list.text(shownText(), rect.screenQuad(), size, align, color * tint);
     for (const std::string& next : upcoming) {
         if (next == text) continue;
         const std::string* nextShown = tableTextFor(next);
@@ -164,11 +189,10 @@ float Slider::valueAt(Vec2 screen) const {
     return minValue + (maxValue - minValue) * t;
 }
 
-void Slider::draw(const RectTransform& rect, bool dimmed, DrawList& list) const {
+void Slider::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     Quad q = rect.screenQuad();
     float range = maxValue - minValue;
     float t = range != 0 ? clamp01((value_ - minValue) / range) : 0;
-    Color tint = dimmed ? kDimmed : Color{};
     auto part = [&](const char* name, const Quad& at, Color flat, float crop = 1) {
         const Sprite* sprite = Resources::sprite(name);
         list.sprite(sprite, at, sprite ? tint : tint * flat, crop);

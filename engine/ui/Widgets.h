@@ -28,12 +28,18 @@ class Image : public Component {
     const Sprite* overrideSprite = nullptr;
     // What is drawn: the override sprite when set, else the sprite.
     const Sprite* shownSprite() const { return overrideSprite ? overrideSprite : sprite(); }
-    // Its look over `rect`; `dimmed` when a control it belongs to cannot be used.
-    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
+    // Its look over `rect`, its colour times `tint`: darker below a control that cannot be
+    // used, see-through below a fading group.
+    void draw(const RectTransform& rect, Color tint, DrawList& list) const;
 
     std::string spritePath;
     Color color;
     bool raycastTarget = true;
+    // The sprite keeps its proportions, as large as fits in the middle of the rectangle.
+    bool preserveAspect = false;
+    // Above 0: the sprite is a frame whose ends, this many of its pixels wide, keep their width
+    // (in canvas units) while its middle stretches to the rectangle's width.
+    float border = 0;
 
   private:
     SpriteSlot slot_;
@@ -42,10 +48,11 @@ class Image : public Component {
 class Text : public Component {
   public:
     void describe(Fields& f) override;
-    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
+    void draw(const RectTransform& rect, Color tint, DrawList& list) const;
     // What a label shows for its text in the player's language: the text the game's table
     // holds for it, or null to show the text as it stands. `text` itself never changes, so
-    // what reads it (a state kept in a label) reads the same in every language.
+    // what reads it (a state kept in a label) reads the same in every language. A text of
+    // several lines that the table does not hold whole shows each line the table holds.
     using ShownText = std::function<const std::string*(std::string_view text)>;
     // The running world's lookup, for every label it draws.
     static void setShownText(ShownText lookup);
@@ -57,6 +64,9 @@ class Text : public Component {
     // Texts the label may show soon (table keys or plain text, as `text`), readied at its size
     // while they do not show, so the frame one first shows in renders nothing new.
     std::vector<std::string> upcoming;
+
+  private:
+    mutable std::string shownLines_;  // a text of several lines as shown, line by line
 };
 
 // Shared by the widgets the pointer can press.
@@ -104,7 +114,7 @@ class Slider : public Selectable {
     float valueAt(Vec2 screen) const;
     // A band across the middle (unless the slider has an image of its own), filled up to the
     // value, and a knob at the value; the parts' own art when there is some.
-    void draw(const RectTransform& rect, bool dimmed, DrawList& list) const;
+    void draw(const RectTransform& rect, Color tint, DrawList& list) const;
     UiEvent<float> onValueChanged;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;

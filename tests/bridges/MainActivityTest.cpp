@@ -66,8 +66,10 @@ TEST(MainActivityTest, StoreLinksAreShownNotOpenedOnTheDesktop) {
         void (MainActivity::*act)();
         std::string toast;
     } cases[] = {
-        {"rate", &MainActivity::RateApp, "On a phone: market://details?id=com.tarnwick.slidelock"},
-        {"more apps", &MainActivity::MoreApps, "On a phone: market://search?q=pub:Olverad"},
+        {"rate", &MainActivity::RateApp,
+         "On a phone: the store page\nmarket://details?id=com.tarnwick.slidelock"},
+        {"more apps", &MainActivity::MoreApps,
+         "On a phone: the store page\nmarket://search?q=pub:Olverad"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -375,6 +375,46 @@ TEST_P(Drills, TheJamsLinesAreReadiedBeforeTheShotThatJams) {
     EXPECT_TRUE(jammed.readied.empty()) << "nothing more to ready while the jam holds";
 }
 
+// The line under the title counts the clearings toward five; the fifth says the drill is done
+// and opens the next drill (the last opens none).
+TEST_P(Drills, CountTheClearingsAndTheFifthOpensTheNextDrill) {
+    const DrillCase c = GetParam();
+    // With unlimited ammunition on, as a player drilling long would have it.
+    Jammed g(c.scene, [](sl::test::Play& play) {
+        inEnglish(play);
+        play.engine().preferences().setInt("ammunition", 1);
+    });
+    g.settle();
+    auto line = [&] { return std::string(g.p().component<sl::Text>("Drill/Goal").shownText()); };
+    auto count = [&] { return g.p().component<sl::Text>("Drill/Goal Count").text; };
+    EXPECT_EQ(line(), "Malfunctions cleared");
+    EXPECT_EQ(count(), "0/5");
+    const bool pumped = std::string(c.kind) == "short-stroke";
+    for (int shot = 0; shot < 60 && g.jam().clearings < 5; ++shot) {
+        g.fire();
+        if (pumped) g.pump();
+        if (g.jam().clearings < 5) {
+            EXPECT_EQ(count(), std::to_string(g.jam().clearings) + "/5");
+        }
+        if (g.jam().kind != "none") c.clear(g);
+    }
+    ASSERT_EQ(g.jam().clearings, 5);
+    g.p().frames(1);
+    const int next = std::stoi(c.scene) + 1;
+    const int open = g.p().engine().preferences().getInt("UnlockLevel");
+    if (next <= 8) {
+        EXPECT_EQ(line(), "Done! Unlocked drill");
+        EXPECT_EQ(count(), std::to_string(next));
+        EXPECT_EQ(open, next);
+    } else {
+        EXPECT_EQ(line(), "Done!");
+        EXPECT_EQ(count(), "");
+        EXPECT_LT(open, 8) << "nothing comes after the last drill";
+    }
+    g.fire();
+    EXPECT_EQ(line(), next <= 8 ? "Done! Unlocked drill" : "Done!") << "it stays done";
+}
+
 TEST(Drills, TheBestTimeOutlivesARestart) {
     sl::test::TempDir data;
     sl::test::PlayOptions options;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/content/BuildList.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/platform/SimulatedHost.h"
 #include "engine/render/DrawList.h"
@@ -31,6 +33,11 @@ bool isNumberish(std::string_view text) {
         return (c >= '0' && c <= '9') ||
                std::string_view(" +-/%:.x").find(c) != std::string_view::npos;
     });
+}
+
+// An address, shown as it stands.
+bool isLink(std::string_view line) {
+    return line.find("://") != std::string_view::npos && line.find(' ') == std::string_view::npos;
 }
 
 struct Walk {
@@ -69,9 +76,20 @@ struct Walk {
                 broken.replace(at, 2, "\n");
             known.insert(broken);
         }
+        auto passes = [&](const std::string& s) {
+            return s.empty() || isNumberish(s) || kAllowed.contains(s) || known.contains(s);
+        };
+        // Lines each of the table or a link as it stands (a notice above its address).
+        auto linesPass = [&](const std::string& s) {
+            if (s.find('\n') == std::string::npos) return false;
+            std::istringstream lines(s);
+            for (std::string line; std::getline(lines, line);)
+                if (!passes(line) && !isLink(line)) return false;
+            return true;
+        };
         auto check = [&](std::string_view shown, const std::string& what) {
             std::string s(shown);
-            if (s.empty() || isNumberish(s) || kAllowed.contains(s) || known.contains(s)) return;
+            if (passes(s) || linesPass(s)) return;
             if (reported.insert(s).second)
                 ADD_FAILURE() << language << ", " << where << ": \"" << s << "\" (" << what
                               << ") is not in the table's " << language << " texts";
@@ -141,6 +159,10 @@ void walkStandIns(Walk& w) {
         w.look(method);
         w.play.advance(2.1);
     }
+    sl::Application::openURL("market://details?id=a.b");
+    w.play.frames(1);
+    w.look("the store link");
+    w.play.advance(2.1);
     for (const char* tip : {"金币不足，请获取足够的金币", "请先解锁之前的关卡", "关卡还未解锁",
                             "Item Successfully Unlocked"}) {
         w.host.call("showTip", {std::string(tip)});

@@ -8,9 +8,11 @@
 
 #include "engine/anim/StateMachine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/DrawFrame.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "menus/GunButtonLock.h"
 #include "menus/Progress.h"
@@ -29,6 +31,39 @@ sl::Preferences& prefs(sl::test::Play& play) {
 
 bool locked(sl::test::Play& play, const std::string& button) {
     return play.component<GunButtonLock>(kGuns + button).isLock;
+}
+
+// Each tile shows its gun whole, in its own proportions, inside the tile's frame.
+TEST(GunSelection, EachTileShowsItsGunWholeInItsProportions) {
+    sl::test::Play play;
+    play.load("Main");
+    sl::DrawList list;
+    sl::buildDrawList(play.engine(), list);
+    int tiles = 0;
+    for (sl::Transform* tile : play.object("Canvas/Guns").transform().children()) {
+        sl::Transform* picture = tile->find("Picture");
+        if (!picture) continue;
+        ++tiles;
+        SCOPED_TRACE(tile->gameObject().name());
+        const sl::Sprite* sprite = picture->gameObject().getComponent<sl::Image>()->sprite();
+        ASSERT_TRUE(sprite);
+        auto drawn = std::find_if(list.commands.begin(), list.commands.end(), [&](auto& c) {
+            return c.kind == sl::DrawCommand::Kind::Quad && c.texture == sprite->texture;
+        });
+        ASSERT_NE(drawn, list.commands.end());
+        const sl::Quad& q = drawn->corners;
+        const float width = q[1].x - q[0].x, height = q[3].y - q[0].y;
+        EXPECT_NEAR(width / height, sprite->rect.width / sprite->rect.height,
+                    0.02f * sprite->rect.width / sprite->rect.height)
+            << "stretched";
+        sl::Rect frame = tile->gameObject().getComponent<sl::RectTransform>()->screenRect();
+        const float border = 0.05f * frame.width;  // the tile's frame
+        EXPECT_GE(q[0].x, frame.x + border);
+        EXPECT_LE(q[1].x, frame.x + frame.width - border);
+        EXPECT_GE(q[0].y, frame.y + border);
+        EXPECT_LE(q[3].y, frame.y + frame.height - border);
+    }
+    EXPECT_EQ(tiles, 9);
 }
 
 TEST(GunSelection, AVideoGunIsUnlockedByAVideoAndOpenedByTheNextTap) {

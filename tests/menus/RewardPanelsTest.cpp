@@ -6,7 +6,10 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/DrawFrame.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "menus/GunButtonLock.h"
 #include "menus/Progress.h"
@@ -64,6 +67,71 @@ TEST(RewardPanels, APanelGrowsSettlesAndShowsItsCloseButtonAfterTheDelay) {
     EXPECT_TRUE(panelShown(play, "FreeUnlockReward/CloseBtn"));
     play.advance(0.2);
     EXPECT_GE(panel(play, "FreeUnlockReward/CloseBtn").localScale().x, 1.0f - 1e-4f);
+}
+
+// What is drawn of a panel: its frame and everything painted after it.
+struct PanelPicture {
+    const sl::DrawCommand* frame = nullptr;
+    std::vector<const sl::DrawCommand*> contents;
+};
+PanelPicture drawnPanel(sl::test::Play& play, const std::string& name, sl::DrawList& list) {
+    list = {};
+    sl::buildDrawList(play.engine(), list);
+    sl::Quad at = panel(play, name).gameObject().getComponent<sl::RectTransform>()->screenQuad();
+    PanelPicture p;
+    for (const sl::DrawCommand& c : list.commands) {
+        if (!p.frame && c.kind == sl::DrawCommand::Kind::Quad && c.corners == at)
+            p.frame = &c;
+        else if (p.frame && c.kind != sl::DrawCommand::Kind::Prepare)
+            p.contents.push_back(&c);
+    }
+    return p;
+}
+// The screen rectangle a command covers.
+sl::Rect bounds(const sl::DrawList& list, const sl::DrawCommand& c) {
+    std::vector<sl::Vec2> points(c.corners.begin(), c.corners.end());
+    if (c.kind == sl::DrawCommand::Kind::Polygon)
+        points.assign(list.points.begin() + c.first, list.points.begin() + c.first + c.count);
+    auto [x0, x1] = std::minmax_element(points.begin(), points.end(),
+                                        [](sl::Vec2 a, sl::Vec2 b) { return a.x < b.x; });
+    auto [y0, y1] = std::minmax_element(points.begin(), points.end(),
+                                        [](sl::Vec2 a, sl::Vec2 b) { return a.y < b.y; });
+    return {x0->x, y0->y, x1->x - x0->x, y1->y - y0->y};
+}
+
+// While a panel grows its contents grow with it, inside its frame, and fade in with it; once
+// open, everything is drawn at full strength.
+TEST(RewardPanels, APanelsContentsGrowAndFadeWithItsFrame) {
+    sl::test::Play play;
+    startWithRewards(play, true);
+    sl::DrawList list;
+    auto firstText = [](const PanelPicture& p) {
+        for (const sl::DrawCommand* c : p.contents)
+            if (c->kind == sl::DrawCommand::Kind::Text && !c->text.empty()) return c->fontSize;
+        return 0.0f;
+    };
+    float startingAlpha = 0, startingText = 0;
+    for (int frame = 0; frame < 40; ++frame, play.frames(1)) {
+        PanelPicture p = drawnPanel(play, "FreeUnlockReward", list);
+        ASSERT_TRUE(p.frame) << frame;
+        if (frame == 0) {
+            startingAlpha = p.frame->color.a;
+            startingText = firstText(p);
+        }
+        sl::Rect f = bounds(list, *p.frame);
+        for (const sl::DrawCommand* c : p.contents) {
+            sl::Rect r = bounds(list, *c);
+            EXPECT_TRUE(r.x >= f.x - 1 && r.y >= f.y - 1 && r.x + r.width <= f.x + f.width + 1 &&
+                        r.y + r.height <= f.y + f.height + 1)
+                << "frame " << frame << ": \"" << c->text << c->texture << "\" spills out";
+            EXPECT_NEAR(c->color.a, p.frame->color.a, 1e-4f) << "frame " << frame;
+        }
+    }
+    PanelPicture open = drawnPanel(play, "FreeUnlockReward", list);
+    EXPECT_FLOAT_EQ(open.frame->color.a, 1);
+    EXPECT_LT(startingAlpha, 0.3f) << "the panel fades in";
+    EXPECT_GT(startingText, 0);
+    EXPECT_LT(startingText, firstText(open) * 0.3f) << "the letters grow with the panel";
 }
 
 // The back key belongs to the panel over the gun list: it waits for the close button, then
@@ -251,6 +319,28 @@ TEST(PlayTimer, PaysTheBonusAndWithTimerZeroRaisesTheNewGunStateAtOnce) {
     EXPECT_EQ(states(play), (std::vector<int>{4, 7}));
     EXPECT_GE(progress::gold(), 10);
     EXPECT_LT(progress::gold(), 50);
+}
+
+// The visit bonus of a gun scene and of a drill shows beside the gold counter of its screen as
+// a short "+N" that fades, over the balance the player had before it.
+TEST(PlayTimer, TheBonusShowsAsAGainBesideTheGunScreensGoldCounter) {
+    for (const char* scene : {"ak47", "colt", "1", "5"}) {
+        SCOPED_TRACE(scene);
+        sl::test::Play play;
+        progress::addGold(100);
+        play.load(scene);
+        int bonus = progress::gold() - 100;
+        ASSERT_GE(bonus, 10);
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Count").text,
+                  std::to_string(100 + bonus));
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Gain").text, "+" + std::to_string(bonus));
+        play.advance(0.5);
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Gain").text, "+" + std::to_string(bonus));
+        play.advance(1.5);
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Gain").text, "") << "the gain fades out";
+        EXPECT_EQ(play.component<sl::Text>("Controls/Gold/Count").text,
+                  std::to_string(100 + bonus));
+    }
 }
 
 TEST(PlayTimer, TheNewGunPanelOffersAnotherGunAndItsVideoOpensIt) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/DrawFrame.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "flow/LoadingScreen.h"
@@ -77,6 +79,40 @@ TEST(StartupChain, ChannelsWithoutTheNoticeGoStraightToTheMenuInEnglishOverseas)
         EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
         EXPECT_EQ(play.engine().preferences().getString("lang"), c.lang);
     }
+}
+
+// The first scene of the build hands over to the notice (or the menu) at once: no frame shows
+// it, the first frame drawn is the notice's (or the menu's), and none after it is blank; a
+// scene that stays is drawn from its first frame.
+TEST(StartupChain, NoFrameShowsTheScenesTheStartPassesThrough) {
+    struct Case {
+        const char* channel;
+        const char* firstShown;
+    };
+    for (Case c : {Case{"vivo", "health"}, Case{"overseas", "MainMenu"}}) {
+        SCOPED_TRACE(c.channel);
+        sl::test::PlayOptions o;
+        o.startupChain = true;
+        sl::test::Play play(o);
+        answer(play, c.channel);
+        play.load("Main");
+        std::string firstShown;
+        for (int frame = 1; frame <= 6; ++frame, play.frames(1)) {
+            sl::DrawList list;
+            sl::buildDrawList(play.engine(), list);
+            if (!firstShown.empty()) {
+                EXPECT_FALSE(list.commands.empty()) << "a blank frame " << frame;
+            } else if (!list.commands.empty()) {
+                firstShown = SceneManager::activeSceneName();
+            }
+        }
+        EXPECT_EQ(firstShown, c.firstShown);
+    }
+    sl::test::Play play;
+    play.load("Main");
+    sl::DrawList list;
+    sl::buildDrawList(play.engine(), list);
+    EXPECT_FALSE(list.commands.empty());
 }
 
 TEST(StartupChain, ADeveloperSceneSkipsTheChain) {

@@ -98,6 +98,31 @@ TEST_P(GunPicture, AShotShowsItsFlashAndMovesThePart) {
     gun.p().release();
 }
 
+// The options panel dims the gun screen behind it, and the screen comes back as it was when the
+// panel closes.
+TEST(OptionsPicture, ThePanelDimsWhatIsBehindIt) {
+    gun_test::GunScene gun{"ak47", PlayOptions{.width = kWidth, .height = kHeight}};
+    Offscreen screen{kWidth, kHeight};
+    auto draw = [&] {
+        screen.draw(gun.p().engine());
+        return Picture(screen.surface());
+    };
+    gun.settle();
+    Rect fire = gun.p().component<RectTransform>("Controls/Fire Button").screenRect();
+    Vec2 at{fire.x + fire.width / 2, fire.y + fire.height / 2};
+    Picture before = draw();
+    gun.p().tap("Controls/Options Button");
+    gun.p().advance(0.5);
+    Picture open = draw();
+    EXPECT_LT(open.at(at.x, at.y).max(), before.at(at.x, at.y).max() * 0.7)
+        << "the fire button beside the panel is dimmed";
+    EXPECT_LT(open.at(kWidth / 2.0f, 2).max(), before.at(kWidth / 2.0f, 2).max())
+        << "the background is dimmed";
+    gun.p().tap("Controls/Canvas new/Menu Panel/Close Button");
+    gun.p().advance(0.5);
+    EXPECT_EQ(draw().differing(before, fire), 0) << "nothing stays dimmed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Guns, GunPicture, ::testing::ValuesIn(gunScenes()),
                          [](const auto& info) { return info.param; });
 

@@ -90,14 +90,16 @@ TEST_F(Program, HeadlessRunsNeedNoVideoDriverEvenForScreenshots) {
 }
 
 // A second start draws from the rasters the first one kept, and draws the same picture; with
-// --no-raster-cache nothing is kept.
+// --no-raster-cache nothing is kept. Each start has a player of its own (the gold a visit pays
+// shows on the gun screen, the same with the same seed), and the rasters are the machine's.
 TEST_F(Program, ASecondStartDrawsTheSamePictureFromKeptRasters) {
     const std::filesystem::path cache = dir.path() / "cache";
     std::map<std::string, std::string> env{{"XDG_CACHE_HOME", cache.string()}};
     auto shot = [&](const std::string& name, std::vector<std::string> more = {}) {
         more.insert(more.end(),
-                    {"--headless", "--scene", "ak47", "--frames", "0", "--screenshot", name});
-        Outcome run = runProgram(args(more), env, dir.path());
+                    {"--headless", "--scene", "ak47", "--frames", "0", "--screenshot", name,
+                     "--seed", "1", "--profile", (dir.path() / ("player " + name)).string()});
+        Outcome run = runProgram(more, env, dir.path());
         EXPECT_EQ(run.status, 0) << run.output;
         return readPng(dir.path() / name);
     };

@@ -360,9 +360,11 @@ bool SdlRenderer::blit(const Raster& raster, TurnedPart& part, SDL_Color c) {
 void SdlRenderer::drawUpright(const Raster& raster, float left, float top, float width,
                               float height, float u0, float u1, float vTop, float vBottom,
                               SDL_Color c) {
+    // Each edge to its nearest pixel edge, so pictures that meet (a frame drawn in parts)
+    // meet without a gap.
+    float right = std::round(left + width), bottom = std::round(top + height);
     left = std::round(left);
     top = std::round(top);
-    float right = left + std::round(width), bottom = top + std::round(height);
     if (direct_ && raster.pixels) {
         // Straight into the target as well: SDL fills an upright textured rectangle several
         // times slower than the plain runs of source pixels laid down here.

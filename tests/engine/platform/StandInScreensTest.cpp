@@ -2,10 +2,14 @@
 // screens, countdowns, close buttons and questions, and the pointer they take while they show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SimulatedAds.h"
 #include "engine/platform/SimulatedHost.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/DrawFrame.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/Play.h"
@@ -128,6 +132,34 @@ TEST(StandInScreens, TheQuitQuestionClosesOnNoAndQuitsOnYes) {
     EXPECT_TRUE(d.play.engine().quitRequested());
 }
 
+// A question or notice dims the whole game behind it, and the game shows through.
+TEST(StandInScreens, ADialogDimsTheGameBehindIt) {
+    for (const char* call : {"alert", "clickYS"}) {
+        SCOPED_TRACE(call);
+        Desk d;
+        d.host.call(call, {std::string("Quit?")});
+        DrawList list;
+        buildDrawList(d.play.engine(), list);
+        Input& input = d.play.engine().input();
+        // Flat colours are drawn as polygons.
+        auto coversTheScreen = [&](const DrawCommand& c) {
+            if (c.kind != DrawCommand::Kind::Polygon) return false;
+            auto points = std::span(list.points).subspan(c.first, c.count);
+            auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                     [](Vec2 a, Vec2 b) { return a.x < b.x; });
+            auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                   [](Vec2 a, Vec2 b) { return a.y < b.y; });
+            return left->x <= 0 && low->y <= 0 && right->x >= input.screenWidth &&
+                   high->y >= input.screenHeight;
+        };
+        auto shade = std::find_if(list.commands.begin(), list.commands.end(), [&](auto& c) {
+            return coversTheScreen(c) && c.color.a > 0.2f && c.color.a < 0.8f &&
+                   std::max({c.color.r, c.color.g, c.color.b}) < 0.1f;
+        });
+        EXPECT_NE(shade, list.commands.end()) << "no see-through dark screen over the game";
+    }
+}
+
 TEST(StandInScreens, ThePrivacyNoticeSaysNothingLeavesTheComputer) {
     Desk d;
     d.host.call("clickYS", {});
@@ -151,7 +183,7 @@ TEST(StandInScreens, WhatWouldLeaveTheGameOnAPhoneIsSaidInAToast) {
          },
          "On a phone: the share sheet"},
         {"store link", [](Desk&) { Application::openURL("market://details?id=a.b"); },
-         "On a phone: market://details?id=a.b"},
+         "On a phone: the store page\nmarket://details?id=a.b"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

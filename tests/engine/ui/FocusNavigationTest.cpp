@@ -30,13 +30,12 @@ struct MoveCase {
 
 TEST(FocusNavigation, EachControlOfTheMenusLeadsToItsNeighbourInEachDirection) {
     const MoveCase cases[] = {
-        {"MainMenu", "Canvas/Menu Panel/Start", "-", "More Games", "Customer Service", "Privacy"},
-        {"MainMenu", "Canvas/Menu Panel/Buttons/More Games", "Start", "Exit", "Customer Service",
-         "Privacy"},
-        {"MainMenu", "Canvas/Menu Panel/Buttons/Exit", "More Games", "On", "Customer Service",
-         "Privacy"},
-        {"MainMenu", "Canvas/Menu Panel/Sound/On", "Customer Service", "-", "-",
-         "Customer Service"},
+        // The menu's channel buttons are one row under Start (here More Games, Privacy,
+        // Customer Service, Exit), the sound switch below its left end.
+        {"MainMenu", "Canvas/Menu Panel/Start", "-", "Privacy", "Privacy", "Customer Service"},
+        {"MainMenu", "Canvas/Menu Panel/Buttons/More Games", "Start", "On", "On", "Privacy"},
+        {"MainMenu", "Canvas/Menu Panel/Buttons/Exit", "Start", "On", "Customer Service", "-"},
+        {"MainMenu", "Canvas/Menu Panel/Sound/On", "More Games", "-", "-", "More Games"},
         {"Main", "Canvas/Guns/Colt Button", "Info Button", "p3 Button", "Bush Button",
          "Sar Button"},
         {"Main", "Canvas/Guns/Ak47 Button", "Info Button", "ShotGun Button", "-", "Bush Button"},
