@@ -22,6 +22,13 @@ void FireButtonHint::onAfterFrame() {
     label->text = key.empty() ? "" : LocalizationManager::GetInstance().text(key);
     // A press on safe or on a down hammer is still the gun's (a click); it only looks unready.
     fireButton->dimmed = !key.empty();
+    // The first frame of a jam then draws its line without rendering it.
+    if (Malfunction::instance) {
+        std::vector<std::string> upcoming;
+        for (const std::string& next : Malfunction::instance->upcomingReasonKeys())
+            upcoming.push_back(LocalizationManager::GetInstance().text(next));
+        if (upcoming != label->upcoming) label->upcoming = std::move(upcoming);
+    }
 }
 
 std::string FireButtonHint::reasonKey(const Shot& shot, bool fireButtonLive) {

@@ -384,7 +384,27 @@ void Malfunction::throwOutStuckRound() {
 
 std::string Malfunction::reasonKey() const {
     if (!refusal.empty()) return refusal;
-    switch (kind_) {
+    return reasonKeyOf(kind_, step);
+}
+
+bool Malfunction::mayJam() const {
+    if (kind_ != Kind::None) return false;
+    if (enabled) return true;
+    for (int forced : forcedShots)
+        if (forced > shots) return true;
+    return false;
+}
+
+std::vector<std::string> Malfunction::upcomingReasonKeys() const {
+    std::vector<std::string> keys;
+    if (!mayJam()) return keys;
+    for (Kind k : kKinds)
+        if (fits(k)) keys.push_back(reasonKeyOf(k, 0));
+    return keys;
+}
+
+std::string Malfunction::reasonKeyOf(Kind k, int atStep) const {
+    switch (k) {
         case Kind::Dud:
             return shot_->isRevolver  ? "jam dud revolver"
                    : shot_->isShotgun ? "jam dud pump"
@@ -392,12 +412,12 @@ std::string Malfunction::reasonKey() const {
         case Kind::Stovepipe:
             return "jam stovepipe";
         case Kind::FailureToFeed:
-            return step < 1 ? "jam feed" : "jam feed seated";
+            return atStep < 1 ? "jam feed" : "jam feed seated";
         case Kind::DoubleFeed: {
             static const char* const kSteps[] = {"jam double",        "jam double locked",
                                                  "jam double out",    "jam double out",
                                                  "jam double racked", "jam double in"};
-            return kSteps[step];
+            return kSteps[atStep];
         }
         case Kind::ShortStroke:
             return "jam short";

@@ -91,11 +91,18 @@ class Malfunction : public sl::Component {
 
     // The text key of why the gun will not fire, empty while it is clear.
     std::string reasonKey() const;
+    // Whether a jam may come at a coming shot: the option is on or a forced jam lies ahead,
+    // and none holds the gun now.
+    bool mayJam() const;
+    // The text keys a jam that may come shows first, one for each kind the gun can have (empty
+    // when none may come): what the labels ready before the shot.
+    std::vector<std::string> upcomingReasonKeys() const;
     // The control the first-use hint points at to clear it ("rack", "reload", "pump",
     // "cock"), empty while it is clear.
     std::string hintAction() const;
 
   private:
+    std::string reasonKeyOf(Kind k, int atStep) const;
     Kind rollShot();
     float nextRandom();
     void startJam(Kind k);

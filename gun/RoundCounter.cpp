@@ -17,9 +17,19 @@ void RoundCounter::onSetup() {
 void RoundCounter::onAfterFrame() {
     if (!label || !shot) return;
     label->text = textFor(*shot);
+    // Readied while a jam may come, so its first frame renders no new label; only unlimited
+    // rounds tell beforehand what it will show, as the failed shot changes a count.
+    label->upcoming.clear();
+    if (shot->ammo && Malfunction::instance && Malfunction::instance->mayJam())
+        label->upcoming.push_back(textFor(*shot, true));
 }
 
 std::string RoundCounter::textFor(const Shot& shot) {
+    return textFor(
+        shot, Malfunction::instance && Malfunction::instance->current() != Malfunction::Kind::None);
+}
+
+std::string RoundCounter::textFor(const Shot& shot, bool jammed) {
     std::string text;
     if (shot.ammo) {
         text = "\u221e";
@@ -32,8 +42,7 @@ std::string RoundCounter::textFor(const Shot& shot) {
         text = shot.magOut ? "-" : std::to_string(shot.countt - (chambered ? 1 : 0));
         if (chambered) text += LocalizationManager::GetInstance().text("counter chambered");
     }
-    if (Malfunction::instance && Malfunction::instance->current() != Malfunction::Kind::None)
-        text += "  " + LocalizationManager::GetInstance().text("counter jammed");
+    if (jammed) text += "  " + LocalizationManager::GetInstance().text("counter jammed");
     if (shot.modeOfFire == 1) text += "  " + LocalizationManager::GetInstance().text("fire locked");
     return text;
 }

@@ -23,6 +23,9 @@ class RoundCounter : public sl::Component {
     static std::string textFor(const Shot& shot);
 
   private:
+    // `jammed`: with the jam mark.
+    static std::string textFor(const Shot& shot, bool jammed);
+
     Shot* shot = nullptr;
     sl::Text* label = nullptr;
 };

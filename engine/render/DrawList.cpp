@@ -104,6 +104,13 @@ void DrawList::text(std::string_view text, const Quad& corners, float fontSize, 
     commands.push_back(c);
 }
 
+void DrawList::prepareText(std::string_view text, const Quad& corners, float fontSize,
+                           TextAlign align) {
+    if (text.empty()) return;
+    this->text(text, corners, fontSize, align, Color{});
+    commands.back().kind = DrawCommand::Kind::PrepareText;
+}
+
 void DrawList::pushClip(Rect r) {
     // A mirrored rectangle clips to the same area.
     if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};

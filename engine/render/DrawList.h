@@ -28,7 +28,8 @@ enum class TextAlign { Left, Center, Right };
 struct DrawCommand {
     // Prepare: a Quad that is not drawn; the backend readies its texture at that size, so a
     // picture that shows only now and then (a shot's flash) costs nothing the frame it shows.
-    enum class Kind { Quad, Polygon, Text, PushClip, PopClip, Prepare };
+    // PrepareText: the same for a Text that is not drawn (what a label will say next).
+    enum class Kind { Quad, Polygon, Text, PushClip, PopClip, Prepare, PrepareText };
     Kind kind = Kind::Quad;
     Color color;
     Quad corners{};            // Quad, Prepare, Text: where it goes
@@ -62,6 +63,8 @@ class DrawList {
     void polygon(std::span<const Vec2> points, Color color);
     void text(std::string_view text, const Quad& corners, float fontSize, TextAlign align,
               Color color);
+    // Readies what text() would draw, without drawing it.
+    void prepareText(std::string_view text, const Quad& corners, float fontSize, TextAlign align);
     // Clips what follows to `r` as well as to every clip pushed before.
     void pushClip(Rect r);
     void popClip();

@@ -111,9 +111,14 @@ void Text::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     TextAlign align = alignment == "left"    ? TextAlign::Left
                       : alignment == "right" ? TextAlign::Right
                                              : TextAlign::Center;
-    list.text(shownText(), rect.screenQuad(),
-              fontSize * std::fabs(rect.drawnScale().y) * (canvas ? canvas->scaleFactor() : 1.0f),
-              align, color * tint);
+    const float size =
+        fontSize * std::fabs(rect.drawnScale().y) * (canvas ? canvas->scaleFactor() : 1.0f);
+    list.text(shownText(), rect.screenQuad(), size, align, color * tint);
+    for (const std::string& next : upcoming) {
+        if (next == text) continue;
+        const std::string* nextShown = tableTextFor(next);
+        list.prepareText(nextShown ? *nextShown : next, rect.screenQuad(), size, align);
+    }
 }
 
 void Button::describe(Fields& f) {

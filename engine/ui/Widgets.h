@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/Resources.h"
 #include "engine/content/Sprite.h"
@@ -60,6 +61,9 @@ class Text : public Component {
     float fontSize = 40;
     Color color;
     std::string alignment = "center";  // left, center, right
+    // Texts the label may show soon (table keys or plain text, as `text`), readied at its size
+    // while they do not show, so the frame one first shows in renders nothing new.
+    std::vector<std::string> upcoming;
 
   private:
     mutable std::string shownLines_;  // a text of several lines as shown, line by line

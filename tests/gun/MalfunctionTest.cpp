@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
+#include "engine/render/DrawList.h"
+#include "engine/runtime/DrawFrame.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "gun/FirstUseHint.h"
@@ -338,6 +341,38 @@ TEST_P(Drills, FailAgainAndAgainAndTimeEachClearingAgainstTheBest) {
     const std::string timer = g.p().component<sl::Text>("Drill/Timer").text;
     EXPECT_NE(timer.find("Last"), std::string::npos) << timer;
     EXPECT_NE(timer.find("Best"), std::string::npos) << timer;
+}
+
+// What a label draws in a frame and what it only readies, as the renderer is asked for them.
+struct FrameTexts {
+    std::set<std::string> drawn, readied;
+};
+
+FrameTexts textsOf(sl::test::Play& play) {
+    sl::DrawList list;
+    sl::buildDrawList(play.engine(), list);
+    FrameTexts out;
+    for (const sl::DrawCommand& c : list.commands) {
+        if (c.kind == sl::DrawCommand::Kind::Text) out.drawn.emplace(c.text);
+        if (c.kind == sl::DrawCommand::Kind::PrepareText) out.readied.emplace(c.text);
+    }
+    return out;
+}
+
+TEST_P(Drills, TheJamsLinesAreReadiedBeforeTheShotThatJams) {
+    const DrillCase c = GetParam();
+    Jammed g(c.scene, inEnglish);
+    g.settle();
+    g.fire();
+    if (std::string(c.kind) == "short-stroke") g.pump();
+    const FrameTexts before = textsOf(g.p());
+    g.fire();
+    if (std::string(c.kind) == "short-stroke") g.pump();
+    ASSERT_EQ(g.jam().kind, c.kind);
+    const FrameTexts jammed = textsOf(g.p());
+    EXPECT_TRUE(jammed.drawn.count(g.hint())) << g.hint();
+    EXPECT_TRUE(before.readied.count(g.hint())) << "the reason line \"" << g.hint() << "\"";
+    EXPECT_TRUE(jammed.readied.empty()) << "nothing more to ready while the jam holds";
 }
 
 // The line under the title counts the clearings toward five; the fifth says the drill is done

@@ -138,7 +138,8 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
             drawQuad(c, resources);
         else if (c.kind == DrawCommand::Kind::Polygon)
             drawPolygon(list.points.data() + c.first, c.count, c.color);
-        else if (c.kind == DrawCommand::Kind::Text)
+        else if (c.kind == DrawCommand::Kind::Text ||
+                 (c.kind == DrawCommand::Kind::PrepareText && prepare))
             drawText(c);
     }
     setClip(nullptr);
@@ -462,7 +463,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     // at all stays on one line.
     int wrap = width >= pixels ? static_cast<int>(width) : 0;
     const Raster* r = texts_.get(std::string(c.text), pixels, wrap, align);
-    if (!r) return;
+    if (!r || c.kind == DrawCommand::Kind::PrepareText) return;
     float u = r->width / width, v = r->height / height;
     float u0 = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 1 - u : (1 - u) / 2;
     float v0 = (1 - v) / 2;

@@ -59,12 +59,14 @@ std::vector<std::string> lines(const DrawList& list) {
                               pixel(hi) + " " + hex(c.color));
                 break;
             }
-            case DrawCommand::Kind::Text: {
+            case DrawCommand::Kind::Text:
+            case DrawCommand::Kind::PrepareText: {
                 const char* align = c.align == TextAlign::Left    ? "left"
                                     : c.align == TextAlign::Right ? "right"
                                                                   : "center";
-                out.push_back("text \"" + std::string(c.text) + "\" " + fraction(c.fontSize) +
-                              "px " + align + at + hex(c.color));
+                out.push_back((c.kind == DrawCommand::Kind::Text ? "text \"" : "prepare text \"") +
+                              std::string(c.text) + "\" " + fraction(c.fontSize) + "px " + align +
+                              at + hex(c.color));
                 break;
             }
             case DrawCommand::Kind::PushClip:
