@@ -12,14 +12,6 @@ namespace inside {
 namespace {
 constexpr const char* kFile = "inside";
 
-// Each world reads its own content's internals.
-struct Read {
-    std::optional<std::vector<GunInside>> guns;
-};
-std::optional<std::vector<GunInside>>& cached() {
-    return sl::worldLocal<Read>().guns;
-}
-
 std::optional<Follows> followsNamed(const std::string& name) {
     if (name == "slider") return Follows::Slider;
     if (name == "hammer") return Follows::Hammer;
@@ -174,11 +166,13 @@ std::vector<GunInside> parse(const std::string& text, const std::string& where) 
 }
 
 const std::vector<GunInside>& all() {
-    if (cached()) return *cached();
+    // Each world reads its own content's internals.
+    std::optional<std::vector<GunInside>>& cached = sl::worldCache<std::vector<GunInside>>();
+    if (cached) return *cached;
     std::string where;
     std::optional<std::string> text = gunListsText(kFile, "internals", where);
-    cached() = text ? parse(*text, where) : std::vector<GunInside>{};
-    return *cached();
+    cached = text ? parse(*text, where) : std::vector<GunInside>{};
+    return *cached;
 }
 
 const GunInside* of(std::string_view scene) {

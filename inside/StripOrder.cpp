@@ -9,14 +9,6 @@ namespace inside {
 namespace {
 constexpr const char* kFile = "strip";
 
-// Each world reads its own content's strip orders.
-struct Read {
-    std::optional<std::vector<GunStrip>> guns;
-};
-std::optional<std::vector<GunStrip>>& cached() {
-    return sl::worldLocal<Read>().guns;
-}
-
 constexpr StripInput kInputs[] = {StripInput::Tap, StripInput::DragBack, StripInput::DragForward,
                                   StripInput::DragUp, StripInput::DragDown};
 
@@ -132,11 +124,13 @@ std::vector<GunStrip> parseStrips(const std::string& text, const std::string& wh
 }
 
 const std::vector<GunStrip>& allStrips() {
-    if (cached()) return *cached();
+    // Each world reads its own content's strip orders.
+    std::optional<std::vector<GunStrip>>& cached = sl::worldCache<std::vector<GunStrip>>();
+    if (cached) return *cached;
     std::string where;
     std::optional<std::string> text = gunListsText(kFile, "strip orders", where);
-    cached() = text ? parseStrips(*text, where) : std::vector<GunStrip>{};
-    return *cached();
+    cached = text ? parseStrips(*text, where) : std::vector<GunStrip>{};
+    return *cached;
 }
 
 const GunStrip* stripOf(std::string_view scene) {

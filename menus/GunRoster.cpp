@@ -10,14 +10,6 @@ namespace roster {
 namespace {
 constexpr const char* kFile = "guns";
 
-// Each world reads its own content's roster.
-struct Read {
-    std::optional<std::vector<Gun>> guns;
-};
-std::optional<std::vector<Gun>>& cached() {
-    return sl::worldLocal<Read>().guns;
-}
-
 // A string field, absent reading as empty; false with `error` set for another type.
 bool readString(const nlohmann::json& e, const char* key, std::string& out, std::string& error) {
     auto it = e.find(key);
@@ -104,15 +96,17 @@ std::vector<Gun> parse(const std::string& text, const std::string& where) {
 }
 
 const std::vector<Gun>& guns() {
-    if (cached()) return *cached();
+    // Each world reads its own content's roster.
+    std::optional<std::vector<Gun>>& cached = sl::worldCache<std::vector<Gun>>();
+    if (cached) return *cached;
     std::string where = std::string("resources/") + kFile + ".json";
     if (auto text = sl::Resources::text(kFile)) {
-        cached() = parse(*text, where);
+        cached = parse(*text, where);
     } else {
         sl::Log::error("the gun roster \"" + where + "\" is missing");
-        cached() = std::vector<Gun>{};
+        cached = std::vector<Gun>{};
     }
-    return *cached();
+    return *cached;
 }
 
 const Gun* byScene(std::string_view scene) {

@@ -31,11 +31,6 @@ std::unique_ptr<LocalizationManager>& slot() {
     return true;
 }();
 
-std::string brokenLines(std::string text) {
-    for (std::size_t at; (at = text.find("//")) != std::string::npos;) text.replace(at, 2, "\n");
-    return text;
-}
-
 std::vector<std::string> split(const std::string& s, char at) {
     std::vector<std::string> out(1);
     for (char c : s) {
@@ -47,6 +42,11 @@ std::vector<std::string> split(const std::string& s, char at) {
     return out;
 }
 }  // namespace
+
+std::string LocalizationManager::brokenLines(std::string text) {
+    for (std::size_t at; (at = text.find("//")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
 
 LocalizationManager& LocalizationManager::GetInstance() {
     if (slot()) return *slot();

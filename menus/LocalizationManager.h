@@ -20,6 +20,8 @@ class LocalizationManager {
     // The text a label shows for `text` in the current language: the entry whose key, Chinese
     // or English is `text`, with its lines broken at "//"; null when no entry has it.
     const std::string* shown(std::string_view text) const;
+    // `text` with "//" read as a line break, as the table's texts are written.
+    static std::string brokenLines(std::string text);
 
     static constexpr const char* chinese = "zh";
     static constexpr const char* english = "en";

@@ -13,13 +13,7 @@ void LocalizationText::describe(sl::Fields& f) {
 }
 
 std::string LocalizationText::shown() const {
-    std::string text = LocalizationManager::GetInstance().text(key), s;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bool lineBreak = text.compare(i, 2, "//") == 0;
-        s += lineBreak ? '\n' : text[i];
-        if (lineBreak) ++i;
-    }
-    return s;
+    return LocalizationManager::brokenLines(LocalizationManager::GetInstance().text(key));
 }
 
 void LocalizationText::onSetup() {
