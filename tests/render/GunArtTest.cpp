@@ -296,21 +296,25 @@ TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
                              << turn << " degrees";
 }
 
+const char* const kEveryGun[] = {"ak47", "bush", "master",  "dragunov", "glock",
+                                 "sar",  "p3",   "shotgun", "colt"};
+
+// The text of a sprite's drawing under content/sprites, empty where it cannot be read.
+std::string readSprite(const std::string& path) {
+    std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The Wood finish paints furniture (stock, grip, handguard), never metal: beside the standard
 // body, its metal gradients and every plain colour (outlines, holes) are the same, and where the
 // body has furniture, a gradient of it differs.
 TEST(WoodFinish, PaintsFurnitureOnly) {
-    auto read = [](const std::string& path) {
-        std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    for (const char* gun :
-         {"ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun", "colt"}) {
+    for (const char* gun : kEveryGun) {
         SCOPED_TRACE(gun);
-        std::string standard = read(std::string(gun) + "/body.svg"),
-                    wood = read(std::string(gun) + "/body_wood.svg");
+        std::string standard = readSprite(std::string(gun) + "/body.svg"),
+                    wood = readSprite(std::string(gun) + "/body_wood.svg");
         ASSERT_FALSE(standard.empty());
         ASSERT_FALSE(wood.empty());
         // Each gradient's definition by its id.
@@ -353,12 +357,6 @@ TEST(WoodFinish, PaintsFurnitureOnly) {
 // The Camo finish is a pattern, not a recolour: blotches of at least three colours over the
 // painted parts, and every outline and hole in the standard body's own colours.
 TEST(CamoFinish, PatternsThePartsAndKeepsTheOutlines) {
-    auto read = [](const std::string& path) {
-        std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
     auto strokes = [](const std::string& svg) {
         std::vector<std::string> out;
         const std::string key = "stroke=\"#";
@@ -373,11 +371,10 @@ TEST(CamoFinish, PatternsThePartsAndKeepsTheOutlines) {
             out.insert(svg.substr(at + key.size(), 6));
         return out;
     };
-    for (const char* gun :
-         {"ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun", "colt"}) {
+    for (const char* gun : kEveryGun) {
         SCOPED_TRACE(gun);
-        std::string standard = read(std::string(gun) + "/body.svg"),
-                    camo = read(std::string(gun) + "/body_camo.svg");
+        std::string standard = readSprite(std::string(gun) + "/body.svg"),
+                    camo = readSprite(std::string(gun) + "/body_camo.svg");
         ASSERT_FALSE(standard.empty());
         ASSERT_FALSE(camo.empty());
         std::set<std::string> blotchColours;
