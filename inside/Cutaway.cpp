@@ -84,7 +84,8 @@ void Cutaway::Toggle() {
 }
 
 void Cutaway::setOn(bool show) {
-    if (!slider_) return;  // set up only when the gun is whole
+    if (!slider_) return;                // set up only when the gun is whole
+    if (show && GunHold::any()) return;  // a screen above the gun (its strip) owns the view
     if (show && !built_) build();
     on = show;
     for (Shown& s : shown_) s.object->setActive(show);

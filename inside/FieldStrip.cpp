@@ -22,6 +22,7 @@
 #include "gun/Reload.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
+#include "inside/Cutaway.h"
 #include "menus/LocalizationManager.h"
 
 SL_COMPONENT(FieldStrip);
@@ -183,6 +184,8 @@ bool FieldStrip::enter() {
         return false;
     }
     result_->text.clear();
+    // The strip lays out the gun's own parts, so it shows the gun whole.
+    if (Cutaway* view = Cutaway::instance; view && view->on) view->setOn(false);
     stripScreen_->setActive(true);
     phase_ = Phase::Stripping;
     done_ = 0;

@@ -116,7 +116,8 @@ void readCut(const nlohmann::json& cut, std::vector<GunInside>& guns, const std:
         sl::Log::error(where + ": \"cut\" is not an object of gun to part paths");
         return;
     }
-    for (const auto& [gun, paths] : cut.items()) {
+    for (const auto& [key, paths] : cut.items()) {
+        const std::string& gun = key;  // a lambda may not capture a structured binding in clang 14
         auto it = std::find_if(guns.begin(), guns.end(),
                                [&](const GunInside& g) { return g.gun == gun; });
         if (it == guns.end()) {

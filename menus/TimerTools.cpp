@@ -7,6 +7,7 @@
 #include "engine/core/FrameTask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "menus/GunHold.h"
 #include "menus/Progress.h"
 #include "menus/RewardController.h"
 #include "menus/UiSound.h"
@@ -36,5 +37,8 @@ sl::FrameTask TimerTools::count() {
         line << currentTime;
         sl::Log::info(line.str());
     }
+    // Its panel would cover a screen that holds the gun (the field strip, the info panel), so it
+    // waits for that screen to close.
+    while (GunHold::any()) co_await sl::nextFrame();
     RewardController::Report(PlayState::PlayTimeReward, "NewGunReward");
 }

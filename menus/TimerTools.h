@@ -1,6 +1,6 @@
 #pragma once
 // The play timer of a gun scene: a gold bonus of 10 to 49 on entry, and the try-a-new-gun
-// state once `timer` seconds of real time have passed.
+// state once `timer` seconds of real time have passed and no screen holds the gun.
 #include "engine/core/Component.h"
 
 namespace sl {

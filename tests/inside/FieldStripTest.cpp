@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
+#include "inside/Cutaway.h"
 #include "inside/GunInfo.h"
 #include "inside/StripOrder.h"
 #include "menus/GunRoster.h"
@@ -232,6 +234,45 @@ TEST_P(EveryGun, LeavingHalfWayPutsTheGunBackWhole) {
     EXPECT_EQ(gunState(p, gun), before);
     expectFiresAsNeverStripped(p, gun, fired);
     EXPECT_FALSE(p.engine().preferences().hasKey(FieldStrip::stripBestKey(gun)));
+}
+
+// The strip shows the gun whole: an open cutaway closes on the way in, the player cannot open
+// it (button, key or script) while the strip shows, and it stays closed after.
+TEST_P(EveryGun, TheStripClosesTheCutawayAndKeepsItClosed) {
+    const std::string gun = GetParam();
+    Started s(gun);
+    sl::test::Play& p = s.p;
+    auto& strip = p.component<FieldStrip>("Field Strip");
+    auto& view = p.component<Cutaway>("Cutaway");
+    p.tap("Cutaway Button");
+    p.frames(2);
+    ASSERT_TRUE(view.on);
+    sl::GameObject& internal = p.object("Cutaway/" + inside::of(gun)->parts.front().part);
+    sl::GameObject& button = p.object("Cutaway Button");
+    ASSERT_TRUE(internal.activeInHierarchy());
+
+    p.tap("Field strip Button");
+    ASSERT_EQ(strip.phase(), FieldStrip::Phase::Stripping);
+    p.frames(2);
+    EXPECT_FALSE(view.on);
+    EXPECT_FALSE(internal.activeInHierarchy()) << "no internals over the strip";
+    EXPECT_FALSE(button.activeInHierarchy()) << "the button is hidden";
+    p.key(sl::Key::C);
+    p.advance(0.3);
+    view.Toggle();
+    p.frames(2);
+    EXPECT_FALSE(view.on) << "neither the key nor the view's own toggle opens it";
+
+    p.tap("Field Strip/Strip Canvas/Strip/Leave Button");
+    p.frames(2);
+    EXPECT_EQ(strip.phase(), FieldStrip::Phase::Off);
+    EXPECT_FALSE(view.on);
+    EXPECT_FALSE(internal.activeInHierarchy());
+    ASSERT_TRUE(button.activeInHierarchy()) << "the button is back";
+    p.tap("Cutaway Button");
+    p.frames(2);
+    EXPECT_TRUE(view.on) << "and opens the view again";
+    EXPECT_TRUE(p.log().errors().empty());
 }
 
 std::vector<std::string> rosterScenes() {

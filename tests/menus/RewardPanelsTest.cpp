@@ -364,6 +364,36 @@ TEST(PlayTimer, TheNewGunPanelOffersAnotherGunAndItsVideoOpensIt) {
     EXPECT_FALSE(progress::unlocked("SarUnlock")) << "a try, not an unlock";
 }
 
+// A screen that holds the gun (its field strip, its info panel) keeps the try-a-new-gun panel
+// off it past its time; the panel comes up once the screen closes.
+TEST(PlayTimer, TheNewGunPanelWaitsForAScreenHoldingTheGunToClose) {
+    struct Case {
+        const char* screen;
+        const char* open;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"field strip", "Field strip Button", "Field Strip/Strip Canvas/Strip/Leave Button"},
+        {"info panel", "Info Button", "Info Canvas/Info/Panel/Close Button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        sl::test::Play play;
+        answer(play, "xiaomi", true);
+        play.load("MainMenu");
+        play.load("sar");
+        play.advance(170);
+        play.tap(c.open);
+        play.advance(20);
+        EXPECT_FALSE(panelShown(play, "NewGunReward")) << "not over the screen";
+        EXPECT_EQ(play.component<TimerTools>("Controls").currentTime, 180);
+        play.tap(c.close);
+        play.advance(0.5);
+        EXPECT_TRUE(panelShown(play, "NewGunReward")) << "once it closes";
+        EXPECT_TRUE(play.log().errors().empty());
+    }
+}
+
 // The panel's pick over many draws: never the gun being played, every other gun in turn, and
 // the picture shown is the picked gun's.
 TEST(PlayTimer, TheNewGunPanelNeverOffersTheGunBeingPlayed) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,21 +296,25 @@ TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
                              << turn << " degrees";
 }
 
+const char* const kEveryGun[] = {"ak47", "bush", "master",  "dragunov", "glock",
+                                 "sar",  "p3",   "shotgun", "colt"};
+
+// The text of a sprite's drawing under content/sprites, empty where it cannot be read.
+std::string readSprite(const std::string& path) {
+    std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The Wood finish paints furniture (stock, grip, handguard), never metal: beside the standard
 // body, its metal gradients and every plain colour (outlines, holes) are the same, and where the
 // body has furniture, a gradient of it differs.
 TEST(WoodFinish, PaintsFurnitureOnly) {
-    auto read = [](const std::string& path) {
-        std::ifstream in(std::string(SLIDELOCK_CONTENT_DIR) + "/sprites/" + path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    for (const char* gun :
-         {"ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun", "colt"}) {
+    for (const char* gun : kEveryGun) {
         SCOPED_TRACE(gun);
-        std::string standard = read(std::string(gun) + "/body.svg"),
-                    wood = read(std::string(gun) + "/body_wood.svg");
+        std::string standard = readSprite(std::string(gun) + "/body.svg"),
+                    wood = readSprite(std::string(gun) + "/body_wood.svg");
         ASSERT_FALSE(standard.empty());
         ASSERT_FALSE(wood.empty());
         // Each gradient's definition by its id.
@@ -346,6 +351,50 @@ TEST(WoodFinish, PaintsFurnitureOnly) {
         if (std::string(gun) != "shotgun") {  // its wood is all on the stock and the pump
             EXPECT_GT(furniture, 0) << "no furniture painted wood";
         }
+    }
+}
+
+// The Camo finish is a pattern, not a recolour: blotches of at least three colours over the
+// painted parts, and every outline and hole in the standard body's own colours.
+TEST(CamoFinish, PatternsThePartsAndKeepsTheOutlines) {
+    auto strokes = [](const std::string& svg) {
+        std::vector<std::string> out;
+        const std::string key = "stroke=\"#";
+        for (auto at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1))
+            out.push_back(svg.substr(at, key.size() + 6));
+        return out;
+    };
+    auto plainFills = [](const std::string& svg) {
+        std::set<std::string> out;
+        const std::string key = "fill=\"#";
+        for (auto at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1))
+            out.insert(svg.substr(at + key.size(), 6));
+        return out;
+    };
+    for (const char* gun : kEveryGun) {
+        SCOPED_TRACE(gun);
+        std::string standard = readSprite(std::string(gun) + "/body.svg"),
+                    camo = readSprite(std::string(gun) + "/body_camo.svg");
+        ASSERT_FALSE(standard.empty());
+        ASSERT_FALSE(camo.empty());
+        std::set<std::string> blotchColours;
+        const std::string open = "<radialGradient", close = "</radialGradient>",
+                          stop = "stop-color=\"#";
+        int blotches = 0;
+        for (auto at = camo.find(open); at != std::string::npos; at = camo.find(open, at + 1)) {
+            auto end = camo.find(close, at);
+            ASSERT_NE(end, std::string::npos);
+            auto colour = camo.find(stop, at);
+            ASSERT_LT(colour, end) << "a blotch without a colour";
+            blotchColours.insert(camo.substr(colour + stop.size(), 6));
+            ++blotches;
+        }
+        EXPECT_GE(blotches, 6) << "too few blotches for a pattern";
+        EXPECT_GE(blotchColours.size(), 3u) << "the pattern has fewer than three colours";
+        EXPECT_EQ(strokes(camo), strokes(standard)) << "the Camo finish recolours outlines";
+        std::set<std::string> holes = plainFills(standard), kept = plainFills(camo);
+        for (const std::string& hole : holes)
+            EXPECT_TRUE(kept.count(hole)) << "the Camo finish loses the fill #" << hole;
     }
 }
 

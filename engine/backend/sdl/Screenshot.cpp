@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
@@ -20,32 +21,41 @@ namespace {
 constexpr int kCompressionLevel = 1;
 constexpr int kBandRows = 32;
 
+// Where the encoder writes and, when it fails, why: a fixed buffer, since libpng's message may
+// live in a frame its long jump leaves.
+struct PngTarget {
+    std::string* out;
+    char message[160];
+};
+
 void appendToString(png_structp png, png_bytep data, png_size_t size) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), size);
 }
 
 void failEncoding(png_structp png, png_const_charp message) {
-    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    auto* target = static_cast<PngTarget*>(png_get_error_ptr(png));
+    std::snprintf(target->message, sizeof target->message, "%s", message);
     png_longjmp(png, 1);
 }
 
-// Appends the PNG of `surface` to `out`, its rows turned into 8-bit RGB a band at a time, so
-// no copy of the whole picture is held beside it; false with `error` set.
-bool encodePng(const SDL_Surface* surface, std::string& out, std::string& error) {
+// Writes the PNG of `surface` through `band`, its rows turned into 8-bit RGB a band at a time.
+// Between its setjmp and libpng's long jump only C is called: with WebAssembly exceptions a
+// function may not hold both a setjmp and code that can throw.
+bool writePng(const SDL_Surface* surface, Uint8* band, PngTarget& target) {
     const int width = surface->w, height = surface->h, rowBytes = surface->w * 3;
-    std::vector<Uint8> band(static_cast<std::size_t>(rowBytes) * kBandRows);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, failEncoding, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &target, failEncoding, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
+        std::snprintf(target.message, sizeof target.message, "out of memory");
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, appendToString, nullptr);
+    png_set_write_fn(png, target.out, appendToString, nullptr);
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -57,17 +67,27 @@ bool encodePng(const SDL_Surface* surface, std::string& out, std::string& error)
         const auto* from = static_cast<const Uint8*>(surface->pixels) +
                            static_cast<std::ptrdiff_t>(y) * surface->pitch;
         if (SDL_ConvertPixels(width, rows, surface->format->format, from, surface->pitch,
-                              SDL_PIXELFORMAT_RGB24, band.data(), rowBytes) != 0) {
-            error = SDL_GetError();
+                              SDL_PIXELFORMAT_RGB24, band, rowBytes) != 0) {
+            std::snprintf(target.message, sizeof target.message, "%s", SDL_GetError());
             png_destroy_write_struct(&png, &info);
             return false;
         }
         for (int r = 0; r < rows; ++r)
-            png_write_row(png, band.data() + static_cast<std::ptrdiff_t>(r) * rowBytes);
+            png_write_row(png, band + static_cast<std::ptrdiff_t>(r) * rowBytes);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Appends the PNG of `surface` to `out`, holding no copy of the whole picture beside it; false
+// with `error` set.
+bool encodePng(const SDL_Surface* surface, std::string& out, std::string& error) {
+    std::vector<Uint8> band(static_cast<std::size_t>(surface->w) * 3 * kBandRows);
+    PngTarget target{&out, {}};
+    if (writePng(surface, band.data(), target)) return true;
+    error = target.message;
+    return false;
 }
 }  // namespace
 
