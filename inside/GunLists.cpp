@@ -1,5 +1,7 @@
 #include "inside/GunLists.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
@@ -29,6 +31,11 @@ bool readGunLists(
         }
     }
     return true;
+}
+
+bool isEntryName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
 }
 
 std::optional<std::string> gunListsText(const std::string& file, const std::string& what,

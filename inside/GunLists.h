@@ -19,6 +19,10 @@ bool readGunLists(const nlohmann::json& document, const std::string& where, cons
                   const std::function<void(const std::string& gun)>& begin,
                   const std::function<bool(const nlohmann::json& entry, std::string& error)>& read);
 
+// Whether `name` may name an entry: it becomes a text key and a file name, so it is lower-case
+// letters and underscores.
+bool isEntryName(const std::string& name);
+
 // The text of content/resources/<file>.json, or an error line naming it as `what` and nothing;
 // `where` is set to its name for error lines.
 std::optional<std::string> gunListsText(const std::string& file, const std::string& what,

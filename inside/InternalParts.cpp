@@ -21,14 +21,6 @@ std::optional<Follows> followsNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// A part name becomes a file name and a text key, so it is lower-case letters and underscores.
-bool isPartName(const std::string& name) {
-    if (name.empty()) return false;
-    for (char c : name)
-        if (!(c >= 'a' && c <= 'z') && c != '_') return false;
-    return true;
-}
-
 bool readPair(const nlohmann::json& e, const char* key, sl::Vec2& out, std::string& error) {
     auto v = e.find(key);
     if (v == e.end()) return true;
@@ -93,7 +85,7 @@ std::optional<InternalPart> readPart(const nlohmann::json& e, std::string& error
         return std::nullopt;
     }
     auto part = e.find("part");
-    if (part == e.end() || !part->is_string() || !isPartName(part->get<std::string>())) {
+    if (part == e.end() || !part->is_string() || !isEntryName(part->get<std::string>())) {
         error = "\"part\" is not a name of lower-case letters and underscores";
         return std::nullopt;
     }

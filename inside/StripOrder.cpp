@@ -12,14 +12,6 @@ constexpr const char* kFile = "strip";
 constexpr StripInput kInputs[] = {StripInput::Tap, StripInput::DragBack, StripInput::DragForward,
                                   StripInput::DragUp, StripInput::DragDown};
 
-// A step or part name becomes a text key and a file name: lower-case letters and underscores.
-bool isName(const std::string& name) {
-    if (name.empty()) return false;
-    for (char c : name)
-        if (!(c >= 'a' && c <= 'z') && c != '_') return false;
-    return true;
-}
-
 bool isPath(const nlohmann::json& v) {
     if (!v.is_string()) return false;
     const std::string path = v.get<std::string>();
@@ -33,7 +25,7 @@ std::optional<StripStep> readStep(const nlohmann::json& e, std::string& error) {
     }
     StripStep step;
     auto name = e.find("step");
-    if (name == e.end() || !name->is_string() || !isName(name->get<std::string>())) {
+    if (name == e.end() || !name->is_string() || !isEntryName(name->get<std::string>())) {
         error = "\"step\" is not a name of lower-case letters and underscores";
         return std::nullopt;
     }
@@ -63,7 +55,7 @@ std::optional<StripStep> readStep(const nlohmann::json& e, std::string& error) {
         step.object = e["object"].get<std::string>();
     } else {
         const nlohmann::json& at = e.contains("at") ? e["at"] : nlohmann::json();
-        if (!e["part"].is_string() || !isName(e["part"].get<std::string>())) {
+        if (!e["part"].is_string() || !isEntryName(e["part"].get<std::string>())) {
             error = "\"part\" is not a name of lower-case letters and underscores";
             return std::nullopt;
         }
