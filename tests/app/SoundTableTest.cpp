@@ -16,7 +16,7 @@
 #include "tests/support/Program.h"
 #include "tests/support/Sounds.h"
 
-namespace sl::test {
+namespace sl::test::sound_table {
 namespace {
 
 using Row = std::map<std::string, std::string>;
@@ -181,4 +181,4 @@ TEST(SoundsCommand, ABadSoundFileIsAClearErrorAndNoTable) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::sound_table

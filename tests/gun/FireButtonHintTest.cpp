@@ -25,40 +25,14 @@ void PrintTo(const WhyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-void inEnglish(sl::test::Play& play) {
-    play.engine().preferences().setString("lang", "en");
-}
-
 void inChinese(sl::test::Play& play) {
     play.engine().preferences().setString("lang", "zh");
-}
-
-void nothing(GunScene&) {}
-
-void fireLast(GunScene& g) {
-    g.settle();
-    g.shot().countt = 1;
-    g.p().tap(g.trigger());
-    g.p().advance(0.5);
-}
-
-void emptyThenReload(GunScene& g) {
-    fireLast(g);
-    g.p().tap("Controls/Reload Button");
-    g.p().advance(2.5);
 }
 
 void reloadAndRack(GunScene& g) {
     emptyThenReload(g);
     g.p().drag(g.slider(), -2.5f, 5);
     g.p().advance(0.5);
-}
-
-void lockWithLever(GunScene& g) {
-    for (int click = 0; click < 2; ++click) {
-        g.p().tap("Controls/Fire Mode Button");
-        g.p().advance(0.5);
-    }
 }
 
 void cock(GunScene& g) {

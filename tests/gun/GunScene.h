@@ -11,6 +11,7 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
@@ -66,5 +67,32 @@ class GunScene {
     std::string gun_;
     std::unique_ptr<sl::test::Play> play;
 };
+
+// Steps the per-gun cases take before they look: as a player plays them.
+inline void nothing(GunScene&) {}
+
+inline void fireLast(GunScene& g) {
+    g.settle();
+    g.shot().countt = 1;
+    g.p().tap(g.trigger());
+    g.p().advance(0.5);
+}
+
+inline void emptyThenReload(GunScene& g) {
+    fireLast(g);
+    g.p().tap("Controls/Reload Button");
+    g.p().advance(2.5);
+}
+
+inline void lockWithLever(GunScene& g) {
+    for (int click = 0; click < 2; ++click) {
+        g.p().tap("Controls/Fire Mode Button");
+        g.p().advance(0.5);
+    }
+}
+
+inline void inEnglish(sl::test::Play& play) {
+    play.engine().preferences().setString("lang", "en");
+}
 
 }  // namespace gun_test

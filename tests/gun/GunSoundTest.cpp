@@ -12,7 +12,7 @@
 #include "menus/GunRoster.h"
 #include "tests/gun/GunScene.h"
 
-namespace gun_test {
+namespace gun_test::gun_sound {
 namespace {
 
 const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
@@ -78,4 +78,4 @@ TEST(GunSound, AutomaticFireVariesEachReportALittleAndRepeatsUnderTheSameSeed) {
 }
 
 }  // namespace
-}  // namespace gun_test
+}  // namespace gun_test::gun_sound

@@ -1,7 +1,7 @@
 // The pistol hammer and the revolver hammer on the fixture gun.
 #include "tests/gun/ActionFixture.h"
 
-namespace gun_test {
+namespace gun_test::hammer {
 namespace {
 
 constexpr const char* kHammer = "fixture parts/pivot/hammer";
@@ -245,4 +245,4 @@ TEST_F(RevolverHammerTest, AutoRackDoesNothing) {
 }
 
 }  // namespace
-}  // namespace gun_test
+}  // namespace gun_test::hammer

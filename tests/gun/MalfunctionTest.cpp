@@ -62,10 +62,6 @@ struct JamCase {
     int countFalls;
 };
 
-void inEnglish(sl::test::Play& play) {
-    play.engine().preferences().setString("lang", "en");
-}
-
 void PrintTo(const JamCase& c, std::ostream* os) {
     *os << c.gun << " " << c.kind;
 }

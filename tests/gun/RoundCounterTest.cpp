@@ -21,17 +21,8 @@ void PrintTo(const CounterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-void nothing(GunScene&) {}
-
 void fireOne(GunScene& g) {
     g.settle();
-    g.p().tap(g.trigger());
-    g.p().advance(0.5);
-}
-
-void fireLast(GunScene& g) {
-    g.settle();
-    g.shot().countt = 1;
     g.p().tap(g.trigger());
     g.p().advance(0.5);
 }
@@ -39,19 +30,6 @@ void fireLast(GunScene& g) {
 void magazineOut(GunScene& g) {
     g.p().tap(g.parts() + "/pivot/recoil/mag");
     g.p().advance(0.2);
-}
-
-void emptyThenReload(GunScene& g) {
-    fireLast(g);
-    g.p().tap("Controls/Reload Button");
-    g.p().advance(2.5);
-}
-
-void lockWithLever(GunScene& g) {
-    for (int click = 0; click < 2; ++click) {
-        g.p().tap("Controls/Fire Mode Button");
-        g.p().advance(0.5);
-    }
 }
 
 void foldStock(GunScene& g) {

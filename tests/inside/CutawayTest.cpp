@@ -20,7 +20,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/gun/GunScene.h"
 
-namespace sl::test {
+namespace sl::test::cutaway {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -451,4 +451,4 @@ TEST(Cutaway, EveryGunFiresReloadsAndBuildsInTheCutaway) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::cutaway

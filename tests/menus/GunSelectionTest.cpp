@@ -23,8 +23,6 @@ namespace {
 using namespace menus_test;
 using sl::SceneManager;
 
-const std::string kGuns = "Canvas/Guns/";
-
 sl::Preferences& prefs(sl::test::Play& play) {
     return play.engine().preferences();
 }

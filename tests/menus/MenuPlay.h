@@ -10,6 +10,9 @@
 
 namespace menus_test {
 
+// Where the gun selection's buttons sit.
+inline const std::string kGuns = "Canvas/Guns/";
+
 inline void answer(sl::test::Play& play, const std::string& channel, bool reward = false,
                    int age = 18) {
     play.host().results["getChannel"] = channel;

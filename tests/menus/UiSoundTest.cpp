@@ -15,8 +15,6 @@ namespace {
 
 using namespace menus_test;
 
-const std::string kGuns = "Canvas/Guns/";
-
 struct CueCase {
     const char* what;
     const char* scene;

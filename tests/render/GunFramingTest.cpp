@@ -22,7 +22,7 @@
 #include "gun/CameraZoom.h"
 #include "tests/gun/GunScene.h"
 
-namespace sl::test {
+namespace sl::test::gun_framing {
 namespace {
 
 struct Shape {
@@ -264,4 +264,4 @@ INSTANTIATE_TEST_SUITE_P(GunsAndShapes, GunFraming,
                          caseName);
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::gun_framing

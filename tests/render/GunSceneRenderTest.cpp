@@ -13,7 +13,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/gun/GunScene.h"
 
-namespace sl::test {
+namespace sl::test::gun_scene_render {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -127,4 +127,4 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunPicture, ::testing::ValuesIn(gunScenes()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::gun_scene_render

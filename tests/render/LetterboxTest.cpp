@@ -9,7 +9,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/gun/GunScene.h"
 
-namespace sl::test {
+namespace sl::test::letterbox {
 namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
@@ -67,4 +67,4 @@ TEST(Letterbox, ATapInThePictureHitsTheControlDrawnUnderIt) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::letterbox

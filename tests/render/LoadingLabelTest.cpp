@@ -11,7 +11,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/support/Play.h"
 
-namespace sl::test {
+namespace sl::test::loading_label {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -53,4 +53,4 @@ TEST(LoadingLabel, TheDotsStandOnTheBaseline) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::loading_label

@@ -11,7 +11,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/gun/GunScene.h"
 
-namespace sl::test {
+namespace sl::test::revolver_cylinder_render {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -79,4 +79,4 @@ TEST_F(RevolverCylinder, SwingsOutOfTheFrameWindowAndBack) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::revolver_cylinder_render

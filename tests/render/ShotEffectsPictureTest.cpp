@@ -22,7 +22,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/gun/GunScene.h"
 
-namespace sl::test {
+namespace sl::test::shot_effects_picture {
 namespace {
 
 // Wider than any phone, so that no gun's flash runs off the picture.
@@ -517,4 +517,4 @@ INSTANTIATE_TEST_SUITE_P(Guns, MuzzleFlash, ::testing::ValuesIn(kMuzzles), [](co
 });
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::shot_effects_picture

@@ -15,7 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "tests/support/Play.h"
 
-namespace sl::test {
+namespace sl::test::draw_list {
 namespace {
 
 std::string pixel(Vec2 p) {
@@ -334,4 +334,4 @@ TEST(DrawList, FixturesDrawTheseCommands) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::draw_list

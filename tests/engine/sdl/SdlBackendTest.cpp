@@ -12,7 +12,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/support/Play.h"
 
-namespace sl::test {
+namespace sl::test::sdl_backend {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
@@ -227,4 +227,4 @@ TEST_F(Window, FramesTakeRealTimeAndAreDrawn) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::sdl_backend

@@ -23,7 +23,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/support/Play.h"
 
-namespace sl::test {
+namespace sl::test::sdl_renderer {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
@@ -649,4 +649,4 @@ TEST_F(Drawing, ScreenshotIsAPngOfTheFrame) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::sdl_renderer

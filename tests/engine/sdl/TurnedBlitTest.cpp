@@ -15,7 +15,7 @@
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/support/Play.h"
 
-namespace sl::test {
+namespace sl::test::turned_blit {
 namespace {
 
 constexpr int kWidth = 400, kHeight = 300;
@@ -222,4 +222,4 @@ TEST(TurnedBlit, OffscreenDrawingLooksAsSdlsTurnedCopy) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::turned_blit
