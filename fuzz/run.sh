@@ -10,8 +10,10 @@ build=${2:-$here/../build-fuzz}
 targets=(data_file file_index saved_tree preferences_file scene_file script)
 jobs=${SLIDELOCK_JOBS:-$(nproc)}
 
+# Line tables (-g1) are all a crash's stack needs, and much cheaper to build than full debug
+# information.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
 ninja -C "$build" -j "$jobs" "${targets[@]/#/fuzz_}"
 
 work=$(mktemp -d)
