@@ -104,25 +104,53 @@ build_zlib() {
   touch "$deps/zlib.built"
 }
 
-build_libraries() {
-  fetch_sources libsdl2 freetype libsdl2-image libsdl2-ttf zlib libpng1.6
+# Each library's configure runs its checks one compile at a time, so libraries that need
+# nothing of each other build side by side: SDL beside zlib, FreeType and libpng, then SDL_image
+# beside SDL_ttf. A failure shows its log and fails the build once its partner has ended.
+side_by_side() {
+  local first second status=0
+  "$1" &
+  first=$!
+  "$2" &
+  second=$!
+  wait "$first" || status=1
+  wait "$second" || status=1
+  [ "$status" -eq 0 ] || exit 1
+}
+
+build_sdl() {
   build_library SDL2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+}
+
+build_codecs() {
   # zlib for the screenshots' encoder (libpng, below) and FreeType alike: FreeType without it
   # would bring its own copy, whose names clash with it.
   build_zlib
   build_library freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  build_library libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
+}
+
+build_sdl_image() {
   # Images through the bundled stb and nanosvg: SDL_image needs no libpng or zlib. Nothing
   # vendored is built either; the flag keeps the installed CMake file from asking for a libpng.
   build_library SDL2_image libsdl2-image -DSDL2IMAGE_VENDORED=ON \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON
+}
+
+build_sdl_ttf() {
   build_library SDL2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-  build_library libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
+}
+
+build_libraries() {
+  fetch_sources libsdl2 freetype libsdl2-image libsdl2-ttf zlib libpng1.6
+  side_by_side build_sdl build_codecs
+  side_by_side build_sdl_image build_sdl_ttf
 }
 
 # The header-only libraries the game compiles against, from the machine's packages, in a
