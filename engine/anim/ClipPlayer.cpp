@@ -39,10 +39,13 @@ bool readTrack(const json& j, ClipTrack& t, std::string& error) {
         t.property = P::AnchoredPosition;
     else if (p == "alpha")
         t.property = P::Alpha;
+    else if (p == "blocksRaycasts")
+        t.property = P::BlocksRaycasts;
     else
         return error = "unknown track property \"" + p + "\"", false;
     for (auto& k : j["keys"]) {
-        // [time, value...]: rotation [t, z] or [t, x, y, z]; active [t, 0 or 1]; alpha [t, a].
+        // [time, value...]: rotation [t, z] or [t, x, y, z]; active [t, 0 or 1]; alpha [t, a];
+        // blocksRaycasts [t, 0 or 1].
         if (!k.is_array() || k.size() < 2 || k.size() > 4)
             return error = "a key is [time, value...]", false;
         for (auto& n : k)
@@ -192,6 +195,10 @@ void ClipPlayer::sample(Clip& c, float time) {
                 break;
             case P::Alpha:
                 if (auto* g = target->gameObject().getComponent<CanvasGroup>()) g->alpha = v.x;
+                break;
+            case P::BlocksRaycasts:
+                if (auto* g = target->gameObject().getComponent<CanvasGroup>())
+                    g->blocksRaycasts = v.x > 0.5f;
                 break;
         }
     }

@@ -1,7 +1,9 @@
 // The info panel over the gun list and the options panel over a gun open by growing and fading
-// in where they stand, their contents with them, and close by shrinking and fading away.
+// in where they stand, their contents with them, and close by shrinking and fading away,
+// taking no press once they are on their way out.
 #include <gtest/gtest.h>
 
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/menus/MenuPlay.h"
 #include "tests/support/Drawn.h"
@@ -77,6 +79,8 @@ TEST(PanelOpening, APanelGrowsAndFadesInWhereItStandsAndShrinksAwayWithItsConten
             EXPECT_NEAR(centre(frames[i]).y, centre(openRect).y, 1) << "frame " << i << " slides";
         }
 
+        sl::GameObject& close = play.object(c.closeButton);
+        EXPECT_TRUE(sl::tapReaches(close));
         play.tap(c.closeButton);
         int shrinking = 0;
         float lastWidth = openRect.width, lastAlpha = 1;
@@ -84,6 +88,8 @@ TEST(PanelOpening, APanelGrowsAndFadesInWhereItStandsAndShrinksAwayWithItsConten
             sl::test::DrawnPanel p = sl::test::drawnPanel(panel, list);
             if (!p.frame) continue;
             ++shrinking;
+            EXPECT_FALSE(sl::tapReaches(close))
+                << "frame " << frame << ": a closing panel is pressed";
             expectContentsInside(list, p, frame);
             sl::Rect r = sl::test::drawnBounds(list, *p.frame);
             EXPECT_LE(r.width, lastWidth + 1e-3f) << "frame " << frame;
