@@ -50,10 +50,11 @@ TEST(PanelOpening, APanelGrowsAndFadesInWhereItStandsAndShrinksAwayWithItsConten
         sl::test::Play play;
         menus_test::answer(play, "oppo");
         play.load(c.scene);
-        play.advance(0.5);
         const auto& panel = play.component<sl::RectTransform>(c.panel);
         sl::DrawList list;
-        EXPECT_FALSE(sl::test::drawnPanel(panel, list).frame) << "hidden before it opens";
+        for (int frame = 0; frame < 32; ++frame, play.frames(1))
+            EXPECT_FALSE(sl::test::drawnPanel(panel, list).frame)
+                << "frame " << frame << ": shown before it opens";
 
         play.tap(c.openButton);
         std::vector<sl::test::DrawnPanel> opening;
