@@ -34,14 +34,10 @@ float firstLetters(const sl::test::DrawnPanel& p) {
 
 // Everything painted after the frame lies inside it and is no stronger than it.
 void expectContentsInside(const sl::DrawList& list, const sl::test::DrawnPanel& p, int frame) {
-    sl::Rect f = sl::test::drawnBounds(list, *p.frame);
-    for (const sl::DrawCommand* c : p.contents) {
-        sl::Rect r = sl::test::drawnBounds(list, *c);
-        EXPECT_TRUE(r.x >= f.x - 1 && r.y >= f.y - 1 && r.x + r.width <= f.x + f.width + 1 &&
-                    r.y + r.height <= f.y + f.height + 1)
-            << "frame " << frame << ": \"" << c->text << c->texture << "\" spills out";
+    for (const sl::DrawCommand* c : sl::test::spilled(list, p))
+        ADD_FAILURE() << "frame " << frame << ": \"" << c->text << c->texture << "\" spills out";
+    for (const sl::DrawCommand* c : p.contents)
         EXPECT_LE(c->color.a, p.frame->color.a + 1e-4f) << "frame " << frame << ": " << c->text;
-    }
 }
 
 TEST(PanelOpening, APanelGrowsAndFadesInWhereItStandsAndShrinksAwayWithItsContents) {

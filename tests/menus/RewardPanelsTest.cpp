@@ -92,14 +92,11 @@ TEST(RewardPanels, APanelsContentsGrowAndFadeWithItsFrame) {
             startingAlpha = p.frame->color.a;
             startingText = firstText(p);
         }
-        sl::Rect f = sl::test::drawnBounds(list, *p.frame);
-        for (const sl::DrawCommand* c : p.contents) {
-            sl::Rect r = sl::test::drawnBounds(list, *c);
-            EXPECT_TRUE(r.x >= f.x - 1 && r.y >= f.y - 1 && r.x + r.width <= f.x + f.width + 1 &&
-                        r.y + r.height <= f.y + f.height + 1)
-                << "frame " << frame << ": \"" << c->text << c->texture << "\" spills out";
+        for (const sl::DrawCommand* c : sl::test::spilled(list, p))
+            ADD_FAILURE() << "frame " << frame << ": \"" << c->text << c->texture
+                          << "\" spills out";
+        for (const sl::DrawCommand* c : p.contents)
             EXPECT_NEAR(c->color.a, p.frame->color.a, 1e-4f) << "frame " << frame;
-        }
     }
     sl::test::DrawnPanel open = sl::test::drawnPanel(rect(play), list);
     EXPECT_FLOAT_EQ(open.frame->color.a, 1);

@@ -18,16 +18,20 @@ Rect drawnBounds(const DrawList& list, const DrawCommand& c) {
     return {x0->x, y0->y, x1->x - x0->x, y1->y - y0->y};
 }
 
+namespace {
+bool inside(Rect r, Rect outer) {
+    return r.x >= outer.x - 1 && r.y >= outer.y - 1 && r.x + r.width <= outer.x + outer.width + 1 &&
+           r.y + r.height <= outer.y + outer.height + 1;
+}
+}  // namespace
+
 std::vector<const DrawCommand*> drawnInside(const DrawList& list, Rect at,
                                             std::string_view texture) {
     std::vector<const DrawCommand*> found;
-    for (const DrawCommand& c : list.commands) {
-        if (c.kind != DrawCommand::Kind::Quad || c.texture != texture) continue;
-        Rect r = drawnBounds(list, c);
-        if (r.x >= at.x - 1 && r.y >= at.y - 1 && r.x + r.width <= at.x + at.width + 1 &&
-            r.y + r.height <= at.y + at.height + 1)
+    for (const DrawCommand& c : list.commands)
+        if (c.kind == DrawCommand::Kind::Quad && c.texture == texture &&
+            inside(drawnBounds(list, c), at))
             found.push_back(&c);
-    }
     return found;
 }
 
@@ -43,6 +47,15 @@ DrawnPanel drawnPanel(const RectTransform& panel, DrawList& list) {
             p.contents.push_back(&c);
     }
     return p;
+}
+
+std::vector<const DrawCommand*> spilled(const DrawList& list, const DrawnPanel& panel) {
+    std::vector<const DrawCommand*> out;
+    if (!panel.frame) return out;
+    const Rect frame = drawnBounds(list, *panel.frame);
+    for (const DrawCommand* c : panel.contents)
+        if (!inside(drawnBounds(list, *c), frame)) out.push_back(c);
+    return out;
 }
 
 }  // namespace sl::test

@@ -27,5 +27,7 @@ struct DrawnPanel {
 };
 // Draws the panel's canvas as it stands into `list` and finds the panel in it.
 DrawnPanel drawnPanel(const RectTransform& panel, DrawList& list);
+// What of the panel's contents is drawn outside its frame, beyond a pixel.
+std::vector<const DrawCommand*> spilled(const DrawList& list, const DrawnPanel& panel);
 
 }  // namespace sl::test
