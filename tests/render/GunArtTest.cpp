@@ -1,7 +1,7 @@
 // Gun art where a player saw it read wrong, drawn offscreen from the real scenes and checked by
 // region: a stock that leaves the screen or sticks up when folded, a light bar past a scope's
-// lens, two pistols with one outline. World places are the guns' own units (100 drawing pixels
-// each, origin at the trigger guard's centre).
+// lens, two pistols with one outline, iron sights mid-slide or standing under an optic. World
+// places are the guns' own units (100 drawing pixels each, origin at the trigger guard's centre).
 #include <gtest/gtest.h>
 
 #include <algorithm>
