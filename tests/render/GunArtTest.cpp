@@ -335,12 +335,6 @@ const SightPlaces kSightPlaces[] = {
     {"dragunov", kGun, 9.3f, 10.3f, 2.9f, 3.9f, false},
 };
 
-const SightPlaces* sightPlacesOf(const std::string& gun) {
-    for (const SightPlaces& row : kSightPlaces)
-        if (gun == row.gun) return &row;
-    return nullptr;
-}
-
 // A sight as the frame draws it: its picture and its stretch along its carrier's x.
 struct DrawnSight {
     std::string texture;
@@ -391,26 +385,33 @@ void expectSightsInPlace(Play& play, const SightPlaces& row, const std::string& 
         << "rear sights in x " << row.rearFrom << ".." << row.rearTo;
 }
 
-// The roster's guns by scene, read as the game reads them.
-std::vector<std::string> rosterScenes() {
+// The sight places of every gun of the roster, read as the game reads it; a gun without a row
+// fails.
+std::vector<SightPlaces> rosterSightPlaces() {
     Play play;
     play.load("Main");
-    std::vector<std::string> scenes;
-    for (const roster::Gun& g : roster::guns()) scenes.push_back(g.scene);
-    return scenes;
+    std::vector<SightPlaces> rows;
+    for (const roster::Gun& g : roster::guns()) {
+        auto row = std::find_if(std::begin(kSightPlaces), std::end(kSightPlaces),
+                                [&](const SightPlaces& r) { return g.scene == r.gun; });
+        if (row == std::end(kSightPlaces))
+            ADD_FAILURE() << "no sight places for " << g.scene;
+        else
+            rows.push_back(*row);
+    }
+    return rows;
 }
 
 // Every gun of the roster draws its iron sights where that kind of gun carries them, at rest,
 // while its slide, bolt, pump or hammer is drawn back by hand, and through a shot's recoil.
 TEST(IronSights, EachGunCarriesThemWhereItsKindDoes) {
-    for (const std::string& scene : rosterScenes()) {
-        SCOPED_TRACE(scene);
-        const SightPlaces* row = sightPlacesOf(scene);
-        ASSERT_NE(row, nullptr) << "no sight places for " << scene;
+    for (const SightPlaces& row : rosterSightPlaces()) {
+        SCOPED_TRACE(row.gun);
+        const std::string scene = row.gun;
         DrawnGun drawn(scene, kWide);
         gun_test::GunScene& gun = drawn.gun;
         Play& p = gun.p();
-        expectSightsInPlace(p, *row, "at rest");
+        expectSightsInPlace(p, row, "at rest");
 
         // The revolver's hammer turns where the others slide.
         const Vec3 rest = gun.sliderT().localPosition();
@@ -421,11 +422,11 @@ TEST(IronSights, EachGunCarriesThemWhereItsKindDoes) {
             p.move(-0.15f, 0, 1);
             drawnBack = std::max(drawnBack, length(rest - gun.sliderT().localPosition()));
             turned = std::max(turned, std::fabs(gun.sliderT().localEulerAngles().z - restTurn));
-            expectSightsInPlace(p, *row, "drawn back, step " + std::to_string(i));
+            expectSightsInPlace(p, row, "drawn back, step " + std::to_string(i));
         }
         p.release();
         EXPECT_TRUE(drawnBack > 0.1f || turned > 5) << "the hand moved nothing";
-        if (std::string(row->carrier) == kSlide) {
+        if (std::string(row.carrier) == kSlide) {
             EXPECT_GT(drawnBack, 0.8f) << "the slide was not drawn back";
         }
         gun.settle();
@@ -433,7 +434,7 @@ TEST(IronSights, EachGunCarriesThemWhereItsKindDoes) {
         p.press(gun.trigger());
         for (int i = 1; i <= 10; ++i) {
             p.frames(1);
-            expectSightsInPlace(p, *row, "shot, frame " + std::to_string(i));
+            expectSightsInPlace(p, row, "shot, frame " + std::to_string(i));
         }
         p.release();
     }
@@ -453,14 +454,13 @@ float drawnHeight(const Picture& p, const DrawnSight& s, float tall) {
 // With an optic on, a gun's fixed sights stay as they are, and the flip-up sights lie folded
 // under it, low on the rail; back on iron sights they stand again.
 TEST(IronSights, FixedSightsStayUnderAnOpticAndFlipUpsFold) {
-    for (const std::string& scene : rosterScenes()) {
-        SCOPED_TRACE(scene);
-        const SightPlaces* row = sightPlacesOf(scene);
-        ASSERT_NE(row, nullptr) << "no sight places for " << scene;
+    for (const SightPlaces& row : rosterSightPlaces()) {
+        SCOPED_TRACE(row.gun);
+        const std::string scene = row.gun;
         DrawnGun drawn(scene, kWide);
         Play& p = drawn.gun.p();
         GameObject& controls = p.object("Controls");
-        const Transform& carrier = p.object(scene + " parts/" + row->carrier).transform();
+        const Transform& carrier = p.object(scene + " parts/" + row.carrier).transform();
         // The sights from back to front, and the gun alone drawn with them.
         auto look = [&](std::vector<DrawnSight>& sights, std::unique_ptr<Picture>& picture) {
             controls.setActive(false);
@@ -489,7 +489,7 @@ TEST(IronSights, FixedSightsStayUnderAnOpticAndFlipUpsFold) {
                 EXPECT_NEAR(s->to, before.to, 0.02f);
             }
             EXPECT_EQ(after.texture, before.texture) << "back on iron sights";
-            if (!row->folds) {
+            if (!row.folds) {
                 EXPECT_EQ(under.texture, before.texture) << "a fixed sight changed under the optic";
                 continue;
             }
