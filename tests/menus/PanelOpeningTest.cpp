@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Case {
+struct PanelCase {
     const char* scene;
     const char* openButton;
     const char* panel;
     const char* closeButton;
 };
-constexpr Case kPanels[] = {
+constexpr PanelCase kPanels[] = {
     {"Main", "Canvas/Info Button", "Canvas/Info Panel/Panel", "Canvas/Info Panel/Panel/Close"},
     {"ak47", "Controls/Options Button", "Controls/Canvas new/Menu Panel",
      "Controls/Canvas new/Menu Panel/Close Button"},
@@ -41,7 +41,7 @@ void expectContentsInside(const sl::DrawList& list, const sl::test::DrawnPanel& 
 }
 
 TEST(PanelOpening, APanelGrowsAndFadesInWhereItStandsAndShrinksAwayWithItsContents) {
-    for (const Case& c : kPanels) {
+    for (const PanelCase& c : kPanels) {
         SCOPED_TRACE(c.scene);
         sl::test::Play play;
         menus_test::answer(play, "oppo");
