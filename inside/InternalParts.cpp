@@ -71,6 +71,17 @@ bool readPlace(const nlohmann::json& e, InternalPart& part, std::string& error) 
         !readDistance(e, "stroke", part.stroke, error) ||
         !readDistance(e, "rise", part.rise, error))
         return false;
+    if (auto turns = e.find("turns"); turns != e.end()) {
+        if (!turns->is_number() || turns->get<float>() <= 0 || turns->get<float>() > 90) {
+            error = "\"turns\" is not an angle above 0 and up to 90 degrees";
+            return false;
+        }
+        if (part.lag <= 0) {
+            error = "\"turns\" needs the \"lag\" the bolt turns over";
+            return false;
+        }
+        part.turn = turns->get<float>();
+    }
     if (e.contains("cocked")) {
         part.cockedByCarrier = true;
         part.heldAngle = cocked.x;

@@ -12,6 +12,8 @@
 // - "pivot": [x, y], the pin in the sprite, normalised from its bottom left (default: centre);
 // - "order": its draw order;
 // - "lag": d, a bolt that stays locked while the carrier's first d units of travel turn it;
+// - "turns": degrees, with "lag": the bolt's locking lugs, which turn about the bore by that
+//   angle over the lag, so seen from the side they close in on the bore by its cosine;
 // - "stroke": d, a short-stroke piston that travels with the slider for d units only;
 // - "compresses": true, a spring whose pinned end stays while its far end rides the motion;
 //   it lies along x when its pin is at its left or right end, else along y;
@@ -41,6 +43,7 @@ struct InternalPart {
     sl::Vec2 pivot{0.5f, 0.5f};
     int order = 0;
     float lag = 0;
+    float turn = 0;    // degrees about the bore over the lag
     float stroke = 0;  // 0: the whole travel
     bool compresses = false;
     float rise = 0;

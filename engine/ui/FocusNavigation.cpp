@@ -50,6 +50,12 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
     for (Transform* c : o.transform().children()) collect(c->gameObject(), out);
 }
 
+bool screenOwnsKeys(World& world) {
+    for (Canvas* c : reachableCanvases(world))
+        if (c->ownsKeys && c->showsAChild()) return true;
+    return false;
+}
+
 std::vector<GameObject*> candidates(World& world) {
     std::vector<GameObject*> all;
     for (Canvas* c : reachableCanvases(world)) collect(c->gameObject(), all);
@@ -196,6 +202,10 @@ void dispatchFocus(World& world, Input& in, FocusState& state) {
         state.focused = {};
     }
     FocusMove move = requestedMove(state);
+    if (screenOwnsKeys(world)) {
+        state.ringShown = false;
+        return;
+    }
     bool activate = Input::keyDown(Key::Enter) || Input::padDown(PadButton::A);
     if (move == FocusMove::None && !activate && !state.ringShown) return;
 

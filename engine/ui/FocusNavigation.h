@@ -5,7 +5,8 @@
 // is dragged by one tile, as a finger would. Enter or the pad's A activates the focus as a tap
 // does; a focused slider moves with left and right. The focus ring shows once a key or a pad
 // is used and hides at the next press of the pointer or a touch. A modal canvas that shows
-// traps the focus: only what a tap can reach can take it.
+// traps the focus: only what a tap can reach can take it. While a canvas that owns the keys
+// shows (Canvas::ownsKeys), those keys are its screen's and the ring leaves them.
 #include "engine/core/ObjectId.h"
 #include "engine/math/Vec.h"
 
