@@ -111,6 +111,13 @@ std::optional<InternalPart> readPart(const nlohmann::json& e, std::string& error
     InternalPart out;
     out.part = part->get<std::string>();
     out.follows = *motion;
+    if (auto art = e.find("art"); art != e.end()) {
+        if (!art->is_string() || !isEntryName(art->get<std::string>())) {
+            error = "\"art\" is not a name of lower-case letters and underscores";
+            return std::nullopt;
+        }
+        out.art = art->get<std::string>();
+    }
     return readPlace(e, out, error) ? std::optional<InternalPart>(std::move(out)) : std::nullopt;
 }
 // The see-through outer parts of each gun; a gun with no internals has nothing to show.
@@ -142,7 +149,7 @@ void readCut(const nlohmann::json& cut, std::vector<GunInside>& guns, const std:
 }  // namespace
 
 std::string InternalPart::sprite(std::string_view gun) const {
-    return "inside/" + std::string(gun) + "/" + part;
+    return "inside/" + std::string(gun) + "/" + (art.empty() ? part : art);
 }
 
 std::vector<GunInside> parse(const std::string& text, const std::string& where) {

@@ -6,6 +6,9 @@
 // "inside <part>". A part that is not sound is an error line and is left out; the gun's other
 // parts are still read.
 //
+// "art": another sprite of the gun's folder to draw it with (a bolt whose lugs are drawn on
+// their own in the cutaway, while the field strip lays out the whole bolt).
+//
 // Where a part sits, for the cutaway view (all optional):
 // - "on": the outer part it rides on, a path below "<gun> parts" (default "pivot/recoil");
 // - "at": [x, y], its pin on that part, in the part's local units;
@@ -37,6 +40,7 @@ enum class Follows { Slider, Hammer, Trigger, Magazine, Chamber };
 
 struct InternalPart {
     std::string part;  // its name in code, the same for a carrier on every gun
+    std::string art;   // its sprite's name when not the part's
     Follows follows = Follows::Slider;
     std::string on = "pivot/recoil";
     sl::Vec2 at;
