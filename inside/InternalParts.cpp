@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/WorldLocal.h"
 #include "inside/GunLists.h"
 
 namespace inside {
@@ -177,19 +176,11 @@ std::vector<GunInside> parse(const std::string& text, const std::string& where) 
 }
 
 const std::vector<GunInside>& all() {
-    // Each world reads its own content's internals.
-    std::optional<std::vector<GunInside>>& cached = sl::worldCache<std::vector<GunInside>>();
-    if (cached) return *cached;
-    std::string where;
-    std::optional<std::string> text = gunListsText(kFile, "internals", where);
-    cached = text ? parse(*text, where) : std::vector<GunInside>{};
-    return *cached;
+    return worldGunLists(kFile, "internals", parse);
 }
 
 const GunInside* of(std::string_view scene) {
-    for (const GunInside& g : all())
-        if (g.gun == scene) return &g;
-    return nullptr;
+    return gunListOf(all(), scene);
 }
 
 }  // namespace inside

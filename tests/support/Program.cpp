@@ -65,6 +65,15 @@ void RunningProgram::signal(int signal) {
     if (child_ > 0) ::kill(child_, signal);
 }
 
+bool RunningProgram::ended() {
+    if (child_ <= 0) return true;
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) != child_) return false;
+    child_ = -1;
+    run_.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
 Outcome RunningProgram::finish() {
     char buffer[4096];
     if (output_ >= 0) {
