@@ -129,8 +129,9 @@ void fireOnce(sl::test::Play& p, const std::string& gun) {
 }
 
 struct Started {
-    explicit Started(const std::string& gun) {
+    explicit Started(const std::string& gun, bool facesLeft = false) {
         p.engine().preferences().setString("lang", "en");
+        if (facesLeft) p.engine().preferences().setInt("gun faces left", 1);
         p.load(gun);
         p.advance(1.5);
     }
@@ -507,11 +508,8 @@ namespace {
 // A gun shown facing left strips the same way in its own frame: its slide is dragged back to
 // the right on screen, and the same drag to the left is refused.
 TEST(FieldStrip, AGunFacingLeftIsDraggedBackToTheRight) {
-    sl::test::Play p;
-    p.engine().preferences().setString("lang", "en");
-    p.engine().preferences().setInt("gun faces left", 1);
-    p.load("glock");
-    p.advance(1.5);
+    Started s("glock", true);
+    sl::test::Play& p = s.p;
     auto& strip = p.component<FieldStrip>("Field Strip");
     p.tap("Field strip Button");
     p.tap("glock parts/pivot/recoil/mag");
@@ -747,11 +745,8 @@ TEST(FieldStrip, TheLeftStickDragsOncePerPush) {
 // The keys drag in the gun's own frame as the pointer does: a gun facing left is dragged back
 // with the right arrow.
 TEST(FieldStrip, AGunFacingLeftIsDraggedBackWithTheRightArrow) {
-    sl::test::Play p;
-    p.engine().preferences().setString("lang", "en");
-    p.engine().preferences().setInt("gun faces left", 1);
-    p.load("glock");
-    p.advance(1.5);
+    Started s("glock", true);
+    sl::test::Play& p = s.p;
     auto& strip = p.component<FieldStrip>("Field Strip");
     p.tap("Field strip Button");
     p.key(sl::Key::Enter);
