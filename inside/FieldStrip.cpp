@@ -18,6 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr int kInternalOrder = 30;
 // A key's drag on screen, pixels: past the tap's travel whatever the zoom.
 constexpr float kKeyDrag = 200;
-// How far the left stick goes before it drags.
-constexpr float kStickPush = 0.5f;
 // A tray place and the art inside it, canvas units.
 constexpr float kSlotWidth = 190, kSlotHeight = 150, kArtWidth = 170, kArtHeight = 80;
 
@@ -264,39 +263,28 @@ inside::StripInput FieldStrip::inputOf(sl::Vec3 travel) const {
 // the gun's frame turns into back, forward, up or down as it does the pointer's. In assembly
 // a tap puts back the next part.
 void FieldStrip::actByKeys() {
-    const sl::Vec2 stick{sl::Input::padAxis(sl::PadAxis::LeftX),
-                         sl::Input::padAxis(sl::PadAxis::LeftY)};
-    auto pushed = [](sl::Vec2 s) {
-        if (std::fabs(s.x) < kStickPush && std::fabs(s.y) < kStickPush) return sl::Vec2{};
-        if (std::fabs(s.x) >= std::fabs(s.y)) return sl::Vec2{s.x > 0 ? 1.0f : -1.0f, 0};
-        return sl::Vec2{0, s.y > 0 ? 1.0f : -1.0f};
-    };
-    const sl::Vec2 stickPush = pushed(stick);
-    const bool stickMoved =
-        stickPush.x != pushed(lastStick_).x || stickPush.y != pushed(lastStick_).y;
+    // The keys and the stick the focus ring moves by: a push of the stick counts once.
+    const sl::FocusMove stick = sl::stickMove(
+        {sl::Input::padAxis(sl::PadAxis::LeftX), sl::Input::padAxis(sl::PadAxis::LeftY)});
+    const bool stickPushed = stick != lastStick_;
     lastStick_ = stick;
     if (sl::Time::frame() < keysFrom_) return;
-    auto pressed = [](sl::Key key, sl::PadButton button) {
-        return sl::Input::keyDown(key) || sl::Input::padDown(button);
-    };
-    sl::Vec2 way = stickMoved ? stickPush : sl::Vec2{};
-    if (pressed(sl::Key::Left, sl::PadButton::DpadLeft)) way = {-1, 0};
-    if (pressed(sl::Key::Right, sl::PadButton::DpadRight)) way = {1, 0};
-    if (pressed(sl::Key::Up, sl::PadButton::DpadUp)) way = {0, 1};
-    if (pressed(sl::Key::Down, sl::PadButton::DpadDown)) way = {0, -1};
-    const bool tap = pressed(sl::Key::Enter, sl::PadButton::A);
+    sl::FocusMove move = sl::pressedMove();
+    if (move == sl::FocusMove::None && stickPushed) move = stick;
+    const bool tap = sl::Input::keyDown(sl::Key::Enter) || sl::Input::padDown(sl::PadButton::A);
     if (phase_ == Phase::Assembling) {
         if (tap) tapSlot(pieceToPutBack());
         return;
     }
-    if (!tap && way.x == 0 && way.y == 0) return;
+    if (!tap && move == sl::FocusMove::None) return;
     sl::GameObject* next = pieces_[done_].target;
     if (tap) {
         act(next, inside::StripInput::Tap);
         return;
     }
     const sl::Vec2 from = sl::Camera::main()->worldToScreen(next->transform().position()).xy();
-    act(next, inputOf(gunPoint(from + way * kKeyDrag) - gunPoint(from)));
+    const sl::Vec2 to = from + sl::directionOf(move) * kKeyDrag;
+    act(next, inputOf(gunPoint(to) - gunPoint(from)));
 }
 
 // Whether `art`, below `target`, belongs to another step still to come on the way up.

@@ -26,6 +26,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/FocusNavigation.h"
 #include "gun/GunInputGate.h"
 #include "inside/StripOrder.h"
 
@@ -131,7 +132,7 @@ class FieldStrip : public sl::Component {
     // The keys work the strip from the frame after it starts: the press that started it is
     // the way-in button's.
     long keysFrom_ = 0;
-    sl::Vec2 lastStick_;  // a push of the left stick drags once
+    sl::FocusMove lastStick_ = sl::FocusMove::None;  // a push of the left stick drags once
     // The phase (0 off, 1 stripping, 2 assembling) and the steps done, as scripts read them.
     int shownPhase_ = 0;
     int shownDone_ = 0;

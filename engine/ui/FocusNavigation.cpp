@@ -62,39 +62,13 @@ std::vector<GameObject*> candidates(World& world) {
     return all;
 }
 
-Vec2 directionOf(FocusMove move) {
-    switch (move) {
-        case FocusMove::Up:
-            return {0, 1};
-        case FocusMove::Down:
-            return {0, -1};
-        case FocusMove::Left:
-            return {-1, 0};
-        case FocusMove::Right:
-            return {1, 0};
-        case FocusMove::None:
-            break;
-    }
-    return {};
-}
-
-FocusMove stickMove(Vec2 stick) {
-    if (std::fabs(stick.x) < kStickPush && std::fabs(stick.y) < kStickPush) return FocusMove::None;
-    if (std::fabs(stick.x) >= std::fabs(stick.y))
-        return stick.x > 0 ? FocusMove::Right : FocusMove::Left;
-    return stick.y > 0 ? FocusMove::Up : FocusMove::Down;
-}
-
 FocusMove requestedMove(FocusState& state) {
     Vec2 stick{Input::padAxis(PadAxis::LeftX), Input::padAxis(PadAxis::LeftY)};
     FocusMove fromStick =
         stickMove(stick) != stickMove(state.lastStick) ? stickMove(stick) : FocusMove::None;
     state.lastStick = stick;
-    if (Input::keyDown(Key::Up) || Input::padDown(PadButton::DpadUp)) return FocusMove::Up;
-    if (Input::keyDown(Key::Down) || Input::padDown(PadButton::DpadDown)) return FocusMove::Down;
-    if (Input::keyDown(Key::Left) || Input::padDown(PadButton::DpadLeft)) return FocusMove::Left;
-    if (Input::keyDown(Key::Right) || Input::padDown(PadButton::DpadRight)) return FocusMove::Right;
-    return fromStick;
+    FocusMove pressed = pressedMove();
+    return pressed != FocusMove::None ? pressed : fromStick;
 }
 
 // A list's tile out of sight is brought into it as a finger would: the list is dragged by the
@@ -126,6 +100,37 @@ bool keepsFocus(World& world, GameObject& o) {
     return list && list->gameObject().activeInHierarchy();
 }
 }  // namespace
+
+Vec2 directionOf(FocusMove move) {
+    switch (move) {
+        case FocusMove::Up:
+            return {0, 1};
+        case FocusMove::Down:
+            return {0, -1};
+        case FocusMove::Left:
+            return {-1, 0};
+        case FocusMove::Right:
+            return {1, 0};
+        case FocusMove::None:
+            break;
+    }
+    return {};
+}
+
+FocusMove stickMove(Vec2 stick) {
+    if (std::fabs(stick.x) < kStickPush && std::fabs(stick.y) < kStickPush) return FocusMove::None;
+    if (std::fabs(stick.x) >= std::fabs(stick.y))
+        return stick.x > 0 ? FocusMove::Right : FocusMove::Left;
+    return stick.y > 0 ? FocusMove::Up : FocusMove::Down;
+}
+
+FocusMove pressedMove() {
+    if (Input::keyDown(Key::Up) || Input::padDown(PadButton::DpadUp)) return FocusMove::Up;
+    if (Input::keyDown(Key::Down) || Input::padDown(PadButton::DpadDown)) return FocusMove::Down;
+    if (Input::keyDown(Key::Left) || Input::padDown(PadButton::DpadLeft)) return FocusMove::Left;
+    if (Input::keyDown(Key::Right) || Input::padDown(PadButton::DpadRight)) return FocusMove::Right;
+    return FocusMove::None;
+}
 
 bool tapReaches(World& world, GameObject& widget) {
     Rect r = rectOf(widget);

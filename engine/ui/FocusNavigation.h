@@ -26,6 +26,12 @@ struct FocusState {
 
 enum class FocusMove { None, Up, Down, Left, Right };
 
+// The direction the arrow keys or the pad's D-pad went down in this frame, or None.
+FocusMove pressedMove();
+// The direction the left stick is pushed in, past half way, or None.
+FocusMove stickMove(Vec2 stick);
+// A move as one step on screen (y up); none for None.
+Vec2 directionOf(FocusMove move);
 // Run once per frame after the pointer's dispatch; listeners of what it activates run here.
 void dispatchFocus(World& world, Input& input, FocusState& state);
 // Whether a tap at the centre of `widget` would reach it (it is the topmost handler there,
