@@ -84,38 +84,41 @@ bool overlap(const sl::Rect& a, const sl::Rect& b) {
            b.y < a.y + a.height;
 }
 
-// Folded, the stock's tap areas keep off the trigger's at every window shape, so a tap on
-// either by name reaches that one: the stock opens, the trigger fires.
+// Folded, the stock's tap areas keep off the trigger's at every window shape, on the gun and
+// in the drill that carries it, so a tap on either by name reaches that one: the stock opens,
+// the trigger fires.
 TEST(KunMoveTest, FoldedStockAndTriggerAreTappedApartAtEveryWindowShape) {
-    for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {2340, 1080}, {1080, 1920}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        sl::test::PlayOptions options;
-        options.width = width, options.height = height;
-        gun_test::GunScene gun("ak47", options);
-        auto& play = gun.p();
-        const std::string stock = "ak47 parts/pivot/recoil/stock";
-        gun.settle();
-        play.tap(stock);
-        play.advance(0.7);
-        ASSERT_EQ(play.audio().count("stock close"), 1);
-        const sl::Rect trigger =
-            screenArea(play.component<sl::BoxCollider>("ak47 parts/pivot/recoil/trigger"));
-        std::vector<sl::BoxCollider*> boxes;
-        play.object(stock).getComponentsInChildren(boxes);
-        ASSERT_FALSE(boxes.empty());
-        for (const sl::BoxCollider* box : boxes)
-            EXPECT_FALSE(overlap(screenArea(*box), trigger))
-                << "box at " << box->center.x << "," << box->center.y;
-        const int shots = gun.shot().countt;
-        play.tap("ak47 parts/pivot/recoil/trigger");
-        play.advance(0.2);
-        EXPECT_LT(gun.shot().countt, shots) << "the trigger fired";
-        EXPECT_EQ(play.audio().count("stock open"), 0);
-        play.advance(0.5);
-        play.tap(stock);
-        play.advance(0.7);
-        EXPECT_EQ(play.audio().count("stock open"), 1);
-    }
+    for (const char* scene : {"ak47", "1"})
+        for (auto [width, height] :
+             {std::pair{1280, 720}, {1024, 768}, {2340, 1080}, {1080, 1920}}) {
+            SCOPED_TRACE(scene + (" " + std::to_string(width) + "x" + std::to_string(height)));
+            sl::test::PlayOptions options;
+            options.width = width, options.height = height;
+            gun_test::GunScene gun(scene, options);
+            auto& play = gun.p();
+            const std::string stock = gun.parts() + "/pivot/recoil/stock";
+            gun.settle();
+            play.tap(stock);
+            play.advance(0.7);
+            ASSERT_EQ(play.audio().count("stock close"), 1);
+            const sl::Rect trigger =
+                screenArea(play.component<sl::BoxCollider>(gun.parts() + "/pivot/recoil/trigger"));
+            std::vector<sl::BoxCollider*> boxes;
+            play.object(stock).getComponentsInChildren(boxes);
+            ASSERT_FALSE(boxes.empty());
+            for (const sl::BoxCollider* box : boxes)
+                EXPECT_FALSE(overlap(screenArea(*box), trigger))
+                    << "box at " << box->center.x << "," << box->center.y;
+            const int shots = gun.shot().countt;
+            play.tap(gun.parts() + "/pivot/recoil/trigger");
+            play.advance(0.2);
+            EXPECT_LT(gun.shot().countt, shots) << "the trigger fired";
+            EXPECT_EQ(play.audio().count("stock open"), 0);
+            play.advance(0.5);
+            play.tap(stock);
+            play.advance(0.7);
+            EXPECT_EQ(play.audio().count("stock open"), 1);
+        }
 }
 
 TEST(KunMoveTest, SlidingStockStepsThroughThreePositions) {
