@@ -1,6 +1,7 @@
 // Build mode's look: its buttons are the game's shared glossy frame, as the menus' are.
 #include <gtest/gtest.h>
 
+#include "builder/GunPartTileUI.h"
 #include "engine/content/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -13,10 +14,16 @@ namespace sl::test {
 namespace {
 
 constexpr const char* kFrame = "ui/button";
+constexpr const char* kTileFrame = "ui/button_tile";  // the same look, square like a tile
+
+const char* frameOf(const GameObject& o) {
+    return o.getComponent<GunPartTileUI>() ? kTileFrame : kFrame;
+}
 
 // Every button of every scene's build mode, shown or not (the pop-up's answers, the reticle
 // button, the tile every list copies), and the equip marks under the lists, are the shared
-// frame; only the round build button keeps the gun screen's round look.
+// frame (a part tile its square form); only the round build button keeps the gun screen's
+// round look.
 TEST(BuilderLook, EveryButtonOfBuildModeIsTheSharedFrame) {
     Play play;
     int scenesWithABuilder = 0;
@@ -40,7 +47,7 @@ TEST(BuilderLook, EveryButtonOfBuildModeIsTheSharedFrame) {
         EXPECT_GT(framed.size(), 10u);
         for (Image* i : framed) {
             ASSERT_TRUE(i);
-            EXPECT_EQ(i->spritePath, kFrame) << i->gameObject().path();
+            EXPECT_EQ(i->spritePath, frameOf(i->gameObject())) << i->gameObject().path();
             EXPECT_GT(i->border, 0) << i->gameObject().path() << " stretches its round ends";
         }
     }
@@ -48,7 +55,7 @@ TEST(BuilderLook, EveryButtonOfBuildModeIsTheSharedFrame) {
 }
 
 // As drawn with a list open: each category button, the centred tile and the equip button are
-// the frame in three parts whose round ends have one width.
+// the frame (the tile its square form) in three parts whose round ends have one width.
 TEST(BuilderLook, WithAListOpenTheButtonsAreDrawnAsTheFrameWithEndsOfOneWidth) {
     BuilderPlay play("ak47");
     play.openBuild();
@@ -62,8 +69,9 @@ TEST(BuilderLook, WithAListOpenTheButtonsAreDrawnAsTheFrameWithEndsOfOneWidth) {
     for (std::string button : {"Categories/Muzzle Category", "Categories/Finish Category",
                                "Optic List/Equip Button", "Optic List/Viewport/Content/Red dot"}) {
         SCOPED_TRACE(button);
-        Rect at = play.component<RectTransform>("Build Controller/" + button).screenRect();
-        std::vector<const DrawCommand*> parts = drawnInside(list, at, kFrame);
+        GameObject& drawn = play.object("Build Controller/" + button);
+        Rect at = drawn.getComponent<RectTransform>()->screenRect();
+        std::vector<const DrawCommand*> parts = drawnInside(list, at, frameOf(drawn));
         ASSERT_EQ(parts.size(), 3u) << "drawn in three parts";
         Rect left = drawnBounds(list, *parts[0]);
         EXPECT_NEAR(left.x, at.x, 1);

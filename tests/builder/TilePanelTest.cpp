@@ -2,8 +2,11 @@
 // and the saved gun, and what comes back after a restart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "builder/GunPartTileUI.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "gun/Shot.h"
@@ -37,6 +40,64 @@ TEST(TilePanel, EveryTileOfEveryGunShowsAPicture) {
             }
         }
         EXPECT_TRUE(play.log().errors().empty()) << play.log().errors().front();
+    }
+}
+
+const SpriteRenderer* findRenderer(const Transform& root, const std::string& name) {
+    for (const Transform* child : root.children()) {
+        if (child->gameObject().name() == name)
+            if (auto* renderer = child->gameObject().getComponent<SpriteRenderer>())
+                return renderer;
+        if (const SpriteRenderer* found = findRenderer(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+std::string folderOf(const std::string& texture) {
+    return texture.substr(0, texture.find('/'));
+}
+
+// The "Iron sight" tile pictures the sights the gun really carries, drawn from the same
+// sprites, not one rifle post for every gun.
+TEST(TilePanel, TheIronSightTileShowsTheGunsOwnSights) {
+    for (const char* gun : {"ak47", "bush", "master", "dragunov", "glock", "sar", "p3", "shotgun",
+                            "colt", "1", "2", "3"}) {
+        SCOPED_TRACE(gun);
+        BuilderPlay play(gun);
+        const SpriteRenderer* frontSight =
+            findRenderer(play.object(std::string(gun) + " parts").transform(), "front sight");
+        ASSERT_TRUE(frontSight && frontSight->sprite());
+        play.openBuild();
+        play.category("Optic List");
+        auto* ui =
+            play.component<GunPartTileUI>(BuilderPlay::tile("Optic List", "Iron sight")).iconImage;
+        ASSERT_TRUE(ui && ui->shownSprite());
+        const std::string& icon = ui->shownSprite()->texture;
+        EXPECT_EQ(folderOf(icon), folderOf(frontSight->sprite()->texture)) << icon;
+        EXPECT_NE(icon.find("sight"), std::string::npos) << icon;
+    }
+}
+
+// A tile's frame keeps the proportions it is drawn in: its round ends, which keep their
+// width, are not pulled taller than they were drawn, and its gloss stays at its top.
+TEST(TilePanel, TileFramesAreDrawnInTheirOwnProportions) {
+    for (const char* gun : {"glock", "ak47"}) {
+        SCOPED_TRACE(gun);
+        BuilderPlay play(gun);
+        play.openBuild();
+        play.category("Muzzle List");
+        auto& tiles = play.object(BuilderPlay::list("Muzzle List") + "/Viewport/Content");
+        for (Transform* tile : tiles.transform().children()) {
+            SCOPED_TRACE(tile->gameObject().name());
+            auto* frame = tile->gameObject().getComponent<Image>();
+            auto* rect = tile->gameObject().getComponent<RectTransform>();
+            ASSERT_TRUE(frame && rect && rect->canvas() && frame->shownSprite());
+            ASSERT_GT(frame->border, 0) << "the frame is drawn in parts";
+            const float unit = rect->canvas()->scaleFactor() * std::fabs(rect->drawnScale().y);
+            const float stretch =
+                rect->screenRect().height / (unit * frame->shownSprite()->rect.height);
+            EXPECT_NEAR(stretch, 1, 0.1) << frame->shownSprite()->texture;
+        }
     }
 }
 

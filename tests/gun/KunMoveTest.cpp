@@ -2,7 +2,13 @@
 // sprite stock that locks the gun while folded; the tap lock and the busy flag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/anim/StateMachine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gun/KunMove.h"
@@ -54,12 +60,65 @@ TEST(KunMoveTest, FoldedStockLeavesTheBoltToTheFinger) {
     EXPECT_EQ(play.audio().count("stock open"), 0) << "the drag opened the stock";
     sl::Transform& folded = play.object(stock).transform();
     EXPECT_NEAR(std::abs(angleZ(folded)), 180, 1e-3);
-    // The stock's bar where it shows behind the grip: its collider's middle lies on the
-    // trigger's edge, so a tap there is the trigger's or the stock's by a fraction of a pixel.
-    play.player().tapAt(
-        sl::Camera::main()->worldToScreen(folded.transformPoint({-0.33f, 0.45f, 0})).xy());
+    play.tap(stock);
     play.advance(0.7);
     EXPECT_EQ(play.audio().count("stock open"), 1);
+}
+
+// The rectangle a box covers on the screen.
+sl::Rect screenArea(const sl::BoxCollider& box) {
+    const sl::Transform& t = box.gameObject().transform();
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f}) {
+            sl::Vec3 corner = box.center + sl::Vec3{x * box.size.x, y * box.size.y, 0};
+            sl::Vec2 at = sl::Camera::main()->worldToScreen(t.transformPoint(corner)).xy();
+            left = std::min(left, at.x), right = std::max(right, at.x);
+            bottom = std::min(bottom, at.y), top = std::max(top, at.y);
+        }
+    return {left, bottom, right - left, top - bottom};
+}
+
+bool overlap(const sl::Rect& a, const sl::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// Folded, the stock's tap areas keep off the trigger's at every window shape, on the gun and
+// in the drill that carries it, so a tap on either by name reaches that one: the stock opens,
+// the trigger fires.
+TEST(KunMoveTest, FoldedStockAndTriggerAreTappedApartAtEveryWindowShape) {
+    for (const char* scene : {"ak47", "1"})
+        for (auto [width, height] :
+             {std::pair{1280, 720}, {1024, 768}, {2340, 1080}, {1080, 1920}}) {
+            SCOPED_TRACE(scene + (" " + std::to_string(width) + "x" + std::to_string(height)));
+            sl::test::PlayOptions options;
+            options.width = width, options.height = height;
+            gun_test::GunScene gun(scene, options);
+            auto& play = gun.p();
+            const std::string stock = gun.parts() + "/pivot/recoil/stock";
+            gun.settle();
+            play.tap(stock);
+            play.advance(0.7);
+            ASSERT_EQ(play.audio().count("stock close"), 1);
+            const sl::Rect trigger =
+                screenArea(play.component<sl::BoxCollider>(gun.parts() + "/pivot/recoil/trigger"));
+            std::vector<sl::BoxCollider*> boxes;
+            play.object(stock).getComponentsInChildren(boxes);
+            ASSERT_FALSE(boxes.empty());
+            for (const sl::BoxCollider* box : boxes)
+                EXPECT_FALSE(overlap(screenArea(*box), trigger))
+                    << "box at " << box->center.x << "," << box->center.y;
+            const int shots = gun.shot().countt;
+            play.tap(gun.parts() + "/pivot/recoil/trigger");
+            play.advance(0.2);
+            EXPECT_LT(gun.shot().countt, shots) << "the trigger fired";
+            EXPECT_EQ(play.audio().count("stock open"), 0);
+            play.advance(0.5);
+            play.tap(stock);
+            play.advance(0.7);
+            EXPECT_EQ(play.audio().count("stock open"), 1);
+        }
 }
 
 TEST(KunMoveTest, SlidingStockStepsThroughThreePositions) {
