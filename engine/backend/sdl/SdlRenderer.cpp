@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/backend/sdl/DirectFill.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/DrawFrame.h"
@@ -107,20 +108,11 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 
     clips_.clear();
     setClip(nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color bg = sdlColor(list.background);
-    if (letterboxed_) {
-        // Black bars; the picture's clip (set above) keeps everything off them.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(renderer_);
-    }
+    std::size_t first = firstShown(list);
+    clearBackground(sdlColor(list.background), first > 0);
 
-    for (const DrawCommand& c : list.commands) {
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::PushClip:
                 clips_.push_back(c.clip);
@@ -134,8 +126,12 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
                 break;
         }
         if (clippedAway_) continue;
+        // What a later opaque fill hides is not drawn, as if off the screen.
+        const bool hidden = i < first;
         if (c.kind == DrawCommand::Kind::Quad || (c.kind == DrawCommand::Kind::Prepare && prepare))
-            drawQuad(c, resources);
+            drawQuad(c, resources, hidden);
+        else if (hidden && c.kind != DrawCommand::Kind::PrepareText)
+            continue;
         else if (c.kind == DrawCommand::Kind::Polygon)
             drawPolygon(list.points.data() + c.first, c.count, c.color);
         else if (c.kind == DrawCommand::Kind::Text ||
@@ -146,6 +142,65 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 
     svgs_.endFrame();
     texts_.endFrame();
+}
+
+std::size_t SdlRenderer::firstShown(const DrawList& list) const {
+    // The clip of a letterboxed picture is not the whole target: the bars show.
+    if (letterboxed_) return 0;
+    std::size_t first = 0;
+    int clips = 0;
+    SDL_Rect r{};
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (c.kind == DrawCommand::Kind::PushClip) ++clips;
+        if (c.kind == DrawCommand::Kind::PopClip) clips = std::max(0, clips - 1);
+        if (c.kind == DrawCommand::Kind::Polygon && clips == 0 && byte(c.color.a) == 255 &&
+            uprightRect(list.points.data() + c.first, c.count, r) && r.x <= 0 && r.y <= 0 &&
+            r.x + r.w >= output_.x && r.y + r.h >= output_.y)
+            first = i;
+    }
+    return first;
+}
+
+void SdlRenderer::clearBackground(SDL_Color bg, bool covered) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (direct_ && !letterboxed_) {
+        // What is queued lands before the pixels laid down here.
+        SDL_RenderFlush(renderer_);
+        SDL_Rect whole{0, 0, direct_->w, direct_->h};
+        // Only what the last frame drew differs from the background; nothing needs clearing
+        // under a fill that covers everything.
+        bool cleared = covered;
+        if (!cleared && drawn_.knows(direct_, bg)) {
+            drawn_.forEachRun([&](const SDL_Rect& r) { fillDirect(direct_, r, whole, bg, false); });
+            cleared = true;
+        }
+        if (!cleared) cleared = fillDirect(direct_, whole, whole, bg, false);
+        if (cleared) {
+            drawn_.start(direct_, bg);
+            return;
+        }
+    }
+    drawn_.forget();
+    if (letterboxed_) {
+        // Black bars; the picture's clip (set above) keeps everything off them.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void SdlRenderer::markDrawn(const SDL_FPoint* points, int count, float margin) {
+    float left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    drawn_.mark(left - margin, top - margin, right + margin, bottom + margin);
 }
 
 SDL_Surface* SdlRenderer::directTarget(int outW, int outH) const {
@@ -212,7 +267,7 @@ bool SdlRenderer::shows(const Quad& quad) const {
            top - 1 < shown_.y + shown_.h;
 }
 
-void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
+void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources, bool hidden) {
     // Translucent pictures are drawn from copies with their fade baked in (see SvgTextures),
     // by a software renderer only: a graphics card modulates as it draws, for nothing, and the
     // copies would only take its memory.
@@ -222,6 +277,7 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
     Color opaque = c.color;
     opaque.a = 1;
     if (c.texture.empty()) {
+        if (hidden) return;
         const Raster* dot = softCircle(baked);
         if (dot && c.kind == DrawCommand::Kind::Quad)
             drawTexture(*dot, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
@@ -235,7 +291,7 @@ void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
     // Nothing is rasterized for a picture that does not show: a panel slid off the screen, a
     // list scrolled out of its clip.
-    if (!shows(c.corners)) {
+    if (hidden || !shows(c.corners)) {
         svgs_.reserve(resources, c.texture, ppt, c.changing);
         return;
     }
@@ -256,6 +312,9 @@ void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, 
     Vec2 across{p[1].x - p[0].x, p[1].y - p[0].y}, up{p[3].x - p[0].x, p[3].y - p[0].y};
     float width = std::hypot(across.x, across.y), height = std::hypot(up.x, up.y);
     if (width < 1e-3f || height < 1e-3f) return;
+    // Every way of drawing it below stays within a few pixels of its corners: rounded to whole
+    // pixels, turned about a middle moved to a whole pixel.
+    markDrawn(p, 4, 3);
     bool rectangle = std::fabs(across.x * up.x + across.y * up.y) <= 1e-3f * width * height &&
                      std::fabs(p[0].x + across.x + up.x - p[2].x) <= 0.01f &&
                      std::fabs(p[0].y + across.y + up.y - p[2].y) <= 0.01f;
@@ -387,32 +446,56 @@ void SdlRenderer::drawUpright(const Raster& raster, float left, float top, float
     SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
 }
 
+bool SdlRenderer::uprightRect(const Vec2* points, int count, SDL_Rect& r) const {
+    if (count != 4) return false;
+    SDL_FPoint a = toTarget(points[0]), b = toTarget(points[1]), d = toTarget(points[2]),
+               e = toTarget(points[3]);
+    bool upright = (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) ||
+                   (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+    if (!upright) return false;
+    float left = std::round(std::min(a.x, d.x)), top = std::round(std::min(a.y, d.y));
+    r = {static_cast<int>(left), static_cast<int>(top),
+         static_cast<int>(std::round(std::max(a.x, d.x)) - left),
+         static_cast<int>(std::round(std::max(a.y, d.y)) - top)};
+    return true;
+}
+
 void SdlRenderer::drawPolygon(const Vec2* points, int count, Color color) {
     SDL_Color c = sdlColor(color);
     if (c.a == 0 || count < 3) return;
-    // Untextured shapes take the renderer's own blend mode: a translucent one shows what is
-    // under it, an opaque one is copied (the software renderer blends every pixel otherwise).
+    // An upright rectangle (a panel, a dimmed screen) is a fill, which the software renderer
+    // does many times faster than its two triangles; faster still straight into its surface.
+    SDL_Rect r{};
+    if (uprightRect(points, count, r)) {
+        // SDL widens an empty rectangle to a pixel.
+        drawn_.mark(static_cast<float>(r.x) - 1, static_cast<float>(r.y) - 1,
+                    static_cast<float>(r.x + std::max(r.w, 1)) + 1,
+                    static_cast<float>(r.y + std::max(r.h, 1)) + 1);
+        if (direct_) {
+            SDL_RenderFlush(renderer_);  // what is queued first, so this lands above it
+            if (fillDirect(direct_, r, shown_, c, c.a != 255)) return;
+        }
+        // Untextured shapes take the renderer's own blend mode: a translucent one shows what
+        // is under it, an opaque one is copied (the software renderer blends every pixel
+        // otherwise).
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
-    for (int i = 0; i < count; ++i) vertices_.push_back({toTarget(points[i]), c, {0, 0}});
-    // An upright rectangle (a panel, a dimmed screen) is a fill, which the software renderer
-    // does many times faster than its two triangles.
-    if (count == 4) {
-        const SDL_FPoint &a = vertices_[0].position, &b = vertices_[1].position,
-                         &d = vertices_[2].position, &e = vertices_[3].position;
-        bool upright = (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) ||
-                       (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
-        if (upright) {
-            float left = std::round(std::min(a.x, d.x)), top = std::round(std::min(a.y, d.y));
-            SDL_Rect r{static_cast<int>(left), static_cast<int>(top),
-                       static_cast<int>(std::round(std::max(a.x, d.x)) - left),
-                       static_cast<int>(std::round(std::max(a.y, d.y)) - top)};
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &r);
-            return;
-        }
+    SDL_FPoint first = toTarget(points[0]);
+    float left = first.x, right = first.x, top = first.y, bottom = first.y;
+    for (int i = 0; i < count; ++i) {
+        SDL_FPoint p = toTarget(points[i]);
+        vertices_.push_back({p, c, {0, 0}});
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     }
+    drawn_.mark(left - 2, top - 2, right + 2, bottom + 2);
     for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/backend/sdl/DrawnTiles.h"
 #include "engine/backend/sdl/SvgTextures.h"
 #include "engine/backend/sdl/TextTextures.h"
 #include "engine/backend/sdl/TurnedBlit.h"
@@ -47,6 +48,10 @@ class SdlRenderer {
     // back to the last scene finds it all.
     void releaseOnSceneChange() { releaseOnSceneChange_ = true; }
 
+    // The target's pixels were made anew or written by something else (a window's surface
+    // after a resize): the next frame clears all of it, not only what the last one drew.
+    void targetChanged() { drawn_.forget(); }
+
     // Turned pictures mixed smoothly at their edges (on unless turned off); off, a turned copy
     // takes the nearest pixel, as SDL's own does.
     void smoothTurns(bool on) { smoothTurns_ = on; }
@@ -56,7 +61,8 @@ class SdlRenderer {
     SvgTextures& rasters() { return svgs_; }
 
   private:
-    void drawQuad(const DrawCommand& c, Resources& resources);
+    // `hidden`: covered by what is drawn later, so only its raster's size is reserved.
+    void drawQuad(const DrawCommand& c, Resources& resources, bool hidden);
     void drawText(const DrawCommand& c);
     void drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1, Color color);
     // An upright copy in whole target pixels, which the software renderer copies instead of
@@ -72,6 +78,18 @@ class SdlRenderer {
     // The surface the software renderer draws into when pixels may be written to it directly
     // this frame (no target texture, viewport or scale in between); null otherwise.
     SDL_Surface* directTarget(int outW, int outH) const;
+    // The first command that shows: the last opaque fill of the whole target, which hides
+    // everything before it, else the first of all.
+    std::size_t firstShown(const DrawList& list) const;
+    // The frame's background under what it draws: straight into the software renderer's
+    // surface only where the last frame drew over it, and not at all under a fill of the whole
+    // target (`covered`); else cleared by SDL.
+    void clearBackground(SDL_Color background, bool covered);
+    // Marks the target pixels around `points` as drawn this frame, `margin` pixels wider.
+    void markDrawn(const SDL_FPoint* points, int count, float margin);
+    // Where a polygon that is an upright rectangle fills, in whole target pixels; false for
+    // any other polygon.
+    bool uprightRect(const Vec2* points, int count, SDL_Rect& r) const;
     // A convex polygon in screen pixels, as a fan around its first point.
     void drawPolygon(const Vec2* points, int count, Color color);
     void setClip(const Rect* screen);
@@ -86,6 +104,7 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     SDL_Surface* direct_ = nullptr;  // directTarget() of the frame being drawn
+    DrawnTiles drawn_;               // where the last frame drew over its background
     bool smoothTurns_ = true;
     SvgTextures svgs_;
     TextTextures texts_;
