@@ -1,8 +1,8 @@
 #pragma once
-// Which parts of a target a frame drew over its background, in square tiles: the next frame of
-// the same target and background restores only those to the background instead of clearing
-// the whole target, the rest still showing nothing but the background. A recoiling gun and its
-// controls cover a fraction of a wide screen, whose whole clear would be a quarter of a frame.
+// The parts of a target a frame redraws, in square tiles: where it differs from the frame before
+// it on the same target and background. The rest of the target already shows what the frame
+// would draw there. A recoiling gun and its smoke cover a fraction of a wide screen, its
+// controls and labels stay as they were, and a whole clear alone would be a quarter of a frame.
 #include <SDL.h>
 
 #include <cstdint>
@@ -14,21 +14,26 @@ class DrawnTiles {
   public:
     static constexpr int kTile = 32;  // pixels a side
 
-    // Whether the last frame drawn into `target` (the same surface, pixels and size) cleared it
-    // to `background`, so that what it marked is all that differs from the background.
+    // Whether the last frame was drawn into `target` (the same surface, pixels and size) over
+    // `background` with these tiles, so that what it left there is known.
     bool knows(const SDL_Surface* target, SDL_Color background) const;
-    // Starts a frame of `target` cleared to `background`, nothing marked.
+    // Follows frames of `target` over `background`, nothing marked.
     void start(const SDL_Surface* target, SDL_Color background);
-    // The target is drawn in a way this does not follow: the next frame clears it whole.
+    // The target is drawn in a way this does not follow: the next frame redraws it whole.
     void forget() { target_ = nullptr; }
-    // The tiles under target pixels [left, right) x [top, bottom); a rectangle reaching past
-    // the target marks what is on it, one that is not a number marks everything.
-    void mark(float left, float top, float right, float bottom);
+    void clearMarks();
+    void markAll();
+    // The tiles under target pixels `r`, those on the target.
+    void mark(const SDL_Rect& r);
+    bool anyMarked(const SDL_Rect& r) const;
+    bool allMarked(const SDL_Rect& r) const;
     // Calls `fill(rect)` for each row's runs of marked tiles, in target pixels.
     template <class Fill>
     void forEachRun(Fill fill) const;
 
   private:
+    // The tiles under `r`, false when none are on the target.
+    bool tilesOf(const SDL_Rect& r, int& c0, int& r0, int& c1, int& r1) const;
     const SDL_Surface* target_ = nullptr;
     const void* pixels_ = nullptr;
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;

@@ -7,6 +7,8 @@
 
 #include <map>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backend/sdl/DrawnTiles.h"
@@ -50,7 +52,7 @@ class SdlRenderer {
 
     // The target's pixels were made anew or written by something else (a window's surface
     // after a resize): the next frame clears all of it, not only what the last one drew.
-    void targetChanged() { drawn_.forget(); }
+    void targetChanged() { tiles_.forget(); }
 
     // Turned pictures mixed smoothly at their edges (on unless turned off); off, a turned copy
     // takes the nearest pixel, as SDL's own does.
@@ -61,9 +63,53 @@ class SdlRenderer {
     SvgTextures& rasters() { return svgs_; }
 
   private:
-    // `hidden`: covered by what is drawn later, so only its raster's size is reserved.
-    void drawQuad(const DrawCommand& c, Resources& resources, bool hidden);
-    void drawText(const DrawCommand& c);
+    // A command as the frame resolved it, before anything is drawn: what it draws with and
+    // where, and the target pixels it may write. Kept from one frame to the next, so a frame
+    // redraws only where something differs.
+    struct Drawn {
+        bool polygon = false;  // else a picture
+        const Raster* raster = nullptr;
+        SDL_Texture* texture = nullptr;  // the raster's
+        std::string name;                // the picture's texture path or the label's text
+        Quad quad{};                     // a picture's corners, screen pixels
+        Vec2 uv0, uv1;
+        Color color;
+        std::vector<Vec2> points;  // a polygon's, screen pixels
+        // An upright fill, the same pixels whatever part of it is drawn, and where.
+        bool fill = false;
+        SDL_Rect fillRect{};
+        bool clipped = false;  // inside a clip (else the whole target)
+        SDL_Rect clip{};       // shown_ as it was drawn
+        SDL_Rect bounds{};     // the target pixels it may write, inside its clip
+        bool sameAs(const Drawn& o) const;
+    };
+    // Where screen pixels land on the target: a frame placed otherwise differs everywhere.
+    struct Placement {
+        float kx = 0, ky = 0, windowHeight = 0;
+        Rect picture;
+        Vec2 offset;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+
+    // Each makes `d` of the command and says whether it draws anything. `hidden`: covered by
+    // what is drawn later, so only its raster's size is reserved.
+    bool resolveQuad(const DrawCommand& c, Resources& resources, bool hidden, Drawn& d);
+    bool resolveText(const DrawCommand& c, Drawn& d);
+    bool resolvePolygon(const Vec2* points, int count, Color color, Drawn& d);
+    bool picture(Drawn& d, const Raster& raster, std::string_view name, const Quad& quad, Vec2 uv0,
+                 Vec2 uv1, Color color);
+    // The whole target cleared and every command drawn: on a graphics card, a letterboxed
+    // picture, any target but the software renderer's own surface.
+    void drawWhole(SDL_Color background);
+    // Straight into the software renderer's surface: only the tiles where this frame differs
+    // from the last are put back to the background and drawn again (all of them for a new
+    // target, background or placement), and no background goes under a fill of everything
+    // (`covered`).
+    void redrawChanged(SDL_Color background, bool covered);
+    // `only`: the tiles being redrawn, to which a fill keeps; null draws it all.
+    void drawItem(const Drawn& d, const DrawnTiles* only);
+    // An upright rectangle of whole target pixels filled inside `clip`.
+    void fillUpright(const SDL_Rect& r, SDL_Color c, const SDL_Rect& clip);
     void drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1, Color color);
     // An upright copy in whole target pixels, which the software renderer copies instead of
     // filling two triangles; u and v as SDL counts them (v downwards), swapped to mirror.
@@ -81,12 +127,9 @@ class SdlRenderer {
     // The first command that shows: the last opaque fill of the whole target, which hides
     // everything before it, else the first of all.
     std::size_t firstShown(const DrawList& list) const;
-    // The frame's background under what it draws: straight into the software renderer's
-    // surface only where the last frame drew over it, and not at all under a fill of the whole
-    // target (`covered`); else cleared by SDL.
-    void clearBackground(SDL_Color background, bool covered);
-    // Marks the target pixels around `points` as drawn this frame, `margin` pixels wider.
-    void markDrawn(const SDL_FPoint* points, int count, float margin);
+    // The target pixels around `points`, `margin` pixels wider (whole pixels, the target and a
+    // pixel around it at most).
+    SDL_Rect around(const SDL_FPoint* points, int count, float margin) const;
     // Where a polygon that is an upright rectangle fills, in whole target pixels; false for
     // any other polygon.
     bool uprightRect(const Vec2* points, int count, SDL_Rect& r) const;
@@ -104,7 +147,10 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     SDL_Surface* direct_ = nullptr;  // directTarget() of the frame being drawn
-    DrawnTiles drawn_;               // where the last frame drew over its background
+    DrawnTiles tiles_;               // where this frame differs from the last
+    std::vector<Drawn> drawn_[2];    // this frame's resolved commands, and the last frame's
+    std::size_t drawnCount_[2]{};    // of each, those in use (the rest keep their storage)
+    Placement placement_;            // the last frame's
     bool smoothTurns_ = true;
     SvgTextures svgs_;
     TextTextures texts_;

@@ -658,6 +658,17 @@ TEST_F(Drawing, AFrameLooksAsDrawnFirstWhateverWasDrawnBeforeIt) {
         l.quad("ui/slider_knob", square({320, 180}, 50), {0, 0}, {1, 1}, white);
         l.polygon(square({320, 180}, 90), {1, 1, 1, 0.5f});
     };
+    // Controls that stay as they are under and over a picture that moves, a dim over all.
+    auto scene = [&](Vec2 moving, const char* label) {
+        return Paint([&, moving, label](DrawList& l) {
+            l.quad("ui/slider_knob", square({300, 170}, 45), {0, 0}, {1, 1}, white);
+            l.polygon(square({330, 190}, 60), {0, 0.5f, 1, 0.6f});
+            l.quad("ui/slider_knob", turned(moving, 70, 12), {0, 0}, {1, 1}, white);
+            l.text(label, square({340, 200}, 40), 30, TextAlign::Center, {1, 0.8f, 0.2f, 1});
+            l.quad("ui/slider_knob", square({520, 60}, 30), {0, 0}, {1, 1}, white);
+            l.polygon(whole, {0, 0, 0, 0.3f});
+        });
+    };
     const Paint nothing = [](DrawList&) {};
     struct Case {
         const char* name;
@@ -671,6 +682,10 @@ TEST_F(Drawing, AFrameLooksAsDrawnFirstWhateverWasDrawnBeforeIt) {
         {"a new background", many, knob, knob, {0.5f, 0.1f, 0.1f, 1}},
         {"under a fill of everything", many, covered, coveredOnly},
         {"after a fill of everything", covered, knob, knob},
+        {"a picture moved among controls", scene({250, 150}, "12"), scene({262, 149}, "12"),
+         scene({262, 149}, "12")},
+        {"a label changed over a picture", scene({250, 150}, "12"), scene({250, 150}, "11"),
+         scene({250, 150}, "11")},
     };
     auto picture = [&](Offscreen& target, const Paint& paint, Color background) {
         DrawList list;
