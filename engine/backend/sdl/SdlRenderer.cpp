@@ -14,6 +14,8 @@ namespace sl {
 namespace {
 constexpr float kShakeAmplitude = 0.012f;  // of the picture's height
 constexpr int kDotSide = 64;               // the soft dot's texture
+// How far down either frame's list a command is looked for when the two differ.
+constexpr std::size_t kMatchAhead = 32;
 
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255));
@@ -196,13 +198,27 @@ void SdlRenderer::redrawChanged(SDL_Color bg, bool covered) {
         tiles_.markAll();
     } else {
         // Where anything differs from the last frame: what was there and what is there now.
+        // The two lists are matched in order, so what is drawn over or under anything left
+        // out of the tiles stays the same; particles come and go without unmatching the
+        // controls drawn after them.
         tiles_.clearMarks();
-        for (std::size_t i = 0; i < std::max(nowCount, beforeCount); ++i) {
-            bool same = i < nowCount && i < beforeCount && now[i].sameAs(before[i]);
-            if (same) continue;
-            if (i < beforeCount) tiles_.mark(before[i].bounds);
-            if (i < nowCount) tiles_.mark(now[i].bounds);
+        std::size_t i = 0, j = 0;
+        while (i < nowCount && j < beforeCount) {
+            if (now[i].sameAs(before[j])) {
+                ++i, ++j;
+                continue;
+            }
+            std::size_t added = 0, gone = 0;
+            for (std::size_t k = 1; k <= kMatchAhead && !added && !gone; ++k) {
+                if (i + k < nowCount && now[i + k].sameAs(before[j])) added = k;
+                if (!added && j + k < beforeCount && now[i].sameAs(before[j + k])) gone = k;
+            }
+            if (!added && !gone) added = gone = 1;  // changed in place
+            for (; added > 0; --added) tiles_.mark(now[i++].bounds);
+            for (; gone > 0; --gone) tiles_.mark(before[j++].bounds);
         }
+        for (; i < nowCount; ++i) tiles_.mark(now[i].bounds);
+        for (; j < beforeCount; ++j) tiles_.mark(before[j].bounds);
         // A picture drawn again is drawn whole, or it might not meet its undrawn part pixel
         // for pixel: everything that reaches into what is redrawn is redrawn all over. A fill
         // lays down the same pixels whatever part of it is drawn.
@@ -248,9 +264,10 @@ void SdlRenderer::drawItem(const Drawn& d, const DrawnTiles* only) {
 }
 
 bool SdlRenderer::Drawn::sameAs(const Drawn& o) const {
-    return polygon == o.polygon && raster == o.raster && texture == o.texture && name == o.name &&
-           quad == o.quad && uv0 == o.uv0 && uv1 == o.uv1 && sameBytes(color, o.color) &&
-           points == o.points && clipped == o.clipped && SDL_RectEquals(&clip, &o.clip);
+    // The cheap tests first: most of what differs has moved.
+    return raster == o.raster && quad == o.quad && polygon == o.polygon && texture == o.texture &&
+           uv0 == o.uv0 && uv1 == o.uv1 && sameBytes(color, o.color) && clipped == o.clipped &&
+           SDL_RectEquals(&clip, &o.clip) && points == o.points && name == o.name;
 }
 
 std::size_t SdlRenderer::firstShown(const DrawList& list) const {
