@@ -31,11 +31,12 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the target and draws the engine's current frame.
+    // Draws the engine's current frame over the whole target.
     void draw(Engine& engine);
-    // Clears the target to the list's background and executes its commands; `realTime` (the
-    // engine's, in seconds) paces the shake. Without `prepare` the textures the list only
-    // readies are left for a later frame.
+    // Draws the list's background and commands over the whole target (redrawing only what
+    // differs from the last frame where the target still holds it); `realTime` (the engine's,
+    // in seconds) paces the shake. Without `prepare` the textures the list only readies are
+    // left for a later frame.
     void execute(const DrawList& list, Resources& resources, double realTime, bool prepare = true);
     // Shakes the picture for `seconds` of real time: vibration, on a desktop.
     void shake(double seconds);
