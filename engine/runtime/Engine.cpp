@@ -99,6 +99,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     preferences_ = std::make_unique<Preferences>(options_.profileDir.empty()
                                                      ? preferencesFileFor(options_.dataDir)
                                                      : options_.profileDir / "preferences.json");
+    preferences_->setWriteBehind(options_.writePreferencesBehind);
     application_ = std::make_unique<Application>(options_.dataDir, options_.devMode,
                                                  [this] { requestQuit(); });
     resources_ = std::make_unique<Resources>(options_.contentDir);
