@@ -100,9 +100,13 @@ class Malfunction : public sl::Component {
     // The control the first-use hint points at to clear it ("rack", "reload", "pump",
     // "cock"), empty while it is clear.
     std::string hintAction() const;
+    // The controls the first-use hint points at first for each jam that may come (empty when
+    // none may come).
+    std::vector<std::string> upcomingHintActions() const;
 
   private:
     std::string reasonKeyOf(Kind k, int atStep) const;
+    std::string hintActionOf(Kind k, int atStep) const;
     Kind rollShot();
     float nextRandom();
     void startJam(Kind k);
