@@ -160,6 +160,7 @@ void Engine::step() {
     world_->afterFrameStep();
     // 9. Drawing, end-of-frame tasks, then what was destroyed goes; the frame's preference
     // changes are written.
+    preferences_->landBeforeShown();
     if (backend_) backend_->draw(*this);
     world_->tasks().resumeDue(true);
     world_->finishDestroys();

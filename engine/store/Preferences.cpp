@@ -205,6 +205,19 @@ void Preferences::flushAtEndOfFrame(double realTime) {
     if (!writeBehind_ || !startWriteBehind()) flush();
 }
 
+bool Preferences::flushBeforeShown() {
+    if (!writeBehind_) return flush();
+    finishWriteBehind(true);
+    if (!dirty_) return true;
+    if (!startWriteBehind()) return flush();
+    inFlightIsShown_ = true;
+    return true;
+}
+
+void Preferences::landBeforeShown() {
+    if (inFlightIsShown_) finishWriteBehind(true);
+}
+
 void Preferences::setWriteBehind(bool on) {
     if (!on) finishWriteBehind(true);
     writeBehind_ = on;
@@ -234,6 +247,7 @@ void Preferences::finishWriteBehind(bool wait) {
     if (!inFlight_.valid()) return;
     if (!wait && inFlight_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     const std::string error = inFlight_.get();
+    inFlightIsShown_ = false;
     if (error.empty()) ++writes_;
     written(error.empty() ? nullptr : &error);
 }

@@ -57,6 +57,13 @@ class Preferences {
     // (or failed try) was less than kWriteInterval ago, so a failing disk costs one try a
     // second.
     void flushAtEndOfFrame(double realTime);
+    // For what the frame being made will show (the player's gold): written now, or with writes
+    // behind on its way now, to be on disk before the frame is shown (the engine waits for it
+    // with landBeforeShown), so no frame shows what a crash could take back. False when the
+    // write failed (or, behind, could not start), as for flush.
+    bool flushBeforeShown();
+    // Waits for a write flushBeforeShown sent behind, if one is on its way.
+    void landBeforeShown();
     // The whole store, written now whether or not anything changed.
     bool save(std::string* error);
     // With `on`, the writes at the ends of frames are made on a thread of their own, so that no
@@ -96,6 +103,7 @@ class Preferences {
     int writes_ = 0;
     bool writeBehind_ = false;
     std::future<std::string> inFlight_;  // why the write on its way failed; empty if it did not
+    bool inFlightIsShown_ = false;       // it carries what the frame being made will show
 };
 
 }  // namespace sl
