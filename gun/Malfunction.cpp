@@ -396,11 +396,17 @@ bool Malfunction::mayJam() const {
 }
 
 std::vector<std::string> Malfunction::upcomingReasonKeys() const {
-    std::vector<std::string> keys;
-    if (!mayJam()) return keys;
+    return atFirstStepOfComingJams(&Malfunction::reasonKeyOf);
+}
+
+std::vector<std::string> Malfunction::atFirstStepOfComingJams(std::string (Malfunction::*of)(Kind,
+                                                                                             int)
+                                                                  const) const {
+    std::vector<std::string> out;
+    if (!mayJam()) return out;
     for (Kind k : kKinds)
-        if (fits(k)) keys.push_back(reasonKeyOf(k, 0));
-    return keys;
+        if (fits(k)) out.push_back((this->*of)(k, 0));
+    return out;
 }
 
 std::string Malfunction::reasonKeyOf(Kind k, int atStep) const {
@@ -431,11 +437,7 @@ std::string Malfunction::hintAction() const {
 }
 
 std::vector<std::string> Malfunction::upcomingHintActions() const {
-    std::vector<std::string> actions;
-    if (!mayJam()) return actions;
-    for (Kind k : kKinds)
-        if (fits(k)) actions.push_back(hintActionOf(k, 0));
-    return actions;
+    return atFirstStepOfComingJams(&Malfunction::hintActionOf);
 }
 
 std::string Malfunction::hintActionOf(Kind k, int atStep) const {

@@ -107,6 +107,9 @@ class Malfunction : public sl::Component {
   private:
     std::string reasonKeyOf(Kind k, int atStep) const;
     std::string hintActionOf(Kind k, int atStep) const;
+    // `of` each kind the gun can have at its first step, while a jam may come.
+    std::vector<std::string> atFirstStepOfComingJams(std::string (Malfunction::*of)(Kind, int)
+                                                         const) const;
     Kind rollShot();
     float nextRandom();
     void startJam(Kind k);
