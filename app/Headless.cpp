@@ -25,6 +25,10 @@ sl::EngineOptions engineOptions(const Options& o) {
     e.screenHeight = o.height;
     // Straight into a named scene is the developer's shortcut: no start-up chain.
     e.startupChain = o.scene.empty();
+#ifndef __EMSCRIPTEN__
+    // The browser's files live in memory and are copied out on the page's own thread.
+    e.writePreferencesBehind = true;
+#endif
     return e;
 }
 

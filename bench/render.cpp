@@ -1,7 +1,8 @@
 // Drawn frames with SDL's software renderer at 1280 x 720 offscreen: what a machine without a
 // graphics card pays per frame.
 // - Still frames of every scene of the build list, after a second of play, so sprites are
-//   rasterized and labels rendered as in a running game. Goal: under 4 ms a frame.
+//   rasterized and labels rendered as in a running game, each drawn whole. Goal: under 4 ms a
+//   frame. The same frames drawn again over themselves, where nothing changed: no goal.
 // - A gun under the desktop stand-ins' screens: the host's rewarded video with a toast, its
 //   quit question, and the ad network's interstitial card. Goal: that of still frames.
 // - Firing frames of every gun with smoke on (the default): the trigger held in automatic
@@ -65,11 +66,11 @@ sl::EngineOptions options(int width = kWidth, int height = kHeight) {
     return o;
 }
 
-void BM_DrawFrame(benchmark::State& state, const std::string& scene) {
+void BM_DrawFrame(benchmark::State& state, const std::string& scene, bool whole) {
     sl::Engine engine(options());
     engine.world().loadScene(scene);
     engine.runFrames(60);
-    bench::timeDrawnFrame(state, engine);
+    bench::timeDrawnFrame(state, engine, whole);
 }
 
 void BM_OverlayFrame(benchmark::State& state, const std::string& screen) {
@@ -96,7 +97,10 @@ void BM_OverlayFrame(benchmark::State& state, const std::string& screen) {
         state.SkipWithError(("no " + screen + " screen shows").c_str());
     } else {
         shown.draw(engine);
-        for (auto _ : state) shown.draw(engine);
+        for (auto _ : state) {
+            shown.renderer().targetChanged();  // drawn whole
+            shown.draw(engine);
+        }
     }
     engine.setHost(nullptr);
     engine.setAds(nullptr);
@@ -238,7 +242,11 @@ int main(int argc, char** argv) {
     sl::LogCapture quiet;
     sl::BuildList list = sl::BuildList::read(SLIDELOCK_CONTENT_DIR);
     for (const std::string& scene : list.scenes())
-        benchmark::RegisterBenchmark(("BM_DrawFrame/" + scene).c_str(), BM_DrawFrame, scene)
+        benchmark::RegisterBenchmark(("BM_DrawFrame/" + scene).c_str(), BM_DrawFrame, scene, true)
+            ->Unit(benchmark::kNanosecond);
+    for (const std::string& scene : list.scenes())
+        benchmark::RegisterBenchmark(("BM_UnchangedFrame/" + scene).c_str(), BM_DrawFrame, scene,
+                                     false)
             ->Unit(benchmark::kNanosecond);
     for (const char* screen : {"video", "question", "interstitial"})
         benchmark::RegisterBenchmark((std::string("BM_OverlayFrame/ak47/") + screen).c_str(),

@@ -6,13 +6,17 @@
 // counts, which are counts since the engine started; the build scripts' do not, since a part
 // equipped in an earlier cycle is still equipped. Each case runs in a process of its own, so
 // one's memory is not the next one's start.
-// Goal: under 1 MB of growth per 1,000 cycles after the first round of every gun (which fills
-// the caches), measured over 100 and over 1,000 cycles.
+// Goal: under 1 MB of growth per 1,000 cycles once the caches are warm, measured over 300 and
+// over 1,000 cycles. Warm is every gun played once and then the renderer's longest keep window
+// (what no frame has drawn for that many drawn frames goes) passed: until then the labels and
+// rasters the first visits made are still held beside the new ones, which is no growth a long
+// session keeps.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +31,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/backend/headless/Script.h"
 #include "engine/backend/sdl/Offscreen.h"
+#include "engine/backend/sdl/SvgTextures.h"
+#include "engine/backend/sdl/TextTextures.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
@@ -35,7 +41,8 @@ namespace {
 const char* const kGuns[] = {"ak47", "bush", "master",  "dragunov", "glock",
                              "sar",  "p3",   "shotgun", "colt"};
 constexpr double kGoalMB = 1;  // per 1,000 cycles
-constexpr int kCycles[] = {100, 1000};
+constexpr int kCycles[] = {300, 1000};
+constexpr int kFramesPerCycle = 2;  // one drawn after each of the cycle's two scripts
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr const char* kAloneVariable = "SLIDELOCK_SOAK_ALONE";  // set in a case's own process
 
@@ -49,6 +56,14 @@ double residentBytes() {
 double heapInUse() {
     struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The cycles before the growth is measured, in whole rounds of `round` cycles: one round, then
+// the longest time the renderer keeps what no frame draws.
+int warmUpCycles(int round) {
+    const long keep = std::max(sl::SvgTextures::kKeepFrames, sl::TextTextures::kKeepFrames);
+    const int cycles = round + static_cast<int>((keep + kFramesPerCycle - 1) / kFramesPerCycle);
+    return (cycles + round - 1) / round * round;
 }
 
 // The script of that file without the lines starting with `dropped`.
@@ -103,7 +118,12 @@ void Soak(benchmark::State& state) {
             break;
         }
         const int round = static_cast<int>(scripts.size()) / 2;
-        double rssFirst = 0, heapFirst = 0, rssRound = 0;
+        const int warmUp = warmUpCycles(round);
+        if (warmUp >= cycles) {
+            state.SkipWithError("fewer cycles than the warm-up");
+            break;
+        }
+        double rssFirst = 0, heapFirst = 0, rssWarm = 0, heapWarm = 0;
         for (int cycle = 0; cycle < cycles && error.empty(); ++cycle) {
             for (int half = 0; half < 2 && error.empty(); ++half) {
                 if (!scripts[(cycle % round) * 2 + half].run(engine, error))
@@ -111,20 +131,16 @@ void Soak(benchmark::State& state) {
                 screen.draw(engine);
             }
             if (cycle == 0) rssFirst = residentBytes(), heapFirst = heapInUse();
-            if (cycle + 1 == round) rssRound = residentBytes();
+            if (cycle + 1 == warmUp) rssWarm = residentBytes(), heapWarm = heapInUse();
         }
-        const double growth = residentBytes() - rssFirst;
-        state.counters["rss_growth_MB"] = growth / 1e6;
-        // Per 1,000 cycles once every gun has been loaded, drawn and built once: the first round
-        // fills the caches (the rasters up to their budget), which a longer session does not
-        // grow further.
-        state.counters["per_1000_cycles_MB"] =
-            (residentBytes() - rssRound) / 1e6 * 1000 / (cycles - round);
-        state.counters["per_cycle_B"] = growth / (cycles - 1);
+        const double measured = cycles - warmUp;
+        state.counters["warm_up_cycles"] = warmUp;
+        state.counters["per_1000_cycles_MB"] = (residentBytes() - rssWarm) / 1e6 * 1000 / measured;
+        state.counters["heap_per_1000_cycles_MB"] =
+            (heapInUse() - heapWarm) / 1e6 * 1000 / measured;
+        // From the first cycle, the warm-up included.
+        state.counters["rss_growth_MB"] = (residentBytes() - rssFirst) / 1e6;
         state.counters["heap_growth_MB"] = (heapInUse() - heapFirst) / 1e6;
-        // The first cycle loads one gun; the growth after every gun has been loaded once shows
-        // what is left when their first loads are not counted.
-        state.counters["after_round_MB"] = (residentBytes() - rssRound) / 1e6;
         // What was played, to show the cycles ran.
         state.counters["frames"] = static_cast<double>(engine.clock().frame);
         state.counters["shots"] =
@@ -179,14 +195,15 @@ int main(int argc, char** argv) {
         const std::string name = "Soak/" + std::to_string(cycles) + "/iterations:1";
         auto perThousand = r.counter(name + ".per_1000_cycles_MB");
         if (!perThousand) continue;
-        char what[240];
+        char what[320];
         std::snprintf(what, sizeof what,
-                      "resident growth per 1,000 cycles after the first round of every gun, "
-                      "measured over %d (%+.3f MB in all with the first round, %.0f bytes a "
-                      "cycle; heap in use %+.3f MB; %+.3f MB after the first round)",
-                      cycles, *r.counter(name + ".rss_growth_MB"),
-                      *r.counter(name + ".per_cycle_B"), *r.counter(name + ".heap_growth_MB"),
-                      *r.counter(name + ".after_round_MB"));
+                      "resident growth per 1,000 cycles once the caches are warm (after %.0f "
+                      "cycles), measured over the other %d (heap in use %+.3f MB per 1,000; from "
+                      "the first cycle %+.3f MB resident, %+.3f MB heap)",
+                      *r.counter(name + ".warm_up_cycles"),
+                      cycles - static_cast<int>(*r.counter(name + ".warm_up_cycles")),
+                      *r.counter(name + ".heap_per_1000_cycles_MB"),
+                      *r.counter(name + ".rss_growth_MB"), *r.counter(name + ".heap_growth_MB"));
         bench::printUnder(what, *perThousand, kGoalMB, "MB");
     }
     benchmark::Shutdown();

@@ -1,6 +1,9 @@
 #include "gun/FirstUseHint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/content/Registry.h"
 #include "engine/core/Time.h"
@@ -22,6 +25,11 @@ namespace {
 
 sl::Preferences& prefs() {
     return sl::Engine::current().preferences();
+}
+
+// The slide, bolt and pump are dragged; everything else is tapped.
+std::string arrowFor(const std::string& action) {
+    return action == "rack" ? "ui/hint_drag" : "ui/hint_tap";
 }
 
 }  // namespace
@@ -97,6 +105,14 @@ void FirstUseHint::onAfterFrame() {
     // While a motion runs or the menu is open the arrow waits, and the hint it showed stays
     // the one to judge when the gun is free again. The revolver's open cylinder holds the busy
     // flag until it is filled, so the hint to fill it shows through that.
+    // The arrow a jam that may come shows first is readied meanwhile, so that the jam's first
+    // frame rasterizes nothing new.
+    std::vector<std::string> upcoming;
+    if (Malfunction::instance && toggle->isOn())
+        for (const std::string& action : Malfunction::instance->upcomingHintActions())
+            if (std::find(upcoming.begin(), upcoming.end(), arrowFor(action)) == upcoming.end())
+                upcoming.push_back(arrowFor(action));
+    if (upcoming != arrow->upcoming) arrow->upcoming = std::move(upcoming);
     const bool cylinderOut = shot->isRevolver && shot->countt == 0;
     if ((shot->isOptions && !cylinderOut) || (MenuScript::instance && MenuScript::instance->isOn)) {
         arrow->setEnabled(false);
@@ -117,7 +133,7 @@ void FirstUseHint::onAfterFrame() {
         sl::Vec2 p = canvas->screenToCanvas(*at);
         const float bob = 14.0f * std::sin(static_cast<float>(sl::Time::realTime()) * 6.0f);
         const bool drag = next == "rack";
-        arrow->spritePath = drag ? "ui/hint_drag" : "ui/hint_tap";
+        arrow->spritePath = arrowFor(next);
         // Above a part that is tapped, pointing down; beside the slide, pointing back (to the
         // right of it when the gun faces left). The arrow hangs from the canvas's lower left,
         // where screen points count from.

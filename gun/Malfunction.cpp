@@ -396,11 +396,17 @@ bool Malfunction::mayJam() const {
 }
 
 std::vector<std::string> Malfunction::upcomingReasonKeys() const {
-    std::vector<std::string> keys;
-    if (!mayJam()) return keys;
+    return atFirstStepOfComingJams(&Malfunction::reasonKeyOf);
+}
+
+std::vector<std::string> Malfunction::atFirstStepOfComingJams(std::string (Malfunction::*of)(Kind,
+                                                                                             int)
+                                                                  const) const {
+    std::vector<std::string> out;
+    if (!mayJam()) return out;
     for (Kind k : kKinds)
-        if (fits(k)) keys.push_back(reasonKeyOf(k, 0));
-    return keys;
+        if (fits(k)) out.push_back((this->*of)(k, 0));
+    return out;
 }
 
 std::string Malfunction::reasonKeyOf(Kind k, int atStep) const {
@@ -427,15 +433,23 @@ std::string Malfunction::reasonKeyOf(Kind k, int atStep) const {
 }
 
 std::string Malfunction::hintAction() const {
-    switch (kind_) {
+    return hintActionOf(kind_, step);
+}
+
+std::vector<std::string> Malfunction::upcomingHintActions() const {
+    return atFirstStepOfComingJams(&Malfunction::hintActionOf);
+}
+
+std::string Malfunction::hintActionOf(Kind k, int atStep) const {
+    switch (k) {
         case Kind::Dud:
             return shot_->isRevolver ? "cock" : shot_->isShotgun ? "pump" : "rack";
         case Kind::Stovepipe:
             return "rack";
         case Kind::FailureToFeed:
-            return step < 1 ? "reload" : "rack";
+            return atStep < 1 ? "reload" : "rack";
         case Kind::DoubleFeed:
-            return step == LockedBack || step == RackedTwice ? "reload" : "rack";
+            return atStep == LockedBack || atStep == RackedTwice ? "reload" : "rack";
         case Kind::ShortStroke:
             return "pump";
         default:
@@ -488,8 +502,10 @@ std::string Malfunction::statKey(const std::string& what) const {
 void Malfunction::showLook() {
     const bool stovepipe = kind_ == Kind::Stovepipe;
     const bool doubleFeed = kind_ == Kind::DoubleFeed && step < RackedTwice;
-    // Made at the first jam that shows them, beside the gun rather than in its part tree, so
-    // that a gun that never jams has exactly the objects it always had.
+    const bool coming = mayJam();
+    // Made once a jam that shows them may come, beside the gun rather than in its part tree, so
+    // that a gun that can never jam has exactly the objects it always had. Until the jam shows
+    // them they are only readied, where they would show, so its first frame rasterizes nothing.
     auto make = [this](sl::GameObject*& art, const char* name, const std::string& sprite) {
         if (art) return;
         art = &gameObject().scene()->createObject(name, &transform());
@@ -501,8 +517,10 @@ void Malfunction::showLook() {
     auto spriteOf = [](const sl::ParticleEmitter* e) {
         return e->bursts.empty() ? std::string() : e->bursts.front().sprite;
     };
-    if (stovepipe) make(stovepipeCase_, "stovepipe case", spriteOf(caseOut_));
-    if (doubleFeed) make(secondRound_, "double-fed round", spriteOf(throwOut_));
+    if (stovepipe || (coming && fits(Kind::Stovepipe)))
+        make(stovepipeCase_, "stovepipe case", spriteOf(caseOut_));
+    if (doubleFeed || (coming && fits(Kind::DoubleFeed)))
+        make(secondRound_, "double-fed round", spriteOf(throwOut_));
     // The case stands upright in the ejection port; the second round rides up behind the first.
     auto place = [this](sl::GameObject* art, sl::Vec3 offset, float degrees) {
         sl::Transform& from = shot_->chamberRound()->transform();
@@ -510,12 +528,17 @@ void Malfunction::showLook() {
         art->transform().setRotation(from.rotation() * sl::Quat::euler(0, 0, degrees));
         art->transform().setLocalScale(from.lossyScale());
     };
+    auto readiedOnly = [](sl::GameObject* art, bool readied) {
+        art->getComponent<sl::SpriteRenderer>()->onlyReadied = readied;
+    };
     if (stovepipeCase_) {
-        if (stovepipe) place(stovepipeCase_, {0.1f, 0.25f, 0}, 70);
-        stovepipeCase_->setActive(stovepipe);
+        if (stovepipe || coming) place(stovepipeCase_, {0.1f, 0.25f, 0}, 70);
+        stovepipeCase_->setActive(stovepipe || coming);
+        readiedOnly(stovepipeCase_, !stovepipe);
     }
     if (secondRound_) {
-        if (doubleFeed) place(secondRound_, {-0.25f, 0.2f, 0}, 12);
-        if (!doubleFeed || step < MagazineOut) secondRound_->setActive(doubleFeed);
+        if (doubleFeed || coming) place(secondRound_, {-0.25f, 0.2f, 0}, 12);
+        if (!doubleFeed || step < MagazineOut) secondRound_->setActive(doubleFeed || coming);
+        readiedOnly(secondRound_, !doubleFeed);
     }
 }

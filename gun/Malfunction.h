@@ -100,9 +100,16 @@ class Malfunction : public sl::Component {
     // The control the first-use hint points at to clear it ("rack", "reload", "pump",
     // "cock"), empty while it is clear.
     std::string hintAction() const;
+    // The controls the first-use hint points at first for each jam that may come (empty when
+    // none may come).
+    std::vector<std::string> upcomingHintActions() const;
 
   private:
     std::string reasonKeyOf(Kind k, int atStep) const;
+    std::string hintActionOf(Kind k, int atStep) const;
+    // `of` each kind the gun can have at its first step, while a jam may come.
+    std::vector<std::string> atFirstStepOfComingJams(std::string (Malfunction::*of)(Kind, int)
+                                                         const) const;
     Kind rollShot();
     float nextRandom();
     void startJam(Kind k);

@@ -25,6 +25,8 @@ class RoundCounter : public sl::Component {
   private:
     // `jammed`: with the jam mark.
     static std::string textFor(const Shot& shot, bool jammed);
+    // With `rounds` left and the chamber `chambered` or not, in place of the controller's own.
+    static std::string textFor(const Shot& shot, bool jammed, int rounds, bool chambered);
 
     Shot* shot = nullptr;
     sl::Text* label = nullptr;

@@ -44,9 +44,10 @@ int gold() {
 
 void store(std::string_view key, int value) {
     // The store coalesces writes to one a second, for values that change continuously; progress
-    // the screen shows must not be taken back by a crash within that second.
+    // the screen shows must not be taken back by a crash within that second: it is on disk
+    // before the frame that shows it is drawn.
     prefs().setInt(key, value);
-    prefs().flush();
+    prefs().flushBeforeShown();
 }
 
 void addGold(int amount) {

@@ -42,12 +42,16 @@ void SpriteRenderer::draw(const Camera& camera, DrawList& list) const {
     auto at = [&](float x, float y) {
         return camera.worldToScreen(t.transformPoint({x, y, 0})).xy();
     };
-    list.sprite(s, {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)}, color);
+    const Quad corners{at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+    if (onlyReadied)
+        list.prepare(s, corners, color);
+    else
+        list.sprite(s, corners, color);
 }
 
 bool SpriteRenderer::bounds(const Transform& space, Rect& out) const {
     const Sprite* s = sprite();
-    if (!s) return false;
+    if (!s || onlyReadied) return false;
     Vec2 size = s->worldSize();
     float x0 = -s->pivot.x * size.x, y0 = -s->pivot.y * size.y;
     if (flipX) x0 = -x0 - size.x;

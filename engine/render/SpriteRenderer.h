@@ -21,6 +21,9 @@ class SpriteRenderer : public Drawable {
     std::string spritePath;  // below content/sprites, without extension
     Color color;
     bool flipX = false;
+    // Readied at the size it would show at, drawn not at all and taking no room: a picture
+    // about to show, whose first frame then rasterizes nothing new.
+    bool onlyReadied = false;
 
   private:
     SpriteSlot slot_;

@@ -99,6 +99,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     preferences_ = std::make_unique<Preferences>(options_.profileDir.empty()
                                                      ? preferencesFileFor(options_.dataDir)
                                                      : options_.profileDir / "preferences.json");
+    preferences_->setWriteBehind(options_.writePreferencesBehind);
     application_ = std::make_unique<Application>(options_.dataDir, options_.devMode,
                                                  [this] { requestQuit(); });
     resources_ = std::make_unique<Resources>(options_.contentDir);
@@ -159,6 +160,7 @@ void Engine::step() {
     world_->afterFrameStep();
     // 9. Drawing, end-of-frame tasks, then what was destroyed goes; the frame's preference
     // changes are written.
+    preferences_->landBeforeShown();
     if (backend_) backend_->draw(*this);
     world_->tasks().resumeDue(true);
     world_->finishDestroys();

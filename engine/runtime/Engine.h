@@ -39,6 +39,9 @@ struct EngineOptions {
     int screenWidth = 1280, screenHeight = 720;
     // The game's start-up chain runs: a player's launch, not a developer's jump into a scene.
     bool startupChain = false;
+    // The preferences' writes at the ends of frames are made on a thread of their own
+    // (Preferences::setWriteBehind): no frame waits for the disk.
+    bool writePreferencesBehind = false;
 };
 
 class Engine {

@@ -61,10 +61,8 @@ bool isDigits(std::string_view s) {
 
 constexpr std::string_view kTempSuffix = ".tmp";
 
-}  // namespace
-
-bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
-                     std::string* error) {
+bool writeWhole(const std::filesystem::path& target, std::string_view bytes, std::string* error,
+                bool durable) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -90,9 +88,10 @@ bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes
         return fail(error, std::move(text));
     };
     if (!writeAll(file.fd, bytes)) return abandon("cannot write", errno);
-    if (::fsync(file.fd) != 0) return abandon("cannot flush", errno);
+    if (durable && ::fsync(file.fd) != 0) return abandon("cannot flush", errno);
     if (::close(file.release()) != 0) return abandon("cannot close", errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("cannot replace", errno);
+    if (!durable) return true;
 
     // The rename is only durable once the folder entry is on disk.
     Fd dir;
@@ -101,6 +100,18 @@ bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes
         return fail(error, describe("wrote but could not flush the folder of", target, errno));
     durableChangeDone();
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
+                     std::string* error) {
+    return writeWhole(target, bytes, error, true);
+}
+
+bool writeFileWhole(const std::filesystem::path& target, std::string_view bytes,
+                    std::string* error) {
+    return writeWhole(target, bytes, error, false);
 }
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {

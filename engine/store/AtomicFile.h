@@ -18,6 +18,12 @@ namespace sl {
 bool writeFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                      std::string* error);
 
+// As writeFileAtomic, a reader seeing the old file or the new one whole, but without waiting for
+// the disk: after a crash of the system (not of the program) either may be there, or the new
+// one empty. For what can be made again, such as a screenshot.
+bool writeFileWhole(const std::filesystem::path& target, std::string_view bytes,
+                    std::string* error);
+
 // Renames `from` to `to` unless `to` exists; EEXIST in errno when it does.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 

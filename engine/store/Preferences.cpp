@@ -1,11 +1,14 @@
 #include "engine/store/Preferences.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
@@ -173,27 +176,85 @@ bool Preferences::changed() {
 }
 
 bool Preferences::flush() {
+    finishWriteBehind(true);
     if (!dirty_) return true;
     std::string error;
-    if (!save(&error)) {
+    const bool saved = save(&error);
+    if (saved) dirty_ = false;
+    written(saved ? nullptr : &error);
+    return saved;
+}
+
+void Preferences::written(const std::string* error) {
+    if (error) {
         // A disk that stays full or read-only is said once, not at every retry.
-        if (!lastWriteFailed_) Log::error(error + "; will try again");
+        if (!lastWriteFailed_) Log::error(*error + "; will try again");
         lastWriteFailed_ = true;
-        return false;
+        dirty_ = true;
+        return;
     }
     if (lastWriteFailed_) Log::info("preferences: " + file_.string() + " written again");
     lastWriteFailed_ = false;
+}
+
+void Preferences::flushAtEndOfFrame(double realTime) {
+    finishWriteBehind(false);
+    // A write still on its way holds the next one back: the disk sets the pace, not the frames.
+    if (!dirty_ || inFlight_.valid() || realTime < lastTry_ + kWriteInterval - 1e-9) return;
+    lastTry_ = realTime;
+    if (!writeBehind_ || !startWriteBehind()) flush();
+}
+
+bool Preferences::flushBeforeShown() {
+    if (!writeBehind_) return flush();
+    finishWriteBehind(true);
+    if (!dirty_) return true;
+    if (!startWriteBehind()) return flush();
+    inFlightIsShown_ = true;
+    return true;
+}
+
+void Preferences::landBeforeShown() {
+    if (inFlightIsShown_) finishWriteBehind(true);
+}
+
+void Preferences::setWriteBehind(bool on) {
+    if (!on) finishWriteBehind(true);
+    writeBehind_ = on;
+}
+
+bool Preferences::startWriteBehind() {
+    // A file that could not be read is never written over: flush tells why.
+    if (unreadable_) return false;
+    std::string text = values_.dump(-1, ' ', false, json::error_handler_t::replace);
+    try {
+        inFlight_ = std::async(std::launch::async, [file = file_, text = std::move(text)] {
+            // The program's own thread takes its signals (a quit asked for with Ctrl-C).
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            std::string error;
+            return writeFileAtomic(file, text, &error) ? std::string() : error;
+        });
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: written here instead
+    }
     dirty_ = false;
     return true;
 }
 
-void Preferences::flushAtEndOfFrame(double realTime) {
-    if (!dirty_ || realTime < lastTry_ + kWriteInterval - 1e-9) return;
-    lastTry_ = realTime;
-    flush();
+void Preferences::finishWriteBehind(bool wait) {
+    if (!inFlight_.valid()) return;
+    if (!wait && inFlight_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const std::string error = inFlight_.get();
+    inFlightIsShown_ = false;
+    if (error.empty()) ++writes_;
+    written(error.empty() ? nullptr : &error);
 }
 
 bool Preferences::save(std::string* error) {
+    // An older picture of the values still on its way must not land after this one.
+    finishWriteBehind(true);
     if (unreadable_) {
         if (error)
             *error = "preferences: not writing over " + file_.string() +

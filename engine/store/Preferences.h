@@ -5,6 +5,7 @@
 // a slider is dragged), on quit, on focus loss, and when a caller needs them on disk now
 // (flush).
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -56,17 +57,40 @@ class Preferences {
     // (or failed try) was less than kWriteInterval ago, so a failing disk costs one try a
     // second.
     void flushAtEndOfFrame(double realTime);
+    // For what the frame being made will show (the player's gold): written now, or with writes
+    // behind on its way now, to be on disk before the frame is shown (the engine waits for it
+    // with landBeforeShown), so no frame shows what a crash could take back. False when the
+    // write failed (or, behind, could not start), as for flush.
+    bool flushBeforeShown();
+    // Waits for a write flushBeforeShown sent behind, if one is on its way.
+    void landBeforeShown();
     // The whole store, written now whether or not anything changed.
     bool save(std::string* error);
+    // With `on`, the writes at the ends of frames are made on a thread of their own, so that no
+    // frame waits for the disk: the frame's values are handed over whole and written as every
+    // write is, atomically and flushed to disk. Everything else that writes (flush, save, the
+    // destructor) first waits for the write on its way, and a failed one is told, and its
+    // changes kept pending, at the next end of a frame or flush. Not for a file system whose
+    // durable-change hook (setAfterDurableChange) must run on the program's own thread.
+    void setWriteBehind(bool on);
 
-    bool pending() const { return dirty_; }
-    // Durable writes of the file made by this store.
+    // Changes not known to be on disk yet: not written, or on their way.
+    bool pending() const { return dirty_ || inFlight_.valid(); }
+    // Durable writes of the file made by this store (one made behind counts once it is seen
+    // done).
     int writes() const { return writes_; }
     const std::filesystem::path& file() const { return file_; }
 
   private:
     bool set(std::string_view key, nlohmann::json value);
     bool changed();
+    // Starts the write of the values on a thread; false when none could be started.
+    bool startWriteBehind();
+    // Takes in the outcome of the write on its way, waiting for it when `wait`, else only when
+    // it has ended.
+    void finishWriteBehind(bool wait);
+    // The outcome of a write: null when it succeeded, else why it failed.
+    void written(const std::string* error);
     void moveAside(std::string_view why);
     void removeLeftoverTempFiles();
 
@@ -77,6 +101,9 @@ class Preferences {
     bool lastWriteFailed_ = false;
     double lastTry_ = -std::numeric_limits<double>::infinity();
     int writes_ = 0;
+    bool writeBehind_ = false;
+    std::future<std::string> inFlight_;  // why the write on its way failed; empty if it did not
+    bool inFlightIsShown_ = false;       // it carries what the frame being made will show
 };
 
 }  // namespace sl

@@ -46,7 +46,11 @@ void drawUi(const GameObject& object, bool dimmed, float alpha, DrawList& list) 
     const auto* rect = object.getComponent<RectTransform>();
     if (rect)
         for (auto& c : object.components()) {
-            if (!c->isLive()) continue;
+            if (!c->isLive()) {
+                if (auto* image = dynamic_cast<const Image*>(c.get()); image)
+                    image->ready(*rect, list);
+                continue;
+            }
             if (auto* image = dynamic_cast<const Image*>(c.get())) {
                 if (!mask || mask->showMaskGraphic) image->draw(*rect, tint, list);
             } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {

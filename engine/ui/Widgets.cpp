@@ -38,12 +38,27 @@ void Image::describe(Fields& f) {
     describeColor(f, color);
 }
 
+namespace {
+// Where `shown` goes over `at`: all of it, or its middle when the sprite keeps its aspect.
+Quad placed(Quad at, const Sprite* shown, bool preserveAspect) {
+    if (!preserveAspect || !shown || shown->rect.width <= 0 || shown->rect.height <= 0) return at;
+    const float width = distance(at[0], at[1]), height = distance(at[0], at[3]);
+    const float sprite = shown->rect.width / shown->rect.height;
+    if (width <= 0 || height <= 0) return at;
+    const float room = width / height;
+    const float across = sprite < room ? sprite / room : 1;
+    const float up = sprite < room ? 1 : room / sprite;
+    return partOf(at, (1 - across) / 2, (1 - up) / 2, (1 + across) / 2, (1 + up) / 2);
+}
+}  // namespace
+
 const Sprite* Image::sprite() const {
     return slot_.get(spritePath, gameObject(), "Image");
 }
 
 void Image::draw(const RectTransform& rect, Color tint, DrawList& list) const {
     const Sprite* shown = shownSprite();
+    ready(rect, list, shown);
     Quad at = rect.screenQuad();
     if (border > 0 && shown) {
         const Canvas* canvas = rect.canvas();
@@ -52,17 +67,15 @@ void Image::draw(const RectTransform& rect, Color tint, DrawList& list) const {
         list.slicedSprite(*shown, at, color * tint, border, drawn);
         return;
     }
-    if (preserveAspect && shown && shown->rect.width > 0 && shown->rect.height > 0) {
-        const float width = distance(at[0], at[1]), height = distance(at[0], at[3]);
-        const float sprite = shown->rect.width / shown->rect.height;
-        if (width > 0 && height > 0) {
-            const float room = width / height;
-            const float across = sprite < room ? sprite / room : 1;
-            const float up = sprite < room ? 1 : room / sprite;
-            at = partOf(at, (1 - across) / 2, (1 - up) / 2, (1 + across) / 2, (1 + up) / 2);
-        }
+    list.sprite(shown, placed(at, shown, preserveAspect), color * tint);
+}
+
+void Image::ready(const RectTransform& rect, DrawList& list, const Sprite* drawn) const {
+    for (const std::string& path : upcoming) {
+        const Sprite* next = Resources::sprite(path);
+        if (next && next != drawn)
+            list.prepare(next, placed(rect.screenQuad(), next, preserveAspect), color);
     }
-    list.sprite(shown, at, color * tint);
 }
 
 void Text::describe(Fields& f) {

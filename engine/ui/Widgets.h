@@ -40,6 +40,13 @@ class Image : public Component {
     // Above 0: the sprite is a frame whose ends, this many of its pixels wide, keep their width
     // (in canvas units) while its middle stretches to the rectangle's width.
     float border = 0;
+    // Sprites the image may show soon (paths as spritePath), readied at its size while they do
+    // not show, so the frame one first shows in rasterizes nothing new. Readied while the image
+    // is off too (an arrow hidden until it is needed); a frame's sliced ends are not.
+    std::vector<std::string> upcoming;
+    // Readies the upcoming sprites over `rect` but `drawn` (which the frame draws anyway),
+    // without drawing anything.
+    void ready(const RectTransform& rect, DrawList& list, const Sprite* drawn = nullptr) const;
 
   private:
     SpriteSlot slot_;

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "engine/backend/sdl/Offscreen.h"
 #include "engine/render/DrawList.h"
+#include "engine/runtime/Backend.h"
 #include "engine/runtime/DrawFrame.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/Widgets.h"
@@ -100,6 +103,24 @@ void fireAgain(Jammed& g) {
     g.fire();
 }
 
+// Every frame drawn offscreen, as a window draws it; what the renderer made for the first frame
+// that shows a jam.
+struct DrawnFrames : sl::Backend {
+    sl::Offscreen screen{1280, 720};
+    std::optional<long> madeForTheJam;
+    long made() {
+        return screen.renderer().rasters().rastersMade() + screen.renderer().texts().made();
+    }
+    void pollEvents(sl::Engine&) override {}
+    void draw(sl::Engine& engine) override {
+        const long before = made();
+        screen.draw(engine);
+        if (!madeForTheJam && Malfunction::instance &&
+            Malfunction::instance->current() != Malfunction::Kind::None)
+            madeForTheJam = made() - before;
+    }
+};
+
 class Jams : public ::testing::TestWithParam<JamCase> {};
 
 TEST_P(Jams, ShowBlockFiringAndClearOnlyByTheirDrill) {
@@ -130,6 +151,26 @@ TEST_P(Jams, ShowBlockFiringAndClearOnlyByTheirDrill) {
     g.fire();
     EXPECT_EQ(g.fired(), firedAtJam + 1) << "cleared, it fires";
     EXPECT_EQ(before - g.shot().countt, c.countFalls);
+}
+
+// The first frame of each jam renders nothing new: its look on the gun (the stuck case, the
+// second round), its lines and the hint's arrow were readied while it could come.
+TEST_P(Jams, TheirFirstFrameMakesNothingNew) {
+    const JamCase c = GetParam();
+    Jammed g(c.gun, inEnglish);
+    DrawnFrames frames;
+    ASSERT_TRUE(frames.screen.ok()) << frames.screen.error();
+    g.p().engine().setBackend(&frames);
+    g.settle(3);
+    std::string error;
+    ASSERT_TRUE(g.jam().jamNextShot(c.kind, error)) << error;
+    g.settle(0.5);
+    g.fire();
+    if (c.reveal) c.reveal(g);
+    g.p().engine().setBackend(nullptr);
+    ASSERT_EQ(g.jam().kind, c.kind);
+    ASSERT_TRUE(frames.madeForTheJam);
+    EXPECT_EQ(*frames.madeForTheJam, 0) << "labels and rasters made for the jam's first frame";
 }
 
 // A dud is a round lost; a stovepipe's case is spent; a double feed strips two rounds.
@@ -374,6 +415,31 @@ TEST_P(Drills, TheJamsLinesAreReadiedBeforeTheShotThatJams) {
     EXPECT_TRUE(jammed.drawn.count(g.hint())) << g.hint();
     EXPECT_TRUE(before.readied.count(g.hint())) << "the reason line \"" << g.hint() << "\"";
     EXPECT_TRUE(jammed.readied.empty()) << "nothing more to ready while the jam holds";
+}
+
+// The first jam's frame renders nothing new, with a limited count of rounds as with unlimited
+// ones: its lines, the counter's text, the stuck case or round and the hint's arrow were made
+// while it could come, so it is no slower than a later jam's.
+TEST_P(Drills, TheFirstJamsFrameMakesNothingNew) {
+    for (bool unlimited : {false, true}) {
+        SCOPED_TRACE(unlimited ? "unlimited rounds" : "limited rounds");
+        const DrillCase c = GetParam();
+        Jammed g(c.scene, unlimited ? unlimitedEnglish : inEnglish);
+        DrawnFrames frames;
+        ASSERT_TRUE(frames.screen.ok()) << frames.screen.error();
+        g.p().engine().setBackend(&frames);
+        g.settle(3);
+        g.fire();
+        if (std::string(c.kind) == "short-stroke") g.pump();
+        g.settle();
+        ASSERT_FALSE(frames.madeForTheJam) << "the first shot goes off";
+        g.fire();
+        if (std::string(c.kind) == "short-stroke") g.pump();
+        g.p().engine().setBackend(nullptr);
+        ASSERT_EQ(g.jam().kind, c.kind);
+        ASSERT_TRUE(frames.madeForTheJam);
+        EXPECT_EQ(*frames.madeForTheJam, 0) << "labels and rasters made for the jam's first frame";
+    }
 }
 
 // The line under the title counts the clearings toward five; the fifth says the drill is done

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/StateMachine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
+#include "engine/runtime/Backend.h"
 #include "engine/runtime/DrawFrame.h"
+#include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -104,6 +108,36 @@ TEST(GunSelection, GoldUnlocksAtThePriceExactlyAndNotBelowIt) {
         EXPECT_EQ(play.host().count("showTip"), c.unlocks ? 0 : 1);
         EXPECT_EQ(play.component<sl::Text>("Canvas/Gold/Count").text, std::to_string(c.goldAfter))
             << "the counter follows after the frame";
+    }
+}
+
+// The gold a gun's visit gives is on disk before the frame that shows it is drawn, whether the
+// preferences are written at once or behind the frames.
+TEST(GunSelection, TheVisitsGoldIsOnDiskBeforeItsFrameIsDrawn) {
+    // Reads the gold in the preferences file as each frame is drawn.
+    struct GoldOnDisk : sl::Backend {
+        std::vector<int> seen;
+        void pollEvents(sl::Engine&) override {}
+        void draw(sl::Engine& engine) override {
+            std::ifstream file(engine.preferences().file());
+            nlohmann::json values = nlohmann::json::parse(file, nullptr, false);
+            seen.push_back(values.is_object() ? values.value("Gold", -1) : -1);
+        }
+    };
+    for (bool behind : {false, true}) {
+        SCOPED_TRACE(behind ? "written behind" : "written at once");
+        sl::test::PlayOptions options;
+        options.writePreferencesBehind = behind;
+        sl::test::Play play(options);
+        prefs(play).setInt("Gold", 100);
+        ASSERT_TRUE(prefs(play).flush());
+        GoldOnDisk disk;
+        play.engine().setBackend(&disk);
+        play.load("ak47");
+        play.engine().setBackend(nullptr);
+        ASSERT_FALSE(disk.seen.empty());
+        EXPECT_GT(progress::gold(), 100) << "the visit gives gold";
+        EXPECT_EQ(disk.seen.back(), progress::gold());
     }
 }
 

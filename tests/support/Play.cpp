@@ -34,6 +34,7 @@ EngineOptions toEngine(const PlayOptions& o, const std::filesystem::path& dataDi
     e.screenWidth = o.width;
     e.screenHeight = o.height;
     e.startupChain = o.startupChain;
+    e.writePreferencesBehind = o.writePreferencesBehind;
     return e;
 }
 

@@ -32,7 +32,8 @@ struct PlayOptions {
     std::filesystem::path contentDir = SLIDELOCK_CONTENT_DIR;
     std::filesystem::path dataDir = {};  // empty: a fresh temporary folder
     int width = 1280, height = 720;
-    bool startupChain = false;  // the game's start-up chain, as a player's launch runs it
+    bool startupChain = false;            // the game's start-up chain, as a player's launch runs it
+    bool writePreferencesBehind = false;  // as the program writes them
 };
 
 class Play {

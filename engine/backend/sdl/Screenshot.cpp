@@ -103,7 +103,7 @@ bool savePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
         error = "cannot create the folder of " + file.string() + ": " + ec.message();
         return false;
     }
-    return writeFileAtomic(file, bytes, &error);
+    return writeFileWhole(file, bytes, &error);
 }
 
 bool writeScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error,

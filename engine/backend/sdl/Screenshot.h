@@ -10,7 +10,9 @@ namespace sl {
 class Engine;
 class Offscreen;
 
-// Writes `surface` as a PNG, creating the file's folder; false with a message on failure.
+// Writes `surface` as a PNG, creating the file's folder; false with a message on failure. The file
+// is replaced whole, a reader never seeing half of it, but the disk is not waited for: a
+// screenshot can be taken again.
 bool savePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error);
 
 // A PNG of the engine's current frame: through its window when it draws into one, else drawn

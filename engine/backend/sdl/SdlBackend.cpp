@@ -213,6 +213,7 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& e) {
                     engine.requestQuit();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    drawer_->targetChanged();
                     refreshSize(engine);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/backend/sdl/DirectFill.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/DrawFrame.h"
@@ -13,6 +14,8 @@ namespace sl {
 namespace {
 constexpr float kShakeAmplitude = 0.012f;  // of the picture's height
 constexpr int kDotSide = 64;               // the soft dot's texture
+// How far down either frame's list a command is looked for when the two differ.
+constexpr std::size_t kMatchAhead = 32;
 
 Uint8 byte(float v) {
     return static_cast<Uint8>(std::lround(clamp01(v) * 255));
@@ -20,6 +23,12 @@ Uint8 byte(float v) {
 
 SDL_Color sdlColor(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Colours are drawn as bytes: two that round alike draw alike.
+bool sameBytes(Color a, Color b) {
+    SDL_Color x = sdlColor(a), y = sdlColor(b);
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
 
 float distance(Vec2 a, Vec2 b) {
@@ -107,20 +116,14 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
 
     clips_.clear();
     setClip(nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color bg = sdlColor(list.background);
-    if (letterboxed_) {
-        // Black bars; the picture's clip (set above) keeps everything off them.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(renderer_);
-    }
-
-    for (const DrawCommand& c : list.commands) {
+    // What the frame draws, resolved before anything is drawn: its rasters made or found, and
+    // the target pixels each may write.
+    std::swap(drawn_[0], drawn_[1]);
+    std::swap(drawnCount_[0], drawnCount_[1]);
+    drawnCount_[0] = 0;
+    const std::size_t first = firstShown(list);
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
         switch (c.kind) {
             case DrawCommand::Kind::PushClip:
                 clips_.push_back(c.clip);
@@ -134,18 +137,171 @@ void SdlRenderer::execute(const DrawList& list, Resources& resources, double rea
                 break;
         }
         if (clippedAway_) continue;
+        if (drawnCount_[0] == drawn_[0].size()) drawn_[0].emplace_back();
+        Drawn& d = drawn_[0][drawnCount_[0]];
+        // What a later opaque fill hides is not drawn, as if off the screen.
+        const bool hidden = i < first;
+        bool draws = false;
         if (c.kind == DrawCommand::Kind::Quad || (c.kind == DrawCommand::Kind::Prepare && prepare))
-            drawQuad(c, resources);
-        else if (c.kind == DrawCommand::Kind::Polygon)
-            drawPolygon(list.points.data() + c.first, c.count, c.color);
-        else if (c.kind == DrawCommand::Kind::Text ||
+            draws = resolveQuad(c, resources, hidden, d);
+        else if (c.kind == DrawCommand::Kind::Polygon && !hidden)
+            draws = resolvePolygon(list.points.data() + c.first, c.count, c.color, d);
+        else if ((c.kind == DrawCommand::Kind::Text && !hidden) ||
                  (c.kind == DrawCommand::Kind::PrepareText && prepare))
-            drawText(c);
+            draws = resolveText(c, d);
+        if (draws) {
+            d.clipped = !clips_.empty() || letterboxed_;
+            d.clip = shown_;
+            if (!SDL_IntersectRect(&d.bounds, &shown_, &d.bounds)) d.bounds = {};
+            ++drawnCount_[0];
+        }
     }
+    const SDL_Color bg = sdlColor(list.background);
+    const bool covered = first > 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (direct_ && !letterboxed_)
+        redrawChanged(bg, covered);
+    else
+        drawWhole(bg);
     setClip(nullptr);
 
     svgs_.endFrame();
     texts_.endFrame();
+}
+
+void SdlRenderer::drawWhole(SDL_Color bg) {
+    tiles_.forget();
+    clips_.clear();
+    setClip(nullptr);
+    if (letterboxed_) {
+        // Black bars; the picture's clip keeps everything off them.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (std::size_t i = 0; i < drawnCount_[0]; ++i) drawItem(drawn_[0][i], nullptr);
+}
+
+void SdlRenderer::redrawChanged(SDL_Color bg, bool covered) {
+    // What is queued lands before the pixels laid down here.
+    SDL_RenderFlush(renderer_);
+    const std::vector<Drawn>& now = drawn_[0];
+    const std::vector<Drawn>& before = drawn_[1];
+    const std::size_t nowCount = drawnCount_[0], beforeCount = drawnCount_[1];
+    const Placement placement{kx_, ky_, windowHeight_, picture_, offset_};
+    if (!tiles_.knows(direct_, bg) || !(placement == placement_)) {
+        tiles_.start(direct_, bg);
+        tiles_.markAll();
+    } else {
+        // Where anything differs from the last frame: what was there and what is there now.
+        // The two lists are matched in order, so what is drawn over or under anything left
+        // out of the tiles stays the same; particles come and go without unmatching the
+        // controls drawn after them.
+        tiles_.clearMarks();
+        std::size_t i = 0, j = 0;
+        while (i < nowCount && j < beforeCount) {
+            if (now[i].sameAs(before[j])) {
+                ++i, ++j;
+                continue;
+            }
+            std::size_t added = 0, gone = 0;
+            for (std::size_t k = 1; k <= kMatchAhead && !added && !gone; ++k) {
+                if (i + k < nowCount && now[i + k].sameAs(before[j])) added = k;
+                if (!added && j + k < beforeCount && now[i].sameAs(before[j + k])) gone = k;
+            }
+            if (!added && !gone) added = gone = 1;  // changed in place
+            for (; added > 0; --added) tiles_.mark(now[i++].bounds);
+            for (; gone > 0; --gone) tiles_.mark(before[j++].bounds);
+        }
+        for (; i < nowCount; ++i) tiles_.mark(now[i].bounds);
+        for (; j < beforeCount; ++j) tiles_.mark(before[j].bounds);
+        // A picture drawn again is drawn whole, or it might not meet its undrawn part pixel
+        // for pixel: everything that reaches into what is redrawn is redrawn all over. A fill
+        // lays down the same pixels whatever part of it is drawn.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < nowCount; ++i)
+                if (!now[i].fill && tiles_.anyMarked(now[i].bounds) &&
+                    !tiles_.allMarked(now[i].bounds)) {
+                    tiles_.mark(now[i].bounds);
+                    grew = true;
+                }
+        }
+    }
+    placement_ = placement;
+    const SDL_Rect whole{0, 0, direct_->w, direct_->h};
+    // Nothing needs the background under a fill that covers everything.
+    if (!covered)
+        tiles_.forEachRun([&](const SDL_Rect& r) { fillDirect(direct_, r, whole, bg, false); });
+    for (std::size_t i = 0; i < nowCount; ++i)
+        if (tiles_.anyMarked(now[i].bounds)) drawItem(now[i], &tiles_);
+}
+
+void SdlRenderer::drawItem(const Drawn& d, const DrawnTiles* only) {
+    if (d.fill && only) {
+        // Only over what is redrawn: a fill's pixels are the same whatever part is filled.
+        SDL_RenderFlush(renderer_);
+        only->forEachRun([&](const SDL_Rect& run) {
+            SDL_Rect clip;
+            if (SDL_IntersectRect(&run, &d.clip, &clip))
+                fillUpright(d.fillRect, sdlColor(d.color), clip);
+        });
+        return;
+    }
+    if (d.clipped)
+        SDL_RenderSetClipRect(renderer_, &d.clip);
+    else
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    shown_ = d.clip;
+    if (d.polygon)
+        drawPolygon(d.points.data(), static_cast<int>(d.points.size()), d.color);
+    else
+        drawTexture(*d.raster, d.quad, d.uv0, d.uv1, d.color);
+}
+
+bool SdlRenderer::Drawn::sameAs(const Drawn& o) const {
+    // The cheap tests first: most of what differs has moved.
+    return raster == o.raster && quad == o.quad && polygon == o.polygon && texture == o.texture &&
+           uv0 == o.uv0 && uv1 == o.uv1 && sameBytes(color, o.color) && clipped == o.clipped &&
+           SDL_RectEquals(&clip, &o.clip) && points == o.points && name == o.name;
+}
+
+std::size_t SdlRenderer::firstShown(const DrawList& list) const {
+    // The clip of a letterboxed picture is not the whole target: the bars show.
+    if (letterboxed_) return 0;
+    std::size_t first = 0;
+    int clips = 0;
+    SDL_Rect r{};
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (c.kind == DrawCommand::Kind::PushClip) ++clips;
+        if (c.kind == DrawCommand::Kind::PopClip) clips = std::max(0, clips - 1);
+        if (c.kind == DrawCommand::Kind::Polygon && clips == 0 && byte(c.color.a) == 255 &&
+            uprightRect(list.points.data() + c.first, c.count, r) && r.x <= 0 && r.y <= 0 &&
+            r.x + r.w >= output_.x && r.y + r.h >= output_.y)
+            first = i;
+    }
+    return first;
+}
+
+SDL_Rect SdlRenderer::around(const SDL_FPoint* points, int count, float margin) const {
+    float left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    // Not a number: anywhere on the target.
+    if (!(left <= right) || !(top <= bottom)) return {0, 0, output_.x, output_.y};
+    auto pixel = [](float v, int most) {
+        return static_cast<int>(std::floor(std::clamp(v, -1.0f, static_cast<float>(most) + 1)));
+    };
+    int x0 = pixel(left - margin, output_.x), y0 = pixel(top - margin, output_.y);
+    int x1 = pixel(right + margin, output_.x) + 1, y1 = pixel(bottom + margin, output_.y) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 SDL_Surface* SdlRenderer::directTarget(int outW, int outH) const {
@@ -212,39 +368,87 @@ bool SdlRenderer::shows(const Quad& quad) const {
            top - 1 < shown_.y + shown_.h;
 }
 
-void SdlRenderer::drawQuad(const DrawCommand& c, Resources& resources) {
+bool SdlRenderer::resolveQuad(const DrawCommand& c, Resources& resources, bool hidden, Drawn& d) {
     // Translucent pictures are drawn from copies with their fade baked in (see SvgTextures),
     // by a software renderer only: a graphics card modulates as it draws, for nothing, and the
     // copies would only take its memory.
     Uint8 alpha = byte(c.color.a);
-    if (SvgTextures::fadeLevel(alpha) == 0) return;
+    if (SvgTextures::fadeLevel(alpha) == 0) return false;
     const Uint8 baked = software_ ? alpha : Uint8{255};
     Color opaque = c.color;
     opaque.a = 1;
     if (c.texture.empty()) {
+        if (hidden) return false;
         const Raster* dot = softCircle(baked);
-        if (dot && c.kind == DrawCommand::Kind::Quad)
-            drawTexture(*dot, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
-        return;
+        return dot && c.kind == DrawCommand::Kind::Quad &&
+               picture(d, *dot, {}, c.corners, c.uv0, c.uv1, dot->fade < 255 ? opaque : c.color);
     }
     // Rasterized at the size the texture's part is drawn, in target pixels per texture pixel.
     Vec2 n = svgs_.natural(resources, c.texture);
     Vec2 texels{(c.uv1.x - c.uv0.x) * n.x, (c.uv1.y - c.uv0.y) * n.y};
-    if (!(texels.x > 0) || !(texels.y > 0)) return;
+    if (!(texels.x > 0) || !(texels.y > 0)) return false;
     Vec2 ppt{distance(c.corners[0], c.corners[1]) * kx_ / texels.x,
              distance(c.corners[0], c.corners[3]) * ky_ / texels.y};
     // Nothing is rasterized for a picture that does not show: a panel slid off the screen, a
     // list scrolled out of its clip.
-    if (!shows(c.corners)) {
+    if (hidden || !shows(c.corners)) {
         svgs_.reserve(resources, c.texture, ppt, c.changing);
-        return;
+        return false;
     }
     // Drawn straight into the target, a picture takes its fade as it is drawn, from the unfaded
     // raster: no faded copy is made for it.
     const Raster* raster =
         svgs_.get(resources, c.texture, ppt, direct_ ? Uint8{255} : baked, c.changing);
-    if (raster && c.kind == DrawCommand::Kind::Quad)
-        drawTexture(*raster, c.corners, c.uv0, c.uv1, raster->fade < 255 ? opaque : c.color);
+    return raster && c.kind == DrawCommand::Kind::Quad &&
+           picture(d, *raster, c.texture, c.corners, c.uv0, c.uv1,
+                   raster->fade < 255 ? opaque : c.color);
+}
+
+bool SdlRenderer::picture(Drawn& d, const Raster& raster, std::string_view name, const Quad& quad,
+                          Vec2 uv0, Vec2 uv1, Color color) {
+    d.polygon = false;
+    d.fill = false;
+    d.raster = &raster;
+    d.texture = raster.texture;
+    d.name.assign(name);
+    d.quad = quad;
+    d.uv0 = uv0;
+    d.uv1 = uv1;
+    d.color = color;
+    d.points.clear();
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toTarget(quad[i]);
+    // Every way of drawing it stays within a few pixels of its corners: rounded to whole
+    // pixels, turned about a middle moved to a whole pixel.
+    d.bounds = around(p, 4, 3);
+    return true;
+}
+
+bool SdlRenderer::resolvePolygon(const Vec2* points, int count, Color color, Drawn& d) {
+    if (byte(color.a) == 0 || count < 3) return false;
+    d.polygon = true;
+    d.raster = nullptr;
+    d.texture = nullptr;
+    d.name.clear();
+    d.quad = {};
+    d.uv0 = d.uv1 = {};
+    d.color = color;
+    d.points.assign(points, points + count);
+    d.fill = uprightRect(points, count, d.fillRect);
+    if (d.fill) {
+        // SDL widens an empty rectangle to a pixel.
+        d.bounds = {d.fillRect.x - 1, d.fillRect.y - 1, std::max(d.fillRect.w, 1) + 2,
+                    std::max(d.fillRect.h, 1) + 2};
+        return true;
+    }
+    SDL_FPoint box[2] = {toTarget(points[0]), toTarget(points[0])};
+    for (int i = 1; i < count; ++i) {
+        SDL_FPoint p = toTarget(points[i]);
+        box[0] = {std::min(box[0].x, p.x), std::min(box[0].y, p.y)};
+        box[1] = {std::max(box[1].x, p.x), std::max(box[1].y, p.y)};
+    }
+    d.bounds = around(box, 2, 2);
+    return true;
 }
 
 void SdlRenderer::drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1,
@@ -387,32 +591,47 @@ void SdlRenderer::drawUpright(const Raster& raster, float left, float top, float
     SDL_RenderGeometry(renderer_, raster.texture, v, 4, kIndices, 6);
 }
 
+bool SdlRenderer::uprightRect(const Vec2* points, int count, SDL_Rect& r) const {
+    if (count != 4) return false;
+    SDL_FPoint a = toTarget(points[0]), b = toTarget(points[1]), d = toTarget(points[2]),
+               e = toTarget(points[3]);
+    bool upright = (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) ||
+                   (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
+    if (!upright) return false;
+    float left = std::round(std::min(a.x, d.x)), top = std::round(std::min(a.y, d.y));
+    r = {static_cast<int>(left), static_cast<int>(top),
+         static_cast<int>(std::round(std::max(a.x, d.x)) - left),
+         static_cast<int>(std::round(std::max(a.y, d.y)) - top)};
+    return true;
+}
+
+void SdlRenderer::fillUpright(const SDL_Rect& r, SDL_Color c, const SDL_Rect& clip) {
+    if (direct_) {
+        SDL_RenderFlush(renderer_);  // what is queued first, so this lands above it
+        if (fillDirect(direct_, r, clip, c, c.a != 255)) return;
+    }
+    // Untextured shapes take the renderer's own blend mode: a translucent one shows what is
+    // under it, an opaque one is copied (the software renderer blends every pixel otherwise).
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
 void SdlRenderer::drawPolygon(const Vec2* points, int count, Color color) {
     SDL_Color c = sdlColor(color);
     if (c.a == 0 || count < 3) return;
-    // Untextured shapes take the renderer's own blend mode: a translucent one shows what is
-    // under it, an opaque one is copied (the software renderer blends every pixel otherwise).
+    // An upright rectangle (a panel, a dimmed screen) is a fill, which the software renderer
+    // does many times faster than its two triangles; faster still straight into its surface.
+    SDL_Rect r{};
+    if (uprightRect(points, count, r)) {
+        fillUpright(r, c, shown_);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
     for (int i = 0; i < count; ++i) vertices_.push_back({toTarget(points[i]), c, {0, 0}});
-    // An upright rectangle (a panel, a dimmed screen) is a fill, which the software renderer
-    // does many times faster than its two triangles.
-    if (count == 4) {
-        const SDL_FPoint &a = vertices_[0].position, &b = vertices_[1].position,
-                         &d = vertices_[2].position, &e = vertices_[3].position;
-        bool upright = (a.y == b.y && b.x == d.x && d.y == e.y && e.x == a.x) ||
-                       (a.x == b.x && b.y == d.y && d.x == e.x && e.y == a.y);
-        if (upright) {
-            float left = std::round(std::min(a.x, d.x)), top = std::round(std::min(a.y, d.y));
-            SDL_Rect r{static_cast<int>(left), static_cast<int>(top),
-                       static_cast<int>(std::round(std::max(a.x, d.x)) - left),
-                       static_cast<int>(std::round(std::max(a.y, d.y)) - top)};
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &r);
-            return;
-        }
-    }
     for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
@@ -451,11 +670,11 @@ bool SdlRenderer::makeSoftCircle() {
     return true;
 }
 
-void SdlRenderer::drawText(const DrawCommand& c) {
+bool SdlRenderer::resolveText(const DrawCommand& c, Drawn& d) {
     int pixels = static_cast<int>(std::lround(c.fontSize * ky_));
     const Quad& q = c.corners;
     float width = distance(q[0], q[1]) * kx_, height = distance(q[0], q[3]) * ky_;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return false;
     auto align = c.align == TextAlign::Left    ? TextTextures::Align::Left
                  : c.align == TextAlign::Right ? TextTextures::Align::Right
                                                : TextTextures::Align::Center;
@@ -463,11 +682,11 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     // at all stays on one line.
     int wrap = width >= pixels ? static_cast<int>(width) : 0;
     const Raster* r = texts_.get(std::string(c.text), pixels, wrap, align);
-    if (!r || c.kind == DrawCommand::Kind::PrepareText) return;
+    if (!r || c.kind == DrawCommand::Kind::PrepareText) return false;
     float u = r->width / width, v = r->height / height;
     float u0 = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? 1 - u : (1 - u) / 2;
     float v0 = (1 - v) / 2;
-    drawTexture(*r, partOf(q, u0, v0, u0 + u, v0 + v), {0, 0}, {1, 1}, c.color);
+    return picture(d, *r, c.text, partOf(q, u0, v0, u0 + u, v0 + v), {0, 0}, {1, 1}, c.color);
 }
 
 }  // namespace sl

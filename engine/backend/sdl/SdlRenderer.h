@@ -7,8 +7,11 @@
 
 #include <map>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/backend/sdl/DrawnTiles.h"
 #include "engine/backend/sdl/SvgTextures.h"
 #include "engine/backend/sdl/TextTextures.h"
 #include "engine/backend/sdl/TurnedBlit.h"
@@ -28,11 +31,12 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the target and draws the engine's current frame.
+    // Draws the engine's current frame over the whole target.
     void draw(Engine& engine);
-    // Clears the target to the list's background and executes its commands; `realTime` (the
-    // engine's, in seconds) paces the shake. Without `prepare` the textures the list only
-    // readies are left for a later frame.
+    // Draws the list's background and commands over the whole target (redrawing only what
+    // differs from the last frame where the target still holds it); `realTime` (the engine's,
+    // in seconds) paces the shake. Without `prepare` the textures the list only readies are
+    // left for a later frame.
     void execute(const DrawList& list, Resources& resources, double realTime, bool prepare = true);
     // Shakes the picture for `seconds` of real time: vibration, on a desktop.
     void shake(double seconds);
@@ -47,6 +51,10 @@ class SdlRenderer {
     // back to the last scene finds it all.
     void releaseOnSceneChange() { releaseOnSceneChange_ = true; }
 
+    // The target's pixels were made anew or written by something else (a window's surface
+    // after a resize): the next frame clears all of it, not only what the last one drew.
+    void targetChanged() { tiles_.forget(); }
+
     // Turned pictures mixed smoothly at their edges (on unless turned off); off, a turned copy
     // takes the nearest pixel, as SDL's own does.
     void smoothTurns(bool on) { smoothTurns_ = on; }
@@ -56,8 +64,53 @@ class SdlRenderer {
     SvgTextures& rasters() { return svgs_; }
 
   private:
-    void drawQuad(const DrawCommand& c, Resources& resources);
-    void drawText(const DrawCommand& c);
+    // A command as the frame resolved it, before anything is drawn: what it draws with and
+    // where, and the target pixels it may write. Kept from one frame to the next, so a frame
+    // redraws only where something differs.
+    struct Drawn {
+        bool polygon = false;  // else a picture
+        const Raster* raster = nullptr;
+        SDL_Texture* texture = nullptr;  // the raster's
+        std::string name;                // the picture's texture path or the label's text
+        Quad quad{};                     // a picture's corners, screen pixels
+        Vec2 uv0, uv1;
+        Color color;
+        std::vector<Vec2> points;  // a polygon's, screen pixels
+        // An upright fill, the same pixels whatever part of it is drawn, and where.
+        bool fill = false;
+        SDL_Rect fillRect{};
+        bool clipped = false;  // inside a clip (else the whole target)
+        SDL_Rect clip{};       // shown_ as it was drawn
+        SDL_Rect bounds{};     // the target pixels it may write, inside its clip
+        bool sameAs(const Drawn& o) const;
+    };
+    // Where screen pixels land on the target: a frame placed otherwise differs everywhere.
+    struct Placement {
+        float kx = 0, ky = 0, windowHeight = 0;
+        Rect picture;
+        Vec2 offset;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+
+    // Each makes `d` of the command and says whether it draws anything. `hidden`: covered by
+    // what is drawn later, so only its raster's size is reserved.
+    bool resolveQuad(const DrawCommand& c, Resources& resources, bool hidden, Drawn& d);
+    bool resolveText(const DrawCommand& c, Drawn& d);
+    bool resolvePolygon(const Vec2* points, int count, Color color, Drawn& d);
+    bool picture(Drawn& d, const Raster& raster, std::string_view name, const Quad& quad, Vec2 uv0,
+                 Vec2 uv1, Color color);
+    // The whole target cleared and every command drawn: on a graphics card, a letterboxed
+    // picture, any target but the software renderer's own surface.
+    void drawWhole(SDL_Color background);
+    // Straight into the software renderer's surface: only the tiles where this frame differs
+    // from the last are put back to the background and drawn again (all of them for a new
+    // target, background or placement), and no background goes under a fill of everything
+    // (`covered`).
+    void redrawChanged(SDL_Color background, bool covered);
+    // `only`: the tiles being redrawn, to which a fill keeps; null draws it all.
+    void drawItem(const Drawn& d, const DrawnTiles* only);
+    // An upright rectangle of whole target pixels filled inside `clip`.
+    void fillUpright(const SDL_Rect& r, SDL_Color c, const SDL_Rect& clip);
     void drawTexture(const Raster& raster, const Quad& quad, Vec2 uv0, Vec2 uv1, Color color);
     // An upright copy in whole target pixels, which the software renderer copies instead of
     // filling two triangles; u and v as SDL counts them (v downwards), swapped to mirror.
@@ -72,6 +125,15 @@ class SdlRenderer {
     // The surface the software renderer draws into when pixels may be written to it directly
     // this frame (no target texture, viewport or scale in between); null otherwise.
     SDL_Surface* directTarget(int outW, int outH) const;
+    // The first command that shows: the last opaque fill of the whole target, which hides
+    // everything before it, else the first of all.
+    std::size_t firstShown(const DrawList& list) const;
+    // The target pixels around `points`, `margin` pixels wider (whole pixels, the target and a
+    // pixel around it at most).
+    SDL_Rect around(const SDL_FPoint* points, int count, float margin) const;
+    // Where a polygon that is an upright rectangle fills, in whole target pixels; false for
+    // any other polygon.
+    bool uprightRect(const Vec2* points, int count, SDL_Rect& r) const;
     // A convex polygon in screen pixels, as a fan around its first point.
     void drawPolygon(const Vec2* points, int count, Color color);
     void setClip(const Rect* screen);
@@ -86,6 +148,10 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
     SDL_Surface* direct_ = nullptr;  // directTarget() of the frame being drawn
+    DrawnTiles tiles_;               // where this frame differs from the last
+    std::vector<Drawn> drawn_[2];    // this frame's resolved commands, and the last frame's
+    std::size_t drawnCount_[2]{};    // of each, those in use (the rest keep their storage)
+    Placement placement_;            // the last frame's
     bool smoothTurns_ = true;
     SvgTextures svgs_;
     TextTextures texts_;

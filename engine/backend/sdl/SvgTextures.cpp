@@ -13,7 +13,6 @@
 
 namespace sl {
 namespace {
-constexpr long kKeepFrames = 300;         // about five seconds at 60 fps
 constexpr long kSettleFrames = 3;         // a size held this long gets a raster of its own
 constexpr int kMaxRasterSide = 4096;      // a sprite zoomed far in stops gaining detail here
 constexpr float kStandInOctaves = 0.25f;  // how far off in size a stand-in raster may be

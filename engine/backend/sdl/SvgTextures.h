@@ -46,6 +46,9 @@ class SvgTextures {
     // What the scenes left behind may keep: a gun's rasters, so going back to the gun list and
     // into the same gun again makes none anew.
     static constexpr std::size_t kOtherScenesBudgetBytes = 4u << 20;
+    // A raster no frame has used for this many drawn frames (about five seconds at 60 fps) is
+    // dropped.
+    static constexpr long kKeepFrames = 300;
 
     explicit SvgTextures(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudgetBytes);
     ~SvgTextures();

@@ -10,7 +10,6 @@
 
 namespace sl {
 namespace {
-constexpr long kKeepFrames = 120;
 constexpr int kMaxPixelSize = 512;
 
 // The code points of a UTF-8 string; a malformed byte stands for itself.

@@ -37,6 +37,8 @@ class TextTextures {
     enum class Align { Left, Center, Right };
 
     static constexpr std::size_t kDefaultBudgetBytes = 8u << 20;
+    // A label no frame has drawn for this many drawn frames is dropped.
+    static constexpr long kKeepFrames = 120;
 
     explicit TextTextures(SDL_Renderer* renderer, std::size_t budgetBytes = kDefaultBudgetBytes);
     ~TextTextures();

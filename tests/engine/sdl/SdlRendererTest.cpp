@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/backend/sdl/Offscreen.h"
@@ -648,6 +649,119 @@ TEST_F(Drawing, ClipsHoldEveryCommandInsideThem) {
     });
     EXPECT_EQ(outside, 20 * 20) << "only the last square, drawn after the clips, is outside";
     EXPECT_EQ(p.at(20, 20), (Rgb{0, 0, 255}));
+}
+
+// A frame restores only what the frame before it drew, or nothing under a fill that covers
+// everything: whatever came before, it must look as it does drawn first into a fresh target.
+TEST_F(Drawing, AFrameLooksAsDrawnFirstWhateverWasDrawnBeforeIt) {
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    Quad whole{Vec2{0, 0}, Vec2{kWidth, 0}, Vec2{kWidth, kHeight}, Vec2{0, kHeight}};
+    auto turned = [](Vec2 c, float half, float degrees) {
+        float a = degrees * 3.14159265f / 180;
+        Vec2 x{std::cos(a) * half, std::sin(a) * half}, y{-x.y, x.x};
+        return Quad{c - x - y, c + x - y, c + x + y, c - x + y};
+    };
+    auto square = [](Vec2 c, float half) {
+        return Quad{c + Vec2{-half, -half}, c + Vec2{half, -half}, c + Vec2{half, half},
+                    c + Vec2{-half, half}};
+    };
+    const Color white{1, 1, 1, 1};
+    // What each case draws: a turned picture, an upright one, the soft dot, a label, a
+    // triangle, fills opaque and translucent, a clip, and fills covering everything.
+    using Paint = std::function<void(DrawList&)>;
+    const Paint knob = [&](DrawList& l) {
+        l.quad("ui/slider_knob", turned({200, 150}, 60, 30), {0, 0}, {1, 1}, white);
+    };
+    const Paint knobMoved = [&](DrawList& l) {
+        l.quad("ui/slider_knob", turned({420, 230}, 60, 30), {0, 0}, {1, 1}, white);
+    };
+    const Paint many = [&](DrawList& l) {
+        l.quad("ui/slider_knob", square({100, 100}, 40), {0, 0}, {1, 1}, white);
+        l.quad({}, square({500, 80}, 30), {0, 0}, {1, 1}, {1, 1, 0, 0.7f});
+        l.text("ZOOM", square({320, 300}, 50), 40, TextAlign::Center, white);
+        const Vec2 triangle[] = {{10, 200}, {90, 340}, {60, 210}};
+        l.polygon(triangle, {0, 1, 0, 1});
+        l.polygon(square({600, 300}, 35), {1, 0, 0, 1});
+        l.polygon(square({300, 180}, 120), {0, 0, 0, 0.45f});
+        l.pushClip({400, 20, 120, 90});
+        l.polygon(whole, {0, 0, 1, 1});
+        l.popClip();
+    };
+    const Paint covered = [&](DrawList& l) {
+        many(l);
+        l.polygon(whole, {0.1f, 0.2f, 0.3f, 1});
+        l.quad("ui/slider_knob", square({320, 180}, 50), {0, 0}, {1, 1}, white);
+        l.polygon(square({320, 180}, 90), {1, 1, 1, 0.5f});
+    };
+    const Paint coveredOnly = [&](DrawList& l) {
+        l.polygon(whole, {0.1f, 0.2f, 0.3f, 1});
+        l.quad("ui/slider_knob", square({320, 180}, 50), {0, 0}, {1, 1}, white);
+        l.polygon(square({320, 180}, 90), {1, 1, 1, 0.5f});
+    };
+    // Controls that stay as they are under and over a picture that moves, a dim over all.
+    auto scene = [&](Vec2 moving, const char* label) {
+        return Paint([&, moving, label](DrawList& l) {
+            l.quad("ui/slider_knob", square({300, 170}, 45), {0, 0}, {1, 1}, white);
+            l.polygon(square({330, 190}, 60), {0, 0.5f, 1, 0.6f});
+            l.quad("ui/slider_knob", turned(moving, 70, 12), {0, 0}, {1, 1}, white);
+            l.text(label, square({340, 200}, 40), 30, TextAlign::Center, {1, 0.8f, 0.2f, 1});
+            l.quad("ui/slider_knob", square({520, 60}, 30), {0, 0}, {1, 1}, white);
+            l.polygon(whole, {0, 0, 0, 0.3f});
+        });
+    };
+    const Paint nothing = [](DrawList&) {};
+    struct Case {
+        const char* name;
+        Paint before, after, reference;
+        Color background = {0.18f, 0.2f, 0.22f, 1};
+        Color backgroundBefore = {0.18f, 0.2f, 0.22f, 1};
+    } cases[] = {
+        {"a turned picture moved", knob, knobMoved, knobMoved},
+        {"everything gone", many, nothing, nothing},
+        {"everything drawn again", many, many, many},
+        {"a new background", many, knob, knob, {0.5f, 0.1f, 0.1f, 1}},
+        {"under a fill of everything", many, covered, coveredOnly},
+        {"after a fill of everything", covered, knob, knob},
+        {"a picture moved among controls", scene({250, 150}, "12"), scene({262, 149}, "12"),
+         scene({262, 149}, "12")},
+        {"a label changed over a picture", scene({250, 150}, "12"), scene({250, 150}, "11"),
+         scene({250, 150}, "11")},
+    };
+    auto picture = [&](Offscreen& target, const Paint& paint, Color background) {
+        DrawList list;
+        list.clear(background);
+        paint(list);
+        target.renderer().execute(list, play.engine().resources(), 0);
+        SDL_RenderPresent(target.renderer().sdl());
+        return Picture(target.surface());
+    };
+    for (const Case& c : cases) {
+        Offscreen fresh(kWidth, kHeight), drawnOver(kWidth, kHeight);
+        Picture expected = picture(fresh, c.reference, c.background);
+        picture(drawnOver, c.before, c.backgroundBefore);
+        EXPECT_EQ(picture(drawnOver, c.after, c.background).differing(expected, 0), 0) << c.name;
+    }
+}
+
+// A gun fired in automatic with smoke, casings and the shake: each frame drawn over the last
+// is the frame drawn again into a target whose pixels were all replaced.
+TEST_F(Drawing, FiringFramesDrawnOverTheLastAreWholeFrames) {
+    play.load("glock");
+    play.frames(120);
+    GameObject* trigger = play.engine().world().findWithTag("tr");
+    ASSERT_NE(trigger, nullptr);
+    play.press(trigger->path());
+    int shown = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        play.frames(1);
+        Picture over = draw();
+        SDL_FillRect(screen.surface(), nullptr, SDL_MapRGB(screen.surface()->format, 255, 0, 255));
+        screen.renderer().targetChanged();
+        EXPECT_EQ(draw().differing(over, 0), 0) << "frame " << frame;
+        shown += over.count([](Rgb p) { return !isBackground(p); }) > 0;
+    }
+    play.release();
+    EXPECT_EQ(shown, 40);
 }
 
 TEST_F(Drawing, ShakeMovesThePictureForItsTimeOnly) {

@@ -125,6 +125,32 @@ TEST(AtomicFile, TellsTheDurableChangeHookAfterEachCompletedWrite) {
     EXPECT_EQ(seen, (std::vector<Files>{{"data.json", "first"}, {"data.json", "second"}}));
 }
 
+// The write that does not wait for the disk still replaces the file whole, leaves nothing
+// beside it, fails with the reason and the old content, and is no durable change to copy.
+TEST(AtomicFile, WholeWriteReplacesWithoutWaitingForTheDisk) {
+    test::SmallTmpfs fs(256 * 1024);
+    if (!fs.mounted()) GTEST_SKIP() << fs.whyNot();
+    auto target = fs.path() / "first.png";
+    int durableChanges = 0;
+    setAfterDurableChange([&] { ++durableChanges; });
+    std::string error;
+    EXPECT_TRUE(writeFileWhole(target, "old content\n", &error)) << error;
+    EXPECT_TRUE(writeFileWhole(target, std::string(100000, 'n'), &error)) << error;
+    EXPECT_EQ(readAll(target), std::string(100000, 'n'));
+    EXPECT_EQ(fileNames(fs.path()), std::vector<std::string>{"first.png"});
+    EXPECT_FALSE(writeFileWhole(fs.path() / "gone" / "first.png", "x", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    fs.fill();
+    EXPECT_FALSE(writeFileWhole(target, std::string(200 * 1024, 'x'), &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_NE(error.find("first.png"), std::string::npos) << error;
+    setAfterDurableChange(nullptr);
+    EXPECT_EQ(readAll(target), std::string(100000, 'n'));
+    for (const std::string& name : fileNames(fs.path()))
+        EXPECT_TRUE(name == "first.png" || name == "filler") << "left behind: " << name;
+    EXPECT_EQ(durableChanges, 0);
+}
+
 TEST(AtomicFile, RecognisesOnlyItsOwnTemporaryNames) {
     struct Case {
         std::string name;

@@ -237,5 +237,67 @@ TEST_F(PreferencesTest, FailedWriteIsReportedAndRetried) {
     EXPECT_EQ(reloaded.getInt("c"), 3);
 }
 
+// Written behind, a frame's values are on their way until something waits for them; whatever
+// writes next waits first, so an older picture never lands over a newer one, and nothing is
+// lost when the store goes.
+TEST_F(PreferencesTest, WritesBehindTheFramesLandInOrder) {
+    {
+        Preferences prefs(file);
+        prefs.setWriteBehind(true);
+        prefs.setInt("Gold", 25);
+        prefs.flushAtEndOfFrame(0);
+        EXPECT_TRUE(prefs.pending()) << "on its way";
+        prefs.setInt("Gold", 50);
+        EXPECT_TRUE(prefs.flush());
+        EXPECT_FALSE(prefs.pending());
+        EXPECT_EQ(prefs.writes(), 2);
+        EXPECT_EQ(Preferences(file).getInt("Gold"), 50);
+
+        prefs.setInt("Gold", 75);
+        prefs.flushAtEndOfFrame(5);
+        prefs.setInt("Gold", 100);
+        std::string error;
+        EXPECT_TRUE(prefs.save(&error)) << error;
+        EXPECT_EQ(Preferences(file).getInt("Gold"), 100);
+        EXPECT_EQ(prefs.writes(), 4);
+
+        prefs.setInt("Gold", 125);
+        prefs.flushAtEndOfFrame(10);
+    }
+    EXPECT_EQ(Preferences(file).getInt("Gold"), 125) << "the store waited for it as it went";
+    EXPECT_EQ(test::fileNames(folder.path()), std::vector<std::string>{"preferences.json"});
+}
+
+TEST_F(PreferencesTest, AFailedWriteBehindIsToldAndRetried) {
+    test::SmallTmpfs fs(64 * 1024);
+    if (!fs.mounted()) GTEST_SKIP() << fs.whyNot();
+    auto onTmpfs = fs.path() / "preferences.json";
+    Preferences prefs(onTmpfs);
+    prefs.setWriteBehind(true);
+    prefs.setInt("a", 1);
+    ASSERT_TRUE(prefs.flush());
+    ASSERT_TRUE(fs.setReadOnly(true));
+    {
+        LogCapture log;
+        prefs.setInt("b", 2);
+        prefs.flushAtEndOfFrame(10);
+        EXPECT_EQ(log.errors().size(), 0u) << "not known yet";
+        EXPECT_FALSE(prefs.flush()) << "the write behind failed, and so does this one";
+        ASSERT_EQ(log.errors().size(), 1u) << "said once";
+        EXPECT_NE(log.errors()[0].find("Read-only"), std::string::npos) << log.errors()[0];
+        EXPECT_TRUE(prefs.pending());
+        EXPECT_FALSE(prefs.setInt("b", 3)) << "a store whose last write failed says so";
+    }
+    ASSERT_TRUE(fs.setReadOnly(false));
+    {
+        LogCapture log;
+        prefs.flushAtEndOfFrame(11);
+        EXPECT_TRUE(prefs.flush());
+        EXPECT_FALSE(prefs.pending());
+        EXPECT_TRUE(log.contains("written again"));
+    }
+    EXPECT_EQ(Preferences(onTmpfs).getInt("b"), 3);
+}
+
 }  // namespace
 }  // namespace sl
