@@ -6,7 +6,7 @@
 
 #include "engine/backend/sdl/DirectFill.h"
 
-namespace sl::test {
+namespace sl::test::direct_fill {
 namespace {
 
 constexpr int kSide = 256;
@@ -106,4 +106,4 @@ TEST(DirectFill, LeavesWhatItCannotFillToSdl) {
 }
 
 }  // namespace
-}  // namespace sl::test
+}  // namespace sl::test::direct_fill
