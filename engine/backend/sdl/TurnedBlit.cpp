@@ -193,8 +193,9 @@ inline __m128i mix4(__m128i a, __m128i b, __m128i w) {
 
 // A stretch along source row y as run() lays it, each sample mixed with the row above or below
 // by how far its source point `fy` (fixed point, stepping by dy) lies from row y's middle; the
-// rows just outside the picture (y = -1 or h) are transparent ones, so its own top and bottom
-// edges fade out too. Only where the rows differ is anything mixed: the rest is a plain run.
+// rows just outside the part (y = -1 or h) are transparent ones, so where the picture's outline
+// runs along the part's top or bottom it fades out too. Only where the rows differ in coverage
+// is anything mixed: the rest is a plain run.
 template <Mode M>
 void smoothRun(Uint32* out, std::int64_t x, std::int64_t y, int n, std::int64_t fy, std::int64_t dy,
                double perDy, const Sampler& f) {
@@ -338,18 +339,21 @@ void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const S
 
 RowEdges::RowEdges(const SDL_Surface* picture) {
     const int w = picture->w, h = picture->h;
-    auto pixel = [&](int x, int r) -> Uint32 {
-        if (r < 0 || r >= h) return 0;
-        return static_cast<const Uint32*>(picture->pixels)[r * (picture->pitch / 4) + x];
+    auto alpha = [&](int x, int r) {
+        return static_cast<const Uint32*>(picture->pixels)[r * (picture->pitch / 4) + x] >> 24;
     };
     start_.reserve(static_cast<std::size_t>(h) + 2);
     for (int r = -1; r < h; ++r) {
         start_.push_back(static_cast<int>(spans_.size()));
+        // Beyond its top and bottom a picture goes on as its first and last rows do: a picture
+        // covered to its border was cut there to meet another, and an edge faded on both sides
+        // of a cut would show what is behind through the seam. Its own outline lies inside it.
+        if (r < 0 || r + 1 >= h) continue;
         int x = 0;
         while (x < w) {
             // The picture's outline against what lies behind it: where coverage changes. Inside,
             // colour edges step as before, under the outlines every part is drawn with.
-            auto differs = [&](int c) { return pixel(c, r) >> 24 != pixel(c, r + 1) >> 24; };
+            auto differs = [&](int c) { return alpha(c, r) != alpha(c, r + 1); };
             if (!differs(x)) {
                 ++x;
                 continue;

@@ -12,9 +12,9 @@
 
 namespace sl {
 
-// Where each row of a picture differs from the next: spans of columns, so a smooth turned copy
-// mixes neighbouring rows only there and copies the rest as it is. Row -1 is the transparent
-// row above the picture and row h the one below it.
+// Where each row of a picture differs in coverage from the next: spans of columns, so a smooth
+// turned copy mixes neighbouring rows only there and copies the rest as it is. Rows -1 and h
+// repeat the first and last rows, so no edge is smoothed along the picture's own border.
 class RowEdges {
   public:
     explicit RowEdges(const SDL_Surface* picture);  // 32-bit pixels
