@@ -1,7 +1,7 @@
 // Pictures drawn straight into a 2340 x 1080 software target, a tall phone's screen held
 // sideways, with nothing else in the frame: a pistol's body, slide, barrel and magazine at the
 // size the gun screen draws them, and a cloud of smoke puffs.
-// - upright, at rest;
+// - upright, at rest (never smoothed, as the renderer draws upright pictures);
 // - turned by a recoil's small angle, edges smoothed (the default), and not smoothed;
 // - turned and faded, as a part is while it fades in;
 // - smoke puffs, faded and turned well past a recoil's angle.
@@ -146,7 +146,7 @@ constexpr float kRecoilDegrees = -1.74f;
 int main(int argc, char** argv) {
     sl::Log::setQuiet(true);
     sl::LogCapture quiet;
-    benchmark::RegisterBenchmark("BM_Parts/upright", BM_Parts, pistol(0), true);
+    benchmark::RegisterBenchmark("BM_Parts/upright", BM_Parts, pistol(0), false);
     benchmark::RegisterBenchmark("BM_Parts/recoil_smoothed", BM_Parts, pistol(kRecoilDegrees),
                                  true);
     benchmark::RegisterBenchmark("BM_Parts/recoil_unsmoothed", BM_Parts, pistol(kRecoilDegrees),

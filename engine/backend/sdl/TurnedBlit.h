@@ -7,31 +7,34 @@
 // textured rectangle is slower than the plain runs of source pixels laid down here too.
 #include <SDL.h>
 
-#include <utility>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace sl {
 
-// Where each row of a picture differs in coverage from the next: spans of columns, so a smooth
-// turned copy mixes neighbouring rows only there and copies the rest as it is. Rows -1 and h
-// repeat the first and last rows, so no edge is smoothed along the picture's own border.
+// Where each row of a picture differs in coverage from the next, a bit for each column, so a
+// smooth turned copy mixes neighbouring rows only there and copies the rest as it is. No edge
+// runs along the picture's own top or bottom: a picture covered to its border was cut there to
+// meet another, and an edge faded on both sides of a cut would show what is behind it.
 class RowEdges {
   public:
     explicit RowEdges(const SDL_Surface* picture);  // 32-bit pixels
-    // The [from, to) column spans where rows r and r + 1 differ, for r from -1 to h - 1; none
-    // for rows beyond those, which are all transparent.
-    const std::pair<int, int>* begin(int r) const { return spans_.data() + start_[index(r)]; }
-    const std::pair<int, int>* end(int r) const { return spans_.data() + start_[index(r) + 1]; }
+    // The bits of columns [column, column + 64), lowest first, set where rows r and r + 1
+    // differ; none for r outside 0 .. h - 2. `column` is at least 0.
+    std::uint64_t bits(int r, int column) const {
+        if (r < 0 || r >= rows_) return 0;
+        const std::uint64_t* at = words_.data() + static_cast<std::size_t>(r) * stride_ +
+                                  static_cast<std::size_t>(column >> 6);
+        if (static_cast<std::size_t>(column >> 6) >= stride_ - 1) return 0;
+        const int shift = column & 63;
+        return shift ? at[0] >> shift | at[1] << (64 - shift) : at[0];
+    }
 
   private:
-    std::size_t index(int r) const {
-        // Past either end: the last two entries, between which there are no spans.
-        return r >= -1 && static_cast<std::size_t>(r) + 2 < start_.size()
-                   ? static_cast<std::size_t>(r + 1)
-                   : start_.size() - 2;
-    }
-    std::vector<std::pair<int, int>> spans_;
-    std::vector<int> start_;  // per row r + 1, the first of its spans; one more at the end
+    int rows_ = 0;            // row pairs: h - 1
+    std::size_t stride_ = 1;  // words a row pair, one more than its columns need (all clear)
+    std::vector<std::uint64_t> words_;
 };
 
 struct TurnedPart {
