@@ -23,7 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
-using sl::Raster, sl::RowEdges, sl::TurnedPart, sl::Vec2;
+using sl::Coverage, sl::Raster, sl::TurnedPart, sl::Vec2;
 
 namespace {
 
@@ -82,8 +82,8 @@ class Scene {
         part.top = static_cast<float>(r.y), part.bottom = static_cast<float>(r.y + r.h);
         part.modulate = p.colour;
         part.smooth = smooth;
-        if (smooth && !raster->edges) raster->edges = std::make_shared<RowEdges>(raster->pixels);
-        part.edges = raster->edges.get();
+        if (!raster->coverage) raster->coverage = std::make_shared<Coverage>(raster->pixels);
+        part.coverage = raster->coverage.get();
         parts_.push_back(part);
         return true;
     }

@@ -56,11 +56,18 @@ struct Sampler {
     std::ptrdiff_t ahead;       // target pixels to the next row drawn (none on the last)
     const Uint8* alphaOf;       // the modulated alpha of each alpha
     SDL_Color colour;           // multiplied in, alpha too
-    const RowEdges* edges;      // smooth stretches mix neighbouring source rows where these say
-    int partX, partY;           // the part's top left in the picture, which edges count from
+    const Coverage* coverage;   // of the picture, or null: not known
+    int partX, partY;           // the part's top left in the picture, which coverage counts from
 
     const Uint32* at(std::int64_t x, std::int64_t y) const {
         return reinterpret_cast<const Uint32*>(pixels + y * pitch) + x;
+    }
+    // The columns of the part's row y that may hold anything but transparent pixels.
+    Coverage::Columns covered(std::int64_t y) const {
+        if (static_cast<std::uint64_t>(y) >= static_cast<std::uint64_t>(h)) return {};
+        if (!coverage) return {0, w};
+        const Coverage::Columns c = coverage->columns(partY + static_cast<int>(y));
+        return {std::max(c.first - partX, 0), std::min(c.end - partX, w)};
     }
     // Asks for the source and target pixels the next target row takes where this one takes
     // `n` from (fx, fy) into `out`, so they are in the cache when it is drawn: from source row
@@ -316,8 +323,8 @@ inline void smoothStretch(Uint32* __restrict line, int n, std::int64_t x, std::i
     const std::int64_t y = fy >> kFraction;
     const int top = f.partY + static_cast<int>(y), left = f.partX + static_cast<int>(x);
     const std::uint64_t steps = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    const std::uint64_t above = f.edges->bits(top - 1, left) & steps,
-                        below = f.edges->bits(top, left) & steps;
+    const std::uint64_t above = f.coverage->edges(top - 1, left) & steps,
+                        below = f.coverage->edges(top, left) & steps;
     if ((above | below) == 0) return;
     // Samples in the upper half of the row look to the row above, the others below; the
     // sample point crosses the middle once at most.
@@ -345,15 +352,20 @@ inline void smoothStretch(Uint32* __restrict line, int n, std::int64_t x, std::i
 
 // A small turn at about the picture's own size: a row of the target runs along a row of the
 // source one pixel a step for many steps, so its samples are gathered stretch by stretch and
-// laid down as one run. A smooth copy moves them towards the neighbouring row where coverage
-// changes (smoothStretch()); rows beyond the part, which only it reaches, are transparent.
+// laid down as one run, from the first sample that may be covered to the last. A smooth copy
+// moves them towards the neighbouring row where coverage changes (smoothStretch()); rows beyond
+// the part, which only it reaches, are transparent.
 template <Mode M, bool Smooth>
 void stretches(Uint32* __restrict out, int count, std::int64_t fx, std::int64_t fy,
                const Sampler& shared) {
     const Sampler f = shared;  // in registers, as in samples()
     if (!Smooth && f.dy == 0 && f.dx == kUnit) {
         // Upright at the picture's own size: the row is one run of source pixels.
-        run<M>(out, f.at(fx >> kFraction, fy >> kFraction), count, f);
+        const std::int64_t x = fx >> kFraction, y = fy >> kFraction;
+        const Coverage::Columns c = f.covered(y);
+        const std::int64_t from = std::max<std::int64_t>(x, c.first),
+                           to = std::min<std::int64_t>(x + count, c.end);
+        if (from < to) run<M>(out + (from - x), f.at(from, y), static_cast<int>(to - from), f);
         return;
     }
     const Walk walk(f);
@@ -361,43 +373,74 @@ void stretches(Uint32* __restrict out, int count, std::int64_t fx, std::int64_t 
     Uint32 line[kLine + kCopied - 1];
     for (int i = 0; i < count;) {
         const int n = std::min(kLine, count - i);
+        int low = n, high = 0;  // what of the line is gathered; zeros between stretches
         for (int j = 0; j < n;) {
             const int k = walker.next(n - j);
             const std::int64_t x = walker.fx() >> kFraction, y = walker.fy() >> kFraction;
-            f.prefetchNextRow(out + i + j, walker.fx(), walker.fy(), k);
-            if (!Smooth || static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h))
-                copyStretch(line + j, f.at(x, y), k, f.end);
-            else
-                std::memset(line + j, 0, static_cast<std::size_t>(k) * sizeof(Uint32));
-            if constexpr (Smooth)
-                for (int c = 0; c < k; c += 64)
-                    smoothStretch(line + j + c, std::min(64, k - c), x + c, walker.fy() + c * f.dy,
-                                  f, walk);
+            // What of the stretch may be covered: a smooth one takes coverage from the rows
+            // beside it as well.
+            Coverage::Columns c = f.covered(y);
+            if constexpr (Smooth) {
+                const Coverage::Columns above = f.covered(y - 1), below = f.covered(y + 1);
+                for (const Coverage::Columns& o : {above, below})
+                    if (o.first < o.end)
+                        c = c.first < c.end ? Coverage::Columns{std::min(c.first, o.first),
+                                                                std::max(c.end, o.end)}
+                                            : o;
+            }
+            const int from = static_cast<int>(std::clamp<std::int64_t>(c.first - x, 0, k)),
+                      to = static_cast<int>(std::clamp<std::int64_t>(c.end - x, 0, k));
+            if (from < to) {
+                f.prefetchNextRow(out + i + j + from, walker.fx() + from * f.dx,
+                                  walker.fy() + from * f.dy, to - from);
+                Uint32* at = line + j + from;
+                if (high > 0 && j + from > high)
+                    std::memset(line + high, 0,
+                                static_cast<std::size_t>(j + from - high) * sizeof(Uint32));
+                if (!Smooth || static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h))
+                    copyStretch(at, f.at(x + from, y), to - from, f.end);
+                else
+                    std::memset(at, 0, static_cast<std::size_t>(to - from) * sizeof(Uint32));
+                if constexpr (Smooth)
+                    for (int s = from; s < to; s += 64)
+                        smoothStretch(line + j + s, std::min(64, to - s), x + s,
+                                      walker.fy() + s * f.dy, f, walk);
+                low = std::min(low, j + from);
+                high = j + to;
+            }
             walker.advance(k);
             j += k;
         }
-        run<M>(out + i, line, n, f);
+        if (low < high) run<M>(out + i + low, line + low, high - low, f);
         i += n;
     }
 }
 }  // namespace
 
-RowEdges::RowEdges(const SDL_Surface* picture) {
+Coverage::Coverage(const SDL_Surface* picture) {
     const int w = picture->w, h = picture->h;
-    rows_ = std::max(h - 1, 0);
+    auto row = [&](int r) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                               static_cast<std::ptrdiff_t>(r) * picture->pitch);
+    };
+    columns_.resize(static_cast<std::size_t>(std::max(h, 0)));
+    for (int r = 0; r < h; ++r) {
+        const Uint32* pixels = row(r);
+        int first = 0, end = w;
+        while (first < w && pixels[first] >> 24 == 0) ++first;
+        while (end > first && pixels[end - 1] >> 24 == 0) --end;
+        columns_[r] = {first, end};
+    }
+    pairs_ = std::max(h - 1, 0);
     stride_ = static_cast<std::size_t>(w + 63) / 64 + 1;
-    words_.assign(static_cast<std::size_t>(rows_) * stride_, 0);
-    for (int r = 0; r < rows_; ++r) {
+    words_.assign(static_cast<std::size_t>(pairs_) * stride_, 0);
+    for (int r = 0; r < pairs_; ++r) {
         // The picture's outline against what lies behind it: where coverage changes. Inside,
         // colour edges step as before, under the outlines every part is drawn with.
-        const auto* upper =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
-                                            static_cast<std::ptrdiff_t>(r) * picture->pitch);
-        const auto* lower =
-            reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(upper) + picture->pitch);
-        std::uint64_t* row = words_.data() + static_cast<std::size_t>(r) * stride_;
+        const Uint32 *upper = row(r), *lower = row(r + 1);
+        std::uint64_t* bits = words_.data() + static_cast<std::size_t>(r) * stride_;
         for (int x = 0; x < w; ++x)
-            if ((upper[x] ^ lower[x]) >> 24) row[x >> 6] |= std::uint64_t{1} << (x & 63);
+            if ((upper[x] ^ lower[x]) >> 24) bits[x >> 6] |= std::uint64_t{1} << (x & 63);
     }
 }
 
@@ -449,12 +492,12 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
               target->pitch / 4,
               alphaOf,
               m,
-              p.edges,
+              p.coverage,
               p.part.x,
               p.part.y};
     // Stretches pay when a row of the target stays on one source row for a good while.
     const bool stretched = std::fabs(a00 - 1) < 1.0 / 16 && std::fabs(a10) < 1.0 / 8;
-    const bool smooth = stretched && p.smooth && p.edges;
+    const bool smooth = stretched && p.smooth && p.coverage;
     using Draw = void (*)(Uint32*, int, std::int64_t, std::int64_t, const Sampler&);
     auto pick = [&]<Mode M>() -> Draw {
         return smooth ? stretches<M, true> : stretched ? stretches<M, false> : samples<M>;

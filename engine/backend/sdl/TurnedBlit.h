@@ -13,27 +13,39 @@
 
 namespace sl {
 
-// Where each row of a picture differs in coverage from the next, a bit for each column, so a
-// smooth turned copy mixes neighbouring rows only there and copies the rest as it is. No edge
-// runs along the picture's own top or bottom: a picture covered to its border was cut there to
-// meet another, and an edge faded on both sides of a cut would show what is behind it.
-class RowEdges {
+// Where a picture is covered, made once a picture from its pixels: the columns of each row
+// that hold anything not wholly transparent, so a copy leaves the rest of the row alone
+// without reading it, and where each row differs in coverage from the next, a bit for each
+// column, so a smooth turned copy mixes neighbouring rows only there and copies the rest as it
+// is. No edge runs along the picture's own top or bottom: a picture covered to its border was
+// cut there to meet another, and an edge faded on both sides of a cut would show what is
+// behind it.
+class Coverage {
   public:
-    explicit RowEdges(const SDL_Surface* picture);  // 32-bit pixels
+    explicit Coverage(const SDL_Surface* picture);  // 32-bit pixels
+
+    struct Columns {
+        int first = 0, end = 0;  // [first, end), empty when first >= end
+    };
+    // Of row r: every pixel not wholly transparent lies in them; none for rows outside.
+    Columns columns(int r) const {
+        return r >= 0 && static_cast<std::size_t>(r) < columns_.size() ? columns_[r] : Columns{};
+    }
     // The bits of columns [column, column + 64), lowest first, set where rows r and r + 1
     // differ; none for r outside 0 .. h - 2. `column` is at least 0.
-    std::uint64_t bits(int r, int column) const {
-        if (r < 0 || r >= rows_) return 0;
+    std::uint64_t edges(int r, int column) const {
+        if (r < 0 || r >= pairs_) return 0;
+        if (static_cast<std::size_t>(column >> 6) >= stride_ - 1) return 0;
         const std::uint64_t* at = words_.data() + static_cast<std::size_t>(r) * stride_ +
                                   static_cast<std::size_t>(column >> 6);
-        if (static_cast<std::size_t>(column >> 6) >= stride_ - 1) return 0;
         const int shift = column & 63;
         return shift ? at[0] >> shift | at[1] << (64 - shift) : at[0];
     }
 
   private:
-    int rows_ = 0;            // row pairs: h - 1
-    std::size_t stride_ = 1;  // words a row pair, one more than its columns need (all clear)
+    std::vector<Columns> columns_;  // a row each
+    int pairs_ = 0;                 // row pairs: h - 1
+    std::size_t stride_ = 1;        // words a row pair, one more than its columns need (clear)
     std::vector<std::uint64_t> words_;
 };
 
@@ -51,7 +63,9 @@ struct TurnedPart {
     // mixed by its distance from the nearer row's middle, so a turned edge runs smoothly instead
     // of stepping a whole pixel where the source row changes (larger turns stay nearest-pixel).
     bool smooth = false;
-    const RowEdges* edges = nullptr;  // of `source`; smoothing needs them
+    // Of `source`, when known: smoothing needs it, and with it nothing is read where the
+    // picture is transparent.
+    const Coverage* coverage = nullptr;
 };
 
 // False, drawing nothing, when `target` is not 32-bit RGB with red, green and blue in the

@@ -173,9 +173,9 @@ float largestEdgeStep(const EdgeCase& c, bool smooth) {
     part.part = c.cropped ? white : SDL_Rect{0, 0, 200, c.margin + 40};
     placeTurned(part, c.cropped ? 0 : -static_cast<float>(c.margin),
                 static_cast<float>(part.part.h));
-    RowEdges edges(source.s);
+    Coverage coverage(source.s);
     part.smooth = smooth;
-    part.edges = &edges;
+    part.coverage = &coverage;
     EXPECT_TRUE(blitTurned(target.s, {0, 0, kWidth, kHeight}, part));
     float largest = 0;
     // The top edge runs from (100, 120) down to the right by sn per pixel: rows 110..140 hold
@@ -208,19 +208,19 @@ TEST(TurnedBlit, PicturesCutAcrossMeetWithoutASeam) {
     SDL_Rect upperWhite{0, 2, 200, 20}, lowerWhite{0, 0, 200, 20};
     SDL_FillRect(upper.s, &upperWhite, 0xFFFFFFFF);
     SDL_FillRect(lower.s, &lowerWhite, 0xFFFFFFFF);
-    RowEdges upperEdges(upper.s), lowerEdges(lower.s);
+    Coverage upperCoverage(upper.s), lowerCoverage(lower.s);
     for (bool smooth : {false, true}) {
         SCOPED_TRACE(smooth ? "smoothed" : "nearest pixels");
         Surface target(kWidth, kHeight);
         SDL_FillRect(target.s, nullptr, 0);
-        for (auto [picture, edges, from] :
-             {std::tuple{&upper, &upperEdges, 0.0f}, std::tuple{&lower, &lowerEdges, 22.0f}}) {
+        for (auto [picture, coverage, from] : {std::tuple{&upper, &upperCoverage, 0.0f},
+                                               std::tuple{&lower, &lowerCoverage, 22.0f}}) {
             TurnedPart part;
             part.source = picture->s;
             part.part = {0, 0, 200, 22};
             placeTurned(part, from, 22);
             part.smooth = smooth;
-            part.edges = edges;
+            part.coverage = coverage;
             ASSERT_TRUE(blitTurned(target.s, {0, 0, kWidth, kHeight}, part));
         }
         // Every pixel whose centre lies within three rows of the cut, away from the ends.
