@@ -14,11 +14,25 @@ void ScreenManager::describe(sl::Fields& f) {
     f.op("GoLoading", sl::intArgument(*this, "GoLoading", [this](int num) { GoLoading(num); }));
 }
 
+void ScreenManager::onSetup() {
+    // Kept for a load of its own only: a scene made active while none runs means its scene was
+    // left without it, and a kept copy would stay for the rest of the run.
+    sceneLoadedListener_ = sl::SceneManager::addSceneLoadedListener([this](sl::Scene&) {
+        if (!loading_) sl::SceneManager::destroy(gameObject());
+    });
+}
+
+void ScreenManager::onDestroy() {
+    if (sceneLoadedListener_ >= 0)
+        sl::SceneManager::removeSceneLoadedListener(sceneLoadedListener_);
+}
+
 void ScreenManager::GoLoading(int num) {
     startTask(LoadSceneAsync(num));
 }
 
 sl::FrameTask ScreenManager::LoadSceneAsync(int sceneName) {
+    loading_ = true;
     auto loading = sl::SceneManager::loadAsync("LoadingScreen");
     co_await sl::loadDone(loading);
     auto target = sl::SceneManager::loadAsync(sceneName);

@@ -59,7 +59,12 @@ void GunKeys::onSetup() {
 }
 
 void GunKeys::onDisable() {
-    holdTrigger(false);
+    // A scene's teardown takes the fire button and its listeners with it: nothing is left to
+    // hear a release.
+    if (fireTrigger && fireTrigger->gameObject().destroyed())
+        triggerHeld = false;
+    else
+        holdTrigger(false);
     gesturing = false;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sl {
@@ -36,10 +37,15 @@ bool readTrack(const json& j, ClipTrack& t, std::string& error) {
         t.property = P::Active;
     else if (p == "anchoredPosition")
         t.property = P::AnchoredPosition;
+    else if (p == "alpha")
+        t.property = P::Alpha;
+    else if (p == "blocksRaycasts")
+        t.property = P::BlocksRaycasts;
     else
         return error = "unknown track property \"" + p + "\"", false;
     for (auto& k : j["keys"]) {
-        // [time, value...]: rotation [t, z] or [t, x, y, z]; active [t, 0 or 1].
+        // [time, value...]: rotation [t, z] or [t, x, y, z]; active [t, 0 or 1]; alpha [t, a];
+        // blocksRaycasts [t, 0 or 1].
         if (!k.is_array() || k.size() < 2 || k.size() > 4)
             return error = "a key is [time, value...]", false;
         for (auto& n : k)
@@ -186,6 +192,13 @@ void ClipPlayer::sample(Clip& c, float time) {
             case P::AnchoredPosition:
                 if (auto* r = target->gameObject().getComponent<RectTransform>())
                     r->anchoredPosition = v.xy();
+                break;
+            case P::Alpha:
+                if (auto* g = target->gameObject().getComponent<CanvasGroup>()) g->alpha = v.x;
+                break;
+            case P::BlocksRaycasts:
+                if (auto* g = target->gameObject().getComponent<CanvasGroup>())
+                    g->blocksRaycasts = v.x > 0.5f;
                 break;
         }
     }

@@ -13,11 +13,21 @@
 namespace sl {
 
 struct ClipTrack {
-    enum class Property { Position, Rotation, Scale, Active, AnchoredPosition };
+    enum class Property {
+        Position,
+        Rotation,
+        Scale,
+        Active,
+        AnchoredPosition,
+        Alpha,
+        BlocksRaycasts
+    };
     std::string path;  // below the player's object; empty: the object itself
     Property property = Property::Position;
     std::vector<float> times;
-    std::vector<Vec3> values;  // rotation: degrees about x, y, z; active: x > 0.5
+    // rotation: degrees about x, y, z; active and blocksRaycasts: x > 0.5; alpha: x (these two
+    // are the target's CanvasGroup's)
+    std::vector<Vec3> values;
 };
 
 struct ClipEvent {

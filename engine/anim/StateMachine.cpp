@@ -33,7 +33,8 @@ void StateMachine::describe(Fields& f) {
         for (auto& s : v) {
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
                 return error = "a state needs a \"name\"", false;
-            MachineState st{s["name"], {}, s.value("clip", std::string())};
+            MachineState st{
+                s["name"], {}, s.value("clip", std::string()), s.value("startClip", std::string())};
             const nlohmann::json when = s.value("when", nlohmann::json::object());
             for (auto& [k, c] : when.items()) {
                 if (c.is_boolean())
@@ -96,11 +97,13 @@ void StateMachine::evaluate() {
             if (getInteger(param) != value) holds = false;
         if (!holds) continue;
         if (s.name == current_) return;
+        const bool starting = current_.empty();
         current_ = s.name;
-        if (s.clip.empty()) return;
+        const std::string& clip = starting && !s.startClip.empty() ? s.startClip : s.clip;
+        if (clip.empty()) return;
         if (auto* player = gameObject().getComponent<ClipPlayer>()) {
             player->stop();
-            player->play(s.clip);
+            player->play(clip);
         }
         return;
     }

@@ -15,6 +15,9 @@ struct MachineState {
     std::string name;
     std::map<std::string, int, std::less<>> when;  // parameter -> value (bools as 0 or 1)
     std::string clip;
+    // Played instead of `clip` when the machine starts in this state: a state entered by a
+    // motion (a panel that shrinks away) starts in its end pose.
+    std::string startClip;
 };
 
 class StateMachine : public Component {

@@ -13,6 +13,8 @@ constexpr int kScreensOrder = 30000;
 constexpr Color kText{0.96f, 0.96f, 0.94f, 1};
 constexpr Color kButton{0.85f, 0.62f, 0.16f, 1};
 constexpr Color kButtonText{0.08f, 0.08f, 0.09f, 1};
+constexpr const char* kButtonFrame = "ui/button";
+constexpr float kButtonFrameEnds = 40;
 
 GameObject& canvas(const char* name, int order, bool modal) {
     Scene& kept = SceneManager::keptScene();
@@ -91,6 +93,10 @@ Text& label(GameObject& parent, const std::string& name, const std::string& text
 GameObject& button(GameObject& parent, const std::string& name, const std::string& text,
                    Vec2 anchor, Vec2 offset, Vec2 size, std::function<void()> onClick) {
     GameObject& b = box(parent, name, anchor, offset, size, kButton);
+    // The game's own glossy button frame, so the stand-ins' buttons look like the game's.
+    Image& frame = *b.getComponent<Image>();
+    frame.spritePath = kButtonFrame;
+    frame.border = kButtonFrameEnds;
     b.addComponent<Button>().onClick.addListener(std::move(onClick));
     Text& t = label(b, "Label", text, 44, {0.5f, 0.5f}, {0, 0}, size);
     t.color = kButtonText;

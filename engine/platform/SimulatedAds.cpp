@@ -104,7 +104,11 @@ class SimulatedAd : public Ad {
                                 Log::info("ads: the interstitial was clicked");
                                 close(onClicked);
                             });
-        card.getComponent<Image>()->color = {0.22f, 0.4f, 0.62f, 1};
+        // The card is the advertiser's picture rather than one of the game's buttons: flat.
+        Image& picture = *card.getComponent<Image>();
+        picture.spritePath.clear();
+        picture.border = 0;
+        picture.color = {0.22f, 0.4f, 0.62f, 1};
         card.transform().find("Label")->gameObject().getComponent<Text>()->color = {1, 1, 1, 1};
         overlay::button(s, "Close", "Close \u00d7", {1, 1}, {-40, -40}, {240, 100},
                         [this] { close(onClosed); });

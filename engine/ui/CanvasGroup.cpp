@@ -9,6 +9,7 @@ SL_COMPONENT(CanvasGroup);
 
 void CanvasGroup::describe(Fields& f) {
     f.field("alpha", alpha);
+    f.field("blocksRaycasts", blocksRaycasts);
 }
 
 }  // namespace sl

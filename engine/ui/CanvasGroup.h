@@ -9,6 +9,8 @@ class CanvasGroup : public Component {
   public:
     void describe(Fields& f) override;
     float alpha = 1;  // 0 (unseen) to 1
+    // False: nothing below takes the pointer, as a panel on its way out.
+    bool blocksRaycasts = true;
 };
 
 }  // namespace sl

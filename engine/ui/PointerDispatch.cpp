@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -34,6 +35,7 @@ constexpr float kDragThreshold = 10;
 // away is not hit.
 void hitTest(GameObject& o, Vec2 p, GameObject*& top) {
     if (!o.activeInHierarchy()) return;
+    if (auto* g = o.getComponent<CanvasGroup>(); g && g->isLive() && !g->blocksRaycasts) return;
     if (auto* r = o.getComponent<RectTransform>();
         r && catchesPointer(o) && r->screenRect().contains(p))
         top = &o;

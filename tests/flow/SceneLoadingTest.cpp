@@ -183,4 +183,37 @@ TEST(DrillLevels, EveryVisitLeavesNoScreenManagerBehind) {
     EXPECT_TRUE(play.log().errors().empty());
 }
 
+// Left without its loader (a direct load, the back key's progress load), a drill's kept
+// "ScreenManager" goes with the drill instead of piling up one per visit.
+TEST(DrillLevels, LeavingWithoutTheTwoStageLoadLeavesNoScreenManagerBehind) {
+    sl::test::Play play;
+    auto kept = [&] {
+        int n = 0;
+        for (sl::GameObject* root : play.engine().world().keptScene().roots())
+            if (root->name() == "ScreenManager" && !root->destroyed()) ++n;
+        return n;
+    };
+    // The back key goes last: the gun list it leads to may open a reward panel, which would
+    // take the next drill's back key.
+    struct Visit {
+        const char* drill;
+        bool backKey;
+    };
+    for (Visit v : {Visit{"1", false}, Visit{"4", false}, Visit{"8", false}, Visit{"2", true}}) {
+        SCOPED_TRACE(std::string(v.drill) + (v.backKey ? " by the back key" : " by a load"));
+        play.load(v.drill);
+        play.frames(1);
+        EXPECT_EQ(kept(), 1);
+        if (v.backKey) {
+            play.key(sl::Key::Escape);
+            play.advance(2);
+        } else {
+            play.load("ak47");
+        }
+        EXPECT_EQ(sl::SceneManager::activeSceneName(), v.backKey ? "Main" : "ak47");
+        EXPECT_EQ(kept(), 0);
+    }
+    EXPECT_TRUE(play.log().errors().empty());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/BuildController.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "gun/CameraZoom.h"
 #include "gun/MenuScript.h"
@@ -121,6 +122,19 @@ TEST(GunKeys, TheTriggerKeyHoldsTheTriggerAsTheFireButtonDoes) {
         g.p().advance(0.5);
         EXPECT_EQ(g.fired(), after) << "let go, it stops";
     }
+}
+
+// The scene's teardown lets go of a trigger still held; nothing is left to hear it, and that is
+// no fault.
+TEST(GunKeys, LeavingTheGunScreenWithTheTriggerHeldLogsNoError) {
+    GunScene g("ak47");
+    g.settle();
+    g.p().player().padAxis(sl::PadAxis::RightTrigger, 1);
+    g.p().advance(0.2);
+    g.p().key(sl::Key::Escape);
+    g.p().advance(1);
+    ASSERT_NE(sl::SceneManager::activeSceneName(), "ak47") << "the back key left the gun";
+    EXPECT_EQ(g.p().log().errors(), std::vector<std::string>{});
 }
 
 TEST(GunKeys, TheOptionsMenuStopsTheTriggerTheMagazineAndTheActionAsItStopsAFinger) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/StateMachine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gun/KunMove.h"
 #include "gun/MenuScript.h"
@@ -51,8 +52,12 @@ TEST(KunMoveTest, FoldedStockLeavesTheBoltToTheFinger) {
     play.advance(1);
     EXPECT_GT(play.audio().count("rep release"), released) << "the bolt was not worked";
     EXPECT_EQ(play.audio().count("stock open"), 0) << "the drag opened the stock";
-    EXPECT_NEAR(std::abs(angleZ(play.object(stock).transform())), 180, 1e-3);
-    play.tap(stock);
+    sl::Transform& folded = play.object(stock).transform();
+    EXPECT_NEAR(std::abs(angleZ(folded)), 180, 1e-3);
+    // The stock's bar where it shows behind the grip: its collider's middle lies on the
+    // trigger's edge, so a tap there is the trigger's or the stock's by a fraction of a pixel.
+    play.player().tapAt(
+        sl::Camera::main()->worldToScreen(folded.transformPoint({-0.33f, 0.45f, 0})).xy());
     play.advance(0.7);
     EXPECT_EQ(play.audio().count("stock open"), 1);
 }

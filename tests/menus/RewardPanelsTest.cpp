@@ -17,6 +17,7 @@
 #include "menus/RewardController.h"
 #include "menus/TimerTools.h"
 #include "tests/menus/MenuPlay.h"
+#include "tests/support/Drawn.h"
 
 namespace {
 
@@ -69,65 +70,35 @@ TEST(RewardPanels, APanelGrowsSettlesAndShowsItsCloseButtonAfterTheDelay) {
     EXPECT_GE(panel(play, "FreeUnlockReward/CloseBtn").localScale().x, 1.0f - 1e-4f);
 }
 
-// What is drawn of a panel: its frame and everything painted after it.
-struct PanelPicture {
-    const sl::DrawCommand* frame = nullptr;
-    std::vector<const sl::DrawCommand*> contents;
-};
-PanelPicture drawnPanel(sl::test::Play& play, const std::string& name, sl::DrawList& list) {
-    list = {};
-    sl::buildDrawList(play.engine(), list);
-    sl::Quad at = panel(play, name).gameObject().getComponent<sl::RectTransform>()->screenQuad();
-    PanelPicture p;
-    for (const sl::DrawCommand& c : list.commands) {
-        if (!p.frame && c.kind == sl::DrawCommand::Kind::Quad && c.corners == at)
-            p.frame = &c;
-        else if (p.frame && c.kind != sl::DrawCommand::Kind::Prepare)
-            p.contents.push_back(&c);
-    }
-    return p;
-}
-// The screen rectangle a command covers.
-sl::Rect bounds(const sl::DrawList& list, const sl::DrawCommand& c) {
-    std::vector<sl::Vec2> points(c.corners.begin(), c.corners.end());
-    if (c.kind == sl::DrawCommand::Kind::Polygon)
-        points.assign(list.points.begin() + c.first, list.points.begin() + c.first + c.count);
-    auto [x0, x1] = std::minmax_element(points.begin(), points.end(),
-                                        [](sl::Vec2 a, sl::Vec2 b) { return a.x < b.x; });
-    auto [y0, y1] = std::minmax_element(points.begin(), points.end(),
-                                        [](sl::Vec2 a, sl::Vec2 b) { return a.y < b.y; });
-    return {x0->x, y0->y, x1->x - x0->x, y1->y - y0->y};
-}
-
 // While a panel grows its contents grow with it, inside its frame, and fade in with it; once
 // open, everything is drawn at full strength.
 TEST(RewardPanels, APanelsContentsGrowAndFadeWithItsFrame) {
     sl::test::Play play;
     startWithRewards(play, true);
     sl::DrawList list;
-    auto firstText = [](const PanelPicture& p) {
+    auto rect = [](sl::test::Play& play) -> const sl::RectTransform& {
+        return *panel(play, "FreeUnlockReward").gameObject().getComponent<sl::RectTransform>();
+    };
+    auto firstText = [](const sl::test::DrawnPanel& p) {
         for (const sl::DrawCommand* c : p.contents)
             if (c->kind == sl::DrawCommand::Kind::Text && !c->text.empty()) return c->fontSize;
         return 0.0f;
     };
     float startingAlpha = 0, startingText = 0;
     for (int frame = 0; frame < 40; ++frame, play.frames(1)) {
-        PanelPicture p = drawnPanel(play, "FreeUnlockReward", list);
+        sl::test::DrawnPanel p = sl::test::drawnPanel(rect(play), list);
         ASSERT_TRUE(p.frame) << frame;
         if (frame == 0) {
             startingAlpha = p.frame->color.a;
             startingText = firstText(p);
         }
-        sl::Rect f = bounds(list, *p.frame);
-        for (const sl::DrawCommand* c : p.contents) {
-            sl::Rect r = bounds(list, *c);
-            EXPECT_TRUE(r.x >= f.x - 1 && r.y >= f.y - 1 && r.x + r.width <= f.x + f.width + 1 &&
-                        r.y + r.height <= f.y + f.height + 1)
-                << "frame " << frame << ": \"" << c->text << c->texture << "\" spills out";
+        for (const sl::DrawCommand* c : sl::test::spilled(list, p))
+            ADD_FAILURE() << "frame " << frame << ": \"" << c->text << c->texture
+                          << "\" spills out";
+        for (const sl::DrawCommand* c : p.contents)
             EXPECT_NEAR(c->color.a, p.frame->color.a, 1e-4f) << "frame " << frame;
-        }
     }
-    PanelPicture open = drawnPanel(play, "FreeUnlockReward", list);
+    sl::test::DrawnPanel open = sl::test::drawnPanel(rect(play), list);
     EXPECT_FLOAT_EQ(open.frame->color.a, 1);
     EXPECT_LT(startingAlpha, 0.3f) << "the panel fades in";
     EXPECT_GT(startingText, 0);

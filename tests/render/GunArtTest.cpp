@@ -1,13 +1,14 @@
 // Gun art where a player saw it read wrong, drawn offscreen from the real scenes and checked by
 // region: a stock that leaves the screen or sticks up when folded, a light bar past a scope's
-// lens, two pistols with one outline. World places are the guns' own units (100 drawing pixels
-// each, origin at the trigger guard's centre).
+// lens, two pistols with one outline, iron sights mid-slide or standing under an optic. World
+// places are the guns' own units (100 drawing pixels each, origin at the trigger guard's centre).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,9 +16,12 @@
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Preferences.h"
 #include "gun/KunMove.h"
+#include "menus/GunRoster.h"
 #include "tests/engine/sdl/Pixels.h"
 #include "tests/gun/GunScene.h"
 
@@ -294,6 +298,210 @@ TEST(TurnedEdges, TheBarrelsTopRunsSmoothlyInRecoil) {
     }
     EXPECT_LT(largest, 0.5f) << "the edge steps by " << largest << " of a pixel at a turn of "
                              << turn << " degrees";
+}
+
+// Where each gun carries its iron sights, in the units of the part they ride on (the gun's own
+// units for a part at rest at the gun's origin): the stretch that holds the front sight at the
+// muzzle end and the one that holds the rear sight. A pistol's sights ride on its slide, at its
+// two ends; a long gun's and the revolver's on the gun, by the muzzle and over the action.
+struct SightPlaces {
+    const char* gun;
+    const char* carrier;       // below "<gun> parts"
+    float frontFrom, frontTo;  // along the carrier's x
+    float rearFrom, rearTo;    // none where both are 0
+    bool folds;                // flip-up sights that lie down under an optic
+};
+constexpr const char* kSlide = "pivot/recoil/movable part";
+constexpr const char* kGun = "pivot/recoil";
+const SightPlaces kSightPlaces[] = {
+    // Slides 6.7, 6.66 and 5.74 units long, centred on their origin: the front and back metre.
+    {"glock", kSlide, 2.35f, 3.35f, -3.35f, -2.35f, false},
+    {"sar", kSlide, 2.33f, 3.33f, -3.33f, -2.33f, false},
+    {"p3", kSlide, 2.0f, 2.87f, -2.87f, -2.0f, false},
+    // The barrel's last half unit before the muzzle at 4.96; the top strap's back end, ahead of
+    // the hammer.
+    {"colt", kGun, 4.4f, 5.0f, -0.8f, 0.0f, false},
+    // The front sight block behind the muzzle device; the rear sight block between the receiver
+    // cover (ending at 2.1) and the handguard.
+    {"ak47", kGun, 6.6f, 8.0f, 2.1f, 3.0f, false},
+    // The two ends of the top rail, 5.24 and -1.64.
+    {"bush", kGun, 4.4f, 5.3f, -1.7f, -0.6f, true},
+    // The hooded post ahead of the handguard; the receiver's back end.
+    {"master", kGun, 4.0f, 5.4f, -1.9f, -0.8f, false},
+    // A bead at the muzzle end of the rib, 9.92.
+    {"shotgun", kGun, 9.4f, 10.0f, 0, 0, false},
+    // The front sight on its block ahead of the gas block; the rear sight on the receiver's
+    // front, under the scope's bell.
+    {"dragunov", kGun, 9.3f, 10.3f, 2.9f, 3.9f, false},
+};
+
+// A sight as the frame draws it: its picture and its stretch along its carrier's x.
+struct DrawnSight {
+    std::string texture;
+    float from, to;
+    Rect screen;
+};
+
+// Every picture of a sight in what the frame draws of the world, placed on `carrier`.
+std::vector<DrawnSight> drawnSights(Play& play, const Transform& carrier) {
+    DrawList list;
+    Drawable::drawAll(*Camera::main(), &play.engine().world().keptScene(), list);
+    std::vector<DrawnSight> out;
+    for (const DrawCommand& c : list.commands) {
+        if (c.kind != DrawCommand::Kind::Quad || c.texture.find("sight") == std::string::npos)
+            continue;
+        DrawnSight s{std::string(c.texture), INFINITY, -INFINITY, {}};
+        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+        for (Vec2 corner : c.corners) {
+            Vec3 world = Camera::main()->screenToWorld({corner.x, corner.y, 10});
+            float x = carrier.inverseTransformPoint(world).x;
+            s.from = std::min(s.from, x), s.to = std::max(s.to, x);
+            lo = {std::min(lo.x, corner.x), std::min(lo.y, corner.y)};
+            hi = {std::max(hi.x, corner.x), std::max(hi.y, corner.y)};
+        }
+        s.screen = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Every sight drawn lies in one of the gun's two stretches, one sight in each.
+void expectSightsInPlace(Play& play, const SightPlaces& row, const std::string& when) {
+    SCOPED_TRACE(when);
+    const Transform& carrier =
+        play.object(std::string(row.gun) + " parts/" + row.carrier).transform();
+    int front = 0, rear = 0;
+    const float slack = 0.01f;
+    for (const DrawnSight& s : drawnSights(play, carrier)) {
+        bool atFront = s.from >= row.frontFrom - slack && s.to <= row.frontTo + slack;
+        bool atRear = row.rearFrom != row.rearTo && s.from >= row.rearFrom - slack &&
+                      s.to <= row.rearTo + slack;
+        front += atFront, rear += atRear;
+        EXPECT_TRUE(atFront || atRear)
+            << s.texture << " is drawn at x " << s.from << ".." << s.to << " of " << row.carrier;
+    }
+    EXPECT_EQ(front, 1) << "front sights in x " << row.frontFrom << ".." << row.frontTo;
+    EXPECT_EQ(rear, row.rearFrom != row.rearTo ? 1 : 0)
+        << "rear sights in x " << row.rearFrom << ".." << row.rearTo;
+}
+
+// The sight places of every gun of the roster, read as the game reads it; a gun without a row
+// fails.
+std::vector<SightPlaces> rosterSightPlaces() {
+    Play play;
+    play.load("Main");
+    std::vector<SightPlaces> rows;
+    for (const roster::Gun& g : roster::guns()) {
+        auto row = std::find_if(std::begin(kSightPlaces), std::end(kSightPlaces),
+                                [&](const SightPlaces& r) { return g.scene == r.gun; });
+        if (row == std::end(kSightPlaces))
+            ADD_FAILURE() << "no sight places for " << g.scene;
+        else
+            rows.push_back(*row);
+    }
+    return rows;
+}
+
+// Every gun of the roster draws its iron sights where that kind of gun carries them, at rest,
+// while its slide, bolt, pump or hammer is drawn back by hand, and through a shot's recoil.
+TEST(IronSights, EachGunCarriesThemWhereItsKindDoes) {
+    for (const SightPlaces& row : rosterSightPlaces()) {
+        SCOPED_TRACE(row.gun);
+        const std::string scene = row.gun;
+        DrawnGun drawn(scene, kWide);
+        gun_test::GunScene& gun = drawn.gun;
+        Play& p = gun.p();
+        expectSightsInPlace(p, row, "at rest");
+
+        // The revolver's hammer turns where the others slide.
+        const Vec3 rest = gun.sliderT().localPosition();
+        const float restTurn = gun.sliderT().localEulerAngles().z;
+        p.press(gun.slider());
+        float drawnBack = 0, turned = 0;
+        for (int i = 1; i <= 8; ++i) {
+            p.move(-0.15f, 0, 1);
+            drawnBack = std::max(drawnBack, length(rest - gun.sliderT().localPosition()));
+            turned = std::max(turned, std::fabs(gun.sliderT().localEulerAngles().z - restTurn));
+            expectSightsInPlace(p, row, "drawn back, step " + std::to_string(i));
+        }
+        p.release();
+        EXPECT_TRUE(drawnBack > 0.1f || turned > 5) << "the hand moved nothing";
+        if (std::string(row.carrier) == kSlide) {
+            EXPECT_GT(drawnBack, 0.8f) << "the slide was not drawn back";
+        }
+        gun.settle();
+
+        p.press(gun.trigger());
+        for (int i = 1; i <= 10; ++i) {
+            p.frames(1);
+            expectSightsInPlace(p, row, "shot, frame " + std::to_string(i));
+        }
+        p.release();
+    }
+}
+
+// How far up from the bottom of a sight's picture the gun is drawn in the sight's columns, up
+// to `tall`, in the carrier's units (the camera frames the gun anew when an optic comes on).
+float drawnHeight(const Picture& p, const DrawnSight& s, float tall) {
+    const float pixelsPerUnit = s.screen.width / (s.to - s.from);
+    const Rect& r = s.screen;
+    for (float y = r.y + tall * pixelsPerUnit; y > r.y; --y)
+        for (float x = r.x + 1; x < r.x + r.width - 1; ++x)
+            if (DrawnGun::isDrawn(p.at(x, y))) return (y - r.y) / pixelsPerUnit;
+    return 0;
+}
+
+// With an optic on, a gun's fixed sights stay as they are, and the flip-up sights lie folded
+// under it, low on the rail; back on iron sights they stand again.
+TEST(IronSights, FixedSightsStayUnderAnOpticAndFlipUpsFold) {
+    for (const SightPlaces& row : rosterSightPlaces()) {
+        SCOPED_TRACE(row.gun);
+        const std::string scene = row.gun;
+        DrawnGun drawn(scene, kWide);
+        Play& p = drawn.gun.p();
+        GameObject& controls = p.object("Controls");
+        const Transform& carrier = p.object(scene + " parts/" + row.carrier).transform();
+        // The sights from back to front, and the gun alone drawn with them.
+        auto look = [&](std::vector<DrawnSight>& sights, std::unique_ptr<Picture>& picture) {
+            controls.setActive(false);
+            sights = drawnSights(p, carrier);
+            std::sort(sights.begin(), sights.end(),
+                      [](const DrawnSight& a, const DrawnSight& b) { return a.from < b.from; });
+            picture = std::make_unique<Picture>(drawn.draw());
+            controls.setActive(true);
+        };
+        std::vector<DrawnSight> standing, underOptic, again;
+        std::unique_ptr<Picture> upright, withOptic, back;
+        look(standing, upright);
+        ASSERT_FALSE(standing.empty());
+        equip(drawn, "Optic", {"Red dot"});
+        look(underOptic, withOptic);
+        equip(drawn, "Optic", {"Iron sight"});
+        look(again, back);
+
+        ASSERT_EQ(underOptic.size(), standing.size()) << "sights lost under the red dot";
+        ASSERT_EQ(again.size(), standing.size()) << "sights lost back on iron sights";
+        for (size_t i = 0; i < standing.size(); ++i) {
+            const DrawnSight &before = standing[i], &under = underOptic[i], &after = again[i];
+            SCOPED_TRACE(before.texture);
+            for (const DrawnSight* s : {&under, &after}) {
+                EXPECT_NEAR(s->from, before.from, 0.02f);
+                EXPECT_NEAR(s->to, before.to, 0.02f);
+            }
+            EXPECT_EQ(after.texture, before.texture) << "back on iron sights";
+            if (!row.folds) {
+                EXPECT_EQ(under.texture, before.texture) << "a fixed sight changed under the optic";
+                continue;
+            }
+            const float tall =
+                before.screen.height / (before.screen.width / (before.to - before.from));
+            const float up = drawnHeight(*upright, before, tall),
+                        down = drawnHeight(*withOptic, under, tall),
+                        raised = drawnHeight(*back, after, tall);
+            EXPECT_LT(down, up * 0.6f) << "not folded: " << down << " of " << up << " units";
+            EXPECT_NEAR(raised, up, 0.03f) << "it does not stand again";
+        }
+    }
 }
 
 const char* const kEveryGun[] = {"ak47", "bush", "master",  "dragunov", "glock",

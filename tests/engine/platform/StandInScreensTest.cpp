@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -10,8 +12,10 @@
 #include "engine/platform/SimulatedHost.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/DrawFrame.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/support/Drawn.h"
 #include "tests/support/Play.h"
 
 namespace sl::test {
@@ -157,6 +161,57 @@ TEST(StandInScreens, ADialogDimsTheGameBehindIt) {
                    std::max({c.color.r, c.color.g, c.color.b}) < 0.1f;
         });
         EXPECT_NE(shade, list.commands.end()) << "no see-through dark screen over the game";
+    }
+}
+
+// The stand-ins' buttons are the game's own glossy frame, drawn in three parts over the whole
+// button; the advertiser's card is its picture, not one of them.
+TEST(StandInScreens, TheirButtonsAreTheGamesFrame) {
+    struct Shown {
+        // Shows the screen; what it returns is kept while the screen is looked at (an ad).
+        std::function<std::shared_ptr<void>(Desk&)> show;
+        std::vector<std::string> buttons;
+    };
+    const Shown cases[] = {
+        {[](Desk& d) -> std::shared_ptr<void> {
+             d.host.call("alert", {std::string("Quit?")});
+             return nullptr;
+         },
+         {"Overlay Screens/Quit Question/Panel/Yes", "Overlay Screens/Quit Question/Panel/No"}},
+        {[](Desk& d) -> std::shared_ptr<void> {
+             d.host.call("clickYS", {});
+             return nullptr;
+         },
+         {"Overlay Screens/Privacy Notice/Panel/OK"}},
+        {[](Desk& d) -> std::shared_ptr<void> {
+             d.host.call("openVideo", {});
+             return nullptr;
+         },
+         {std::string(kVideo) + "/Close"}},
+        {[](Desk& d) -> std::shared_ptr<void> {
+             auto ad = d.ads.createInterstitial("i");
+             ad->load();
+             d.play.advance(1.1);
+             ad->show();
+             return std::shared_ptr<void>(std::move(ad));
+         },
+         {"Overlay Screens/Advertisement/Close"}},
+    };
+    for (const Shown& c : cases) {
+        Desk d;
+        std::shared_ptr<void> kept = c.show(d);
+        DrawList list;
+        buildDrawList(d.play.engine(), list);
+        for (const std::string& button : c.buttons) {
+            SCOPED_TRACE(button);
+            Rect at = d.play.component<RectTransform>(button).screenRect();
+            std::vector<const DrawCommand*> parts = drawnInside(list, at, "ui/button");
+            ASSERT_EQ(parts.size(), 3u);
+            float width = 0;
+            for (const DrawCommand* p : parts) width += drawnBounds(list, *p).width;
+            EXPECT_NEAR(width, at.width, 1) << "the frame spans the button";
+            EXPECT_NEAR(drawnBounds(list, *parts[0]).height, at.height, 1);
+        }
     }
 }
 

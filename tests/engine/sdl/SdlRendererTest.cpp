@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <vector>
 
@@ -462,6 +463,45 @@ TEST_F(Drawing, TranslucentShapesShowWhatIsUnderThem) {
     play.loadText(scene(canvas("under", 0, full("[1, 0, 0]")) + "," +
                         canvas("dim", 1, full("[0, 0, 0, 0.5]"))));
     EXPECT_TRUE(near(draw().at(kWidth / 2.0f, kHeight / 2.0f), {128, 0, 0}, 4));
+}
+
+// A frame drawn in three parts (its ends and its stretched middle) at fractional places and
+// sizes covers each pixel across it exactly once: a see-through frame over white shows neither
+// a white column (a gap between parts) nor a darker one (a column drawn by two parts).
+TEST_F(Drawing, AFrameInPartsMeetsWithoutGapOrOverlapAtAnyFraction) {
+    constexpr int kFrames = 12;
+    std::string frames;
+    for (int i = 0; i < kFrames; ++i) {
+        // Canvas units are a third of a pixel here: each frame starts a tenth of a pixel further
+        // along, is a little wider and is scaled by a fraction.
+        const std::string x = std::to_string(0.3f * i), y = std::to_string(160 - 26 * i);
+        const std::string width = std::to_string(301 + 7.3f * i);
+        frames +=
+            (i ? "," : "") +
+            std::string(R"({"name": "frame )" + std::to_string(i) + R"(", "scale": [1.37, 1.37],
+                    "components": [{"type": "RectTransform", "anchoredPosition": [)" +
+                        x + ", " + y + R"(], "sizeDelta": [)" + width + R"(, 16]},
+                    {"type": "Image", "sprite": "ui/shade", "border": 6}]})");
+    }
+    play.loadText(scene(canvas(
+        "Canvas", 0,
+        uiObject("white", R"({"type": "Image", "color": [1, 1, 1]})",
+                 R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])", frames))));
+    Picture p = draw();
+    const Rgb once = p.at(kWidth / 2.0f, screenRectOf("Canvas/white/frame 0").y + 3);
+    ASSERT_LT(once.max(), 200) << "the frame is drawn";
+    ASSERT_GT(once.max(), 60);
+    for (int i = 0; i < kFrames; ++i) {
+        const std::string path = "Canvas/white/frame " + std::to_string(i);
+        SCOPED_TRACE(path);
+        Rect at = screenRectOf(path);
+        const float y = at.y + at.height / 2;
+        int wrong = 0;
+        for (int column = static_cast<int>(std::round(at.x)) + 1;
+             column < static_cast<int>(std::round(at.x + at.width)) - 1; ++column)
+            if (!near(p.at(column + 0.5f, y), once, 10)) ++wrong;
+        EXPECT_EQ(wrong, 0) << "columns not covered exactly once";
+    }
 }
 
 TEST_F(Drawing, ControlsThePlayerCannotUseAreGreyed) {
