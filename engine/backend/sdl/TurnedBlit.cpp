@@ -18,18 +18,37 @@ constexpr std::int64_t kUnit = std::int64_t{1} << kFraction;  // one source pixe
 constexpr std::int64_t kHalf = kUnit / 2, kFractionMask = kUnit - 1;
 constexpr double kOne = static_cast<double>(kUnit);
 
-// The pixel centres x + 0.5 for which lo <= c + k (x + 0.5) < hi, widened by a pixel on each
-// side (the row loop tests every pixel exactly); [first, last] may be empty.
-void span(double c, double k, double lo, double hi, double& first, double& last) {
-    if (std::fabs(k) < 1e-12) {
-        if (c < lo || c >= hi) first = 1, last = 0;
-        return;
+// The pixel centres x + 0.5 for which lo <= c + k (x + 0.5) < hi, as one row of a part sees
+// its source bounds along one axis, widened by a pixel on each side (the row loop tests every
+// pixel exactly). Made once a part, so each row costs a few multiplies: no division.
+class Span {
+  public:
+    Span(double k, double lo, double hi) : flat_(std::fabs(k) < 1e-12), lo_(lo), hi_(hi) {
+        if (!flat_) perK_ = 1 / k;
     }
-    double a = (lo - c) / k - 0.5, b = (hi - c) / k - 0.5;
-    if (a > b) std::swap(a, b);
-    first = std::max(first, std::floor(a) - 1);
-    last = std::min(last, std::ceil(b) + 1);
-}
+    // [first, last] narrowed to the pixels of the row where the axis is at c; may be empty.
+    void narrow(double c, double& first, double& last) const {
+        if (flat_) {
+            if (c < lo_ || c >= hi_) first = 1, last = 0;
+            return;
+        }
+        if (first > last) return;
+        double a = (lo_ - c) * perK_ - 0.5, b = (hi_ - c) * perK_ - 0.5;
+        if (a > b) std::swap(a, b);
+        // Within the row first, so the whole part of either end fits a 64-bit integer.
+        const double from = first - 2, to = last + 2;
+        first = std::max(first, whole(std::clamp(a, from, to)) - 1);
+        last = std::min(last, whole(std::clamp(b, from, to)) + 2);
+    }
+
+  private:
+    static double whole(double v) {  // rounded down
+        const auto t = static_cast<double>(static_cast<std::int64_t>(v));
+        return t > v ? t - 1 : t;
+    }
+    bool flat_;
+    double lo_, hi_, perK_ = 0;
+};
 
 // SDL's blend of a pixel with its own alpha over a 32-bit RGB pixel (its ARGB8888 to RGB888
 // copy): red and blue in one multiply, green in another, alpha as "over".
@@ -463,6 +482,7 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
     // The source's own origin is the part's top left, so the bounds test is against w and h.
     double sx0 = p.left - p.part.x - a00 * p.lowLeft.x - a01 * p.lowLeft.y;
     double sy0 = p.bottom - p.part.y - a10 * p.lowLeft.x - a11 * p.lowLeft.y;
+    if (!std::isfinite(a00 + a01 + a10 + a11 + sx0 + sy0)) return false;
 
     float ys[4] = {p.lowLeft.y, p.lowRight.y, p.upLeft.y, p.lowRight.y + p.upLeft.y - p.lowLeft.y};
     float xs[4] = {p.lowLeft.x, p.lowRight.x, p.upLeft.x, p.lowRight.x + p.upLeft.x - p.lowLeft.x};
@@ -513,13 +533,14 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
         return static_cast<std::uint64_t>(fx >> kFraction) < static_cast<std::uint64_t>(f.w) &&
                fy >= yLow && fy < yHigh;
     };
+    const Span across(a00, 0, p.part.w), down(a10, yLow * (1 / kOne), yHigh * (1 / kOne));
     for (int y = y0; y <= y1; ++y) {
         double cy = y + 0.5;
         // Source x and y along this row, as c + k * (pixel centre x).
         double cx = sx0 + a01 * cy, cyy = sy0 + a11 * cy;
         double first = xMin, last = xMax;
-        span(cx, a00, 0, p.part.w, first, last);
-        span(cyy, a10, smooth ? -0.5 : 0, p.part.h + (smooth ? 0.5 : 0), first, last);
+        across.narrow(cx, first, last);
+        down.narrow(cyy, first, last);
         if (first > last) continue;
         int x = static_cast<int>(first), end = static_cast<int>(last) + 1;
         double centre = x + 0.5;
