@@ -85,7 +85,13 @@ struct Sampler {
     Coverage::Columns covered(std::int64_t y) const {
         if (static_cast<std::uint64_t>(y) >= static_cast<std::uint64_t>(h)) return {};
         if (!coverage) return {0, w};
-        const Coverage::Columns c = coverage->columns(partY + static_cast<int>(y));
+        return inPart(coverage->columns(partY + static_cast<int>(y)));
+    }
+    // Those of rows y - 1 to y + 1, y from -1 to h, for a smooth copy (which has coverage).
+    Coverage::Columns coveredNear(std::int64_t y) const {
+        return inPart(coverage->near(partY + static_cast<int>(y)));
+    }
+    Coverage::Columns inPart(Coverage::Columns c) const {
         return {std::max(c.first - partX, 0), std::min(c.end - partX, w)};
     }
     // Asks for the source and target pixels the next target row takes where this one takes
@@ -398,15 +404,7 @@ void stretches(Uint32* __restrict out, int count, std::int64_t fx, std::int64_t 
             const std::int64_t x = walker.fx() >> kFraction, y = walker.fy() >> kFraction;
             // What of the stretch may be covered: a smooth one takes coverage from the rows
             // beside it as well.
-            Coverage::Columns c = f.covered(y);
-            if constexpr (Smooth) {
-                const Coverage::Columns above = f.covered(y - 1), below = f.covered(y + 1);
-                for (const Coverage::Columns& o : {above, below})
-                    if (o.first < o.end)
-                        c = c.first < c.end ? Coverage::Columns{std::min(c.first, o.first),
-                                                                std::max(c.end, o.end)}
-                                            : o;
-            }
+            const Coverage::Columns c = Smooth ? f.coveredNear(y) : f.covered(y);
             const int from = static_cast<int>(std::clamp<std::int64_t>(c.first - x, 0, k)),
                       to = static_cast<int>(std::clamp<std::int64_t>(c.end - x, 0, k));
             if (from < to) {
@@ -449,6 +447,15 @@ Coverage::Coverage(const SDL_Surface* picture) {
         while (first < w && pixels[first] >> 24 == 0) ++first;
         while (end > first && pixels[end - 1] >> 24 == 0) --end;
         columns_[r] = {first, end};
+    }
+    near_.resize(static_cast<std::size_t>(std::max(h, 0)) + 2);
+    for (int r = -1; r <= h; ++r) {
+        Columns hull{w, 0};
+        for (int n = r - 1; n <= r + 1; ++n) {
+            const Columns c = columns(n);
+            if (c.first < c.end) hull = {std::min(hull.first, c.first), std::max(hull.end, c.end)};
+        }
+        near_[static_cast<std::size_t>(r + 1)] = hull;
     }
     pairs_ = std::max(h - 1, 0);
     stride_ = static_cast<std::size_t>(w + 63) / 64 + 1;

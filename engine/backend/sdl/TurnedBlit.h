@@ -31,6 +31,10 @@ class Coverage {
     Columns columns(int r) const {
         return r >= 0 && static_cast<std::size_t>(r) < columns_.size() ? columns_[r] : Columns{};
     }
+    // Those of rows r - 1 to r + 1, for r from -1 to h; none for rows beyond.
+    Columns near(int r) const {
+        return r >= -1 && static_cast<std::size_t>(r + 1) < near_.size() ? near_[r + 1] : Columns{};
+    }
     // The bits of columns [column, column + 64), lowest first, set where rows r and r + 1
     // differ; none for r outside 0 .. h - 2. `column` is at least 0.
     std::uint64_t edges(int r, int column) const {
@@ -44,6 +48,7 @@ class Coverage {
 
   private:
     std::vector<Columns> columns_;  // a row each
+    std::vector<Columns> near_;     // a row each from -1 to h
     int pairs_ = 0;                 // row pairs: h - 1
     std::size_t stride_ = 1;        // words a row pair, one more than its columns need (clear)
     std::vector<std::uint64_t> words_;
