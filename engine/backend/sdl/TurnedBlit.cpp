@@ -136,12 +136,25 @@ inline __m128i times(__m128i x, __m128i a) {
     return _mm_add_epi32(low, _mm_slli_epi32(carry, 16));
 }
 
-// put() on four pixels at once, lane by lane the same arithmetic, for all but tinted parts:
-// where a part is partly transparent (edges, smoke) one pixel at a time pays a mispredicted
-// branch or two a pixel.
+// put() on four pixels at once, lane by lane the same arithmetic: where a part is partly
+// transparent (edges, smoke) one pixel at a time pays a mispredicted branch or two a pixel.
 template <Mode M>
 inline void put4(Uint32* out, __m128i s, const Sampler& f) {
-    __m128i a = _mm_srli_epi32(s, 24), zero = _mm_setzero_si128();
+    __m128i zero = _mm_setzero_si128();
+    if constexpr (M == Mode::Tinted) {
+        // Every channel, alpha too, times its own of the colour / 255 rounded down, as put()
+        // has it: x / 255 is (x + 1 + x / 256) / 256 for x <= 255 * 255.
+        const SDL_Color m = f.colour;
+        const __m128i by = _mm_setr_epi16(m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a);
+        auto scaled = [&](__m128i channels) {
+            __m128i x = _mm_mullo_epi16(channels, by);
+            x = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8));
+            return _mm_srli_epi16(x, 8);
+        };
+        s = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(s, zero)),
+                             scaled(_mm_unpackhi_epi8(s, zero)));
+    }
+    __m128i a = _mm_srli_epi32(s, 24);
     if constexpr (M == Mode::Faded) {
         // a * fade / 255 rounded down, as alphaOf has it: x / 255 is (x + 1 + x / 256) / 256
         // for x <= 255 * 255.
@@ -181,18 +194,17 @@ template <Mode M>
 void run(Uint32* out, const Uint32* s, int n, const Sampler& f) {
     int k = 0;
 #if defined(__SSE2__)
-    if constexpr (M != Mode::Tinted)
-        for (; k + 4 <= n; k += 4) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-            if constexpr (M == Mode::Plain) {
-                int alphas = 0x8888;  // the mask bits of each pixel's alpha byte
-                if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & alphas) == alphas) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
-                    continue;
-                }
+    for (; k + 4 <= n; k += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        if constexpr (M == Mode::Plain) {
+            int alphas = 0x8888;  // the mask bits of each pixel's alpha byte
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & alphas) == alphas) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+                continue;
             }
-            put4<M>(out + k, v, f);
         }
+        put4<M>(out + k, v, f);
+    }
 #endif
     for (; k + 4 <= n; k += 4) {
         Uint32 all = s[k] & s[k + 1] & s[k + 2] & s[k + 3];
@@ -225,18 +237,17 @@ void samples(Uint32* __restrict out, int count, std::int64_t fx, std::int64_t fy
     const Sampler f = shared;
     int i = 0;
 #if defined(__SSE2__)
-    if constexpr (M != Mode::Tinted)
-        for (; i + 4 <= count; i += 4) {
-            auto next = [&] {
-                const Uint32 s = *f.at(fx >> kFraction, fy >> kFraction);
-                fx += f.dx, fy += f.dy;
-                return static_cast<int>(s);
-            };
-            // In registers, not through memory: four narrow stores read back as one wide load
-            // wait for the stores to land.
-            int s0 = next(), s1 = next(), s2 = next(), s3 = next();
-            put4<M>(out + i, _mm_setr_epi32(s0, s1, s2, s3), f);
-        }
+    for (; i + 4 <= count; i += 4) {
+        auto next = [&] {
+            const Uint32 s = *f.at(fx >> kFraction, fy >> kFraction);
+            fx += f.dx, fy += f.dy;
+            return static_cast<int>(s);
+        };
+        // In registers, not through memory: four narrow stores read back as one wide load
+        // wait for the stores to land.
+        int s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        put4<M>(out + i, _mm_setr_epi32(s0, s1, s2, s3), f);
+    }
 #endif
     for (; i < count; ++i, fx += f.dx, fy += f.dy)
         put<M>(out[i], *f.at(fx >> kFraction, fy >> kFraction), f);
