@@ -69,14 +69,12 @@ enum class Mode { Plain, Faded, Tinted };
 struct Sampler {
     const Uint8* pixels;  // the part's top left
     int pitch, w, h;
-    const Uint32* end;          // the end of the picture's pixels
-    std::int64_t dx, dy;        // source steps per target pixel, fixed point
-    std::int64_t rowDx, rowDy;  // source steps per target row, fixed point
-    std::ptrdiff_t ahead;       // target pixels to the next row drawn (none on the last)
-    const Uint8* alphaOf;       // the modulated alpha of each alpha
-    SDL_Color colour;           // multiplied in, alpha too
-    const Coverage* coverage;   // of the picture, or null: not known
-    int partX, partY;           // the part's top left in the picture, which coverage counts from
+    const Uint32* end;         // the end of the picture's pixels
+    std::int64_t dx, dy;       // source steps per target pixel, fixed point
+    const Uint8* alphaOf;      // the modulated alpha of each alpha
+    SDL_Color colour;          // multiplied in, alpha too
+    const Coverage* coverage;  // of the picture, or null: not known
+    int partX, partY;          // the part's top left in the picture, which coverage counts from
 
     const Uint32* at(std::int64_t x, std::int64_t y) const {
         return reinterpret_cast<const Uint32*>(pixels + y * pitch) + x;
@@ -93,20 +91,6 @@ struct Sampler {
     }
     Coverage::Columns inPart(Coverage::Columns c) const {
         return {std::max(c.first - partX, 0), std::min(c.end - partX, w)};
-    }
-    // Asks for the source and target pixels the next target row takes where this one takes
-    // `n` from (fx, fy) into `out`, so they are in the cache when it is drawn: from source row
-    // to source row the walk leaves the processor's own prefetching behind.
-    void prefetchNextRow(const Uint32* out, std::int64_t fx, std::int64_t fy, int n) const {
-        auto lines = [](const void* from, const void* to, int write) {
-            const char *at = static_cast<const char*>(from), *end = static_cast<const char*>(to);
-            for (; at < end; at += 64) __builtin_prefetch(at, write);
-            __builtin_prefetch(end, write);
-        };
-        const auto sx = std::clamp<std::int64_t>((fx + rowDx) >> kFraction, 0, w - 1),
-                   sy = std::clamp<std::int64_t>((fy + rowDy) >> kFraction, 0, h - 1);
-        lines(at(sx, sy), at(std::min<std::int64_t>(sx + n - 1, w - 1), sy), 0);
-        lines(out + ahead, out + ahead + n - 1, 1);
     }
 };
 
@@ -419,8 +403,6 @@ void stretches(Uint32* __restrict out, int count, std::int64_t fx, std::int64_t 
             const int from = static_cast<int>(std::clamp<std::int64_t>(c.first - x, 0, k)),
                       to = static_cast<int>(std::clamp<std::int64_t>(c.end - x, 0, k));
             if (from < to) {
-                f.prefetchNextRow(out + i + j + from, walker.fx() + from * f.dx,
-                                  walker.fy() + from * f.dy, to - from);
                 Uint32* at = line + j + from;
                 if (high > 0 && j + from > high)
                     std::memset(line + high, 0,
@@ -516,23 +498,21 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
     for (int a = 0; a < 256; ++a) alphaOf[a] = static_cast<Uint8>(a * p.modulate.a / 255);
     const SDL_Color& m = p.modulate;
     Mode mode = (m.r & m.g & m.b) != 0xFF ? Mode::Tinted : m.a != 0xFF ? Mode::Faded : Mode::Plain;
-    Sampler f{static_cast<const Uint8*>(src->pixels) +
-                  static_cast<std::ptrdiff_t>(p.part.y) * src->pitch + p.part.x * 4,
-              src->pitch,
-              p.part.w,
-              p.part.h,
-              reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
-                                              static_cast<std::ptrdiff_t>(src->h) * src->pitch),
-              static_cast<std::int64_t>(std::llround(a00 * kOne)),
-              static_cast<std::int64_t>(std::llround(a10 * kOne)),
-              static_cast<std::int64_t>(std::llround(a01 * kOne)),
-              static_cast<std::int64_t>(std::llround(a11 * kOne)),
-              target->pitch / 4,
-              alphaOf,
-              m,
-              p.coverage,
-              p.part.x,
-              p.part.y};
+    const Sampler f{
+        static_cast<const Uint8*>(src->pixels) +
+            static_cast<std::ptrdiff_t>(p.part.y) * src->pitch + p.part.x * 4,
+        src->pitch,
+        p.part.w,
+        p.part.h,
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                        static_cast<std::ptrdiff_t>(src->h) * src->pitch),
+        static_cast<std::int64_t>(std::llround(a00 * kOne)),
+        static_cast<std::int64_t>(std::llround(a10 * kOne)),
+        alphaOf,
+        m,
+        p.coverage,
+        p.part.x,
+        p.part.y};
     // Stretches pay when a row of the target stays on one source row for a good while.
     const bool stretched = std::fabs(a00 - 1) < 1.0 / 16 && std::fabs(a10) < 1.0 / 8;
     const bool smooth = stretched && p.smooth && p.coverage;
@@ -572,7 +552,6 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
                                               static_cast<std::ptrdiff_t>(y) * target->pitch) +
                     x;
-        if (y == y1) f.ahead = 0;
         draw(out, end - x, fx, fy, f);
     }
     return true;
