@@ -343,6 +343,7 @@ inline void smoothStretch(Uint32* __restrict line, int n, std::int64_t x, std::i
     const std::int64_t y = fy >> kFraction;
     const int top = f.partY + static_cast<int>(y), left = f.partX + static_cast<int>(x);
     const std::uint64_t steps = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    if ((f.coverage->edgesBeside(top, left) & steps) == 0) return;
     const std::uint64_t above = f.coverage->edges(top - 1, left) & steps,
                         below = f.coverage->edges(top, left) & steps;
     if ((above | below) == 0) return;
@@ -460,6 +461,11 @@ Coverage::Coverage(const SDL_Surface* picture) {
         std::uint64_t* bits = words_.data() + static_cast<std::size_t>(r) * stride_;
         for (int x = 0; x < w; ++x)
             if ((upper[x] ^ lower[x]) >> 24) bits[x >> 6] |= std::uint64_t{1} << (x & 63);
+    }
+    beside_.assign(static_cast<std::size_t>(pairs_ + 1) * stride_, 0);
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        beside_[i] |= words_[i];            // row r differs from the next
+        beside_[i + stride_] |= words_[i];  // row r + 1 differs from the one before
     }
 }
 

@@ -37,13 +37,10 @@ class Coverage {
     }
     // The bits of columns [column, column + 64), lowest first, set where rows r and r + 1
     // differ; none for r outside 0 .. h - 2. `column` is at least 0.
-    std::uint64_t edges(int r, int column) const {
-        if (r < 0 || r >= pairs_) return 0;
-        if (static_cast<std::size_t>(column >> 6) >= stride_ - 1) return 0;
-        const std::uint64_t* at = words_.data() + static_cast<std::size_t>(r) * stride_ +
-                                  static_cast<std::size_t>(column >> 6);
-        const int shift = column & 63;
-        return shift ? at[0] >> shift | at[1] << (64 - shift) : at[0];
+    std::uint64_t edges(int r, int column) const { return bits(words_, pairs_, r, column); }
+    // Those of rows r - 1 and r together: where row r differs from either neighbour.
+    std::uint64_t edgesBeside(int r, int column) const {
+        return bits(beside_, pairs_ + 1, r, column);
     }
 
   private:
@@ -51,7 +48,16 @@ class Coverage {
     std::vector<Columns> near_;     // a row each from -1 to h
     int pairs_ = 0;                 // row pairs: h - 1
     std::size_t stride_ = 1;        // words a row pair, one more than its columns need (clear)
-    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> words_, beside_;  // beside_: a row each
+
+    std::uint64_t bits(const std::vector<std::uint64_t>& plane, int rows, int r, int column) const {
+        if (r < 0 || r >= rows) return 0;
+        if (static_cast<std::size_t>(column >> 6) >= stride_ - 1) return 0;
+        const std::uint64_t* at = plane.data() + static_cast<std::size_t>(r) * stride_ +
+                                  static_cast<std::size_t>(column >> 6);
+        const int shift = column & 63;
+        return shift ? at[0] >> shift | at[1] << (64 - shift) : at[0];
+    }
 };
 
 struct TurnedPart {
