@@ -205,6 +205,9 @@ void Cutaway::place(Shown& s) {
     switch (part.follows) {
         case inside::Follows::Slider:
             if (part.lag > 0) pin.x += std::min(back, part.lag);
+            if (part.turn > 0)
+                scale.y =
+                    std::cos(part.turn * std::min(back, part.lag) / part.lag / kDegreesPerRadian);
             if (part.stroke > 0) pin.x += std::max(0.0f, back - part.stroke);
             if (part.compresses) scale.x = std::max(kShortestSpring, (size.x - back) / size.x);
             break;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/Audio.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Fields.h"
@@ -16,6 +17,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"
@@ -30,6 +33,8 @@ SL_COMPONENT(FieldStrip);
 namespace {
 // Internal parts are drawn over the gun's own art, as a part lifted into view.
 constexpr int kInternalOrder = 30;
+// A key's drag on screen, pixels: past the tap's travel whatever the zoom.
+constexpr float kKeyDrag = 200;
 // A tray place and the art inside it, canvas units.
 constexpr float kSlotWidth = 190, kSlotHeight = 150, kArtWidth = 170, kArtHeight = 80;
 
@@ -78,6 +83,8 @@ void FieldStrip::onSetup() {
         !require(result_ = componentOn<sl::Text>(child("Buttons/Result")),
                  "\"Buttons/Result\" with a Text") ||
         !require(stripScreen_ = child("Strip Canvas/Strip"), "\"Strip Canvas/Strip\"") ||
+        !require(stripCanvas_ = componentOn<sl::Canvas>(child("Strip Canvas")),
+                 "\"Strip Canvas\" with a Canvas") ||
         !require(leaveButton_ = componentOn<sl::Button>(child("Strip Canvas/Strip/Leave Button")),
                  "\"Strip Canvas/Strip/Leave Button\" with a Button") ||
         !require(line_ = componentOn<sl::Text>(child("Strip Canvas/Strip/Step Line")),
@@ -187,6 +194,8 @@ bool FieldStrip::enter() {
     // The strip lays out the gun's own parts, so it shows the gun whole.
     if (Cutaway* view = Cutaway::instance; view && view->on) view->setOn(false);
     stripScreen_->setActive(true);
+    stripCanvas_->ownsKeys = true;
+    keysFrom_ = sl::Time::frame() + 1;
     phase_ = Phase::Stripping;
     done_ = 0;
     startedAt_ = sl::Time::realTime();
@@ -205,6 +214,7 @@ void FieldStrip::leave() {
     pressed_ = nullptr;
     showInternals();
     stripScreen_->setActive(false);
+    stripCanvas_->ownsKeys = false;
     hold_.set(false);
 }
 
@@ -221,29 +231,60 @@ void FieldStrip::onFrame() {
         leave();
         return;
     }
+    if (!sl::Camera::main()) return;
+    actByKeys();
     if (phase_ != Phase::Stripping) return;
-    sl::Camera* camera = sl::Camera::main();
-    if (!camera) return;
-    auto local = [&] {
-        sl::Vec2 screen = sl::Input::pointerPosition();
-        return frame_->inverseTransformPoint(camera->screenToWorld({screen.x, screen.y, 10}));
-    };
     if (sl::Input::pointerDown()) {
         pressed_ = hitAt(sl::Input::pointerPosition());
-        pressedAt_ = local();
+        pressedAt_ = gunPoint(sl::Input::pointerPosition());
     }
     if (!sl::Input::pointerUp() || !pressed_) return;
-    sl::Vec3 travel = local() - pressedAt_;
+    sl::Vec3 travel = gunPoint(sl::Input::pointerPosition()) - pressedAt_;
     sl::GameObject* target = pressed_;
     pressed_ = nullptr;
-    inside::StripInput input = inside::StripInput::Tap;
-    if (std::hypot(travel.x, travel.y) >= kTapTravel) {
-        if (std::fabs(travel.x) >= std::fabs(travel.y))
-            input = travel.x < 0 ? inside::StripInput::DragBack : inside::StripInput::DragForward;
-        else
-            input = travel.y < 0 ? inside::StripInput::DragDown : inside::StripInput::DragUp;
+    act(target, inputOf(travel));
+}
+
+// A screen point in the gun's own frame.
+sl::Vec3 FieldStrip::gunPoint(sl::Vec2 screen) const {
+    return frame_->inverseTransformPoint(
+        sl::Camera::main()->screenToWorld({screen.x, screen.y, 10}));
+}
+
+// A gesture by its travel in the gun's frame: short is a tap, else the way it mostly went.
+inside::StripInput FieldStrip::inputOf(sl::Vec3 travel) const {
+    if (std::hypot(travel.x, travel.y) < kTapTravel) return inside::StripInput::Tap;
+    if (std::fabs(travel.x) >= std::fabs(travel.y))
+        return travel.x < 0 ? inside::StripInput::DragBack : inside::StripInput::DragForward;
+    return travel.y < 0 ? inside::StripInput::DragDown : inside::StripInput::DragUp;
+}
+
+// The keys work the next part as a finger would: a tap, or a drag that way on screen, which
+// the gun's frame turns into back, forward, up or down as it does the pointer's. In assembly
+// a tap puts back the next part.
+void FieldStrip::actByKeys() {
+    // The keys and the stick the focus ring moves by: a push of the stick counts once.
+    const sl::FocusMove stick = sl::stickMove(
+        {sl::Input::padAxis(sl::PadAxis::LeftX), sl::Input::padAxis(sl::PadAxis::LeftY)});
+    const bool stickPushed = stick != lastStick_;
+    lastStick_ = stick;
+    if (sl::Time::frame() < keysFrom_) return;
+    sl::FocusMove move = sl::pressedMove();
+    if (move == sl::FocusMove::None && stickPushed) move = stick;
+    const bool tap = sl::Input::keyDown(sl::Key::Enter) || sl::Input::padDown(sl::PadButton::A);
+    if (phase_ == Phase::Assembling) {
+        if (tap) tapSlot(pieceToPutBack());
+        return;
     }
-    act(target, input);
+    if (!tap && move == sl::FocusMove::None) return;
+    sl::GameObject* next = pieces_[done_].target;
+    if (tap) {
+        act(next, inside::StripInput::Tap);
+        return;
+    }
+    const sl::Vec2 from = sl::Camera::main()->worldToScreen(next->transform().position()).xy();
+    const sl::Vec2 to = from + sl::directionOf(move) * kKeyDrag;
+    act(next, inputOf(gunPoint(to) - gunPoint(from)));
 }
 
 // Whether `art`, below `target`, belongs to another step still to come on the way up.
@@ -332,6 +373,7 @@ void FieldStrip::takeOff(int index) {
     }
     // An empty chamber or cylinder: the step is done and nothing is laid out.
     if (!shown) return;
+    sound("part off");
     auto* art = piece.slot->transform().find("Art")->gameObject().getComponent<sl::Image>();
     art->setSprite(shown);
     const float fit = std::min(kArtWidth / shown->rect.width, kArtHeight / shown->rect.height);
@@ -383,6 +425,7 @@ void FieldStrip::tapSlot(int index) {
         return;
     }
     putBack(index);
+    sound("part on");
     done_ = index;
     showInternals();
     layOutTray();
@@ -418,6 +461,10 @@ void FieldStrip::setTimes(float& last, const std::string& key, float taken) {
     // Written through now: a best time is worth the write, and a crash a moment later keeps it.
     prefs().setFloat(key, taken);
     prefs().flush();
+}
+
+void FieldStrip::sound(const std::string& clip) {
+    sl::Engine::current().audio().play(gameObject().path(), clip, 1, 1);
 }
 
 void FieldStrip::refuse(const std::string& reason) {

@@ -5,7 +5,13 @@
 // the wrong way is refused with the reason and the next step. With the last part off the strip
 // time is taken and assembly begins: the player taps the laid-out parts back in reverse order,
 // timed too. The best times of each gun are kept in the preferences ("strip best " and
-// "assembly best " + scene), written through at once.
+// "assembly best " + scene), written through at once. A part coming off plays "part off", one
+// going back "part on".
+//
+// Without a pointer: while stripping, the arrow keys (the pad's D-pad or left stick) drag the
+// next part that way on screen and Enter (the pad's A) taps it, right or wrong as a finger's
+// gesture would be; in assembly Enter puts back the part the step line names. The strip's
+// canvas owns those keys while it shows; the back key leaves.
 //
 // The gun itself is never changed: a part off is only its art hidden, an internal part is art of
 // the strip's own, and the gun's handling is held while the strip shows. So leaving at any
@@ -20,11 +26,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/FocusNavigation.h"
 #include "gun/GunInputGate.h"
 #include "inside/StripOrder.h"
 
 namespace sl {
 class Button;
+class Canvas;
 class GameObject;
 class SpriteRenderer;
 class Text;
@@ -80,9 +88,13 @@ class FieldStrip : public sl::Component {
     void putBack(int index);
     void tapSlot(int index);
     void act(sl::GameObject* target, inside::StripInput input);
+    void actByKeys();
+    inside::StripInput inputOf(sl::Vec3 travel) const;
+    sl::Vec3 gunPoint(sl::Vec2 screen) const;
     void finishStrip();
     void finishAssembly();
     void refuse(const std::string& reason);
+    void sound(const std::string& clip);
     void showNext();
     void showInternals();
     void layOutTray();
@@ -103,6 +115,7 @@ class FieldStrip : public sl::Component {
     sl::GameObject* buttons_ = nullptr;
     sl::Text* result_ = nullptr;  // the last strip's times, or why it could not start
     sl::GameObject* stripScreen_ = nullptr;
+    sl::Canvas* stripCanvas_ = nullptr;
     sl::Button* leaveButton_ = nullptr;
     sl::Text* line_ = nullptr;
     sl::Text* timer_ = nullptr;
@@ -116,6 +129,10 @@ class FieldStrip : public sl::Component {
     // The press being watched: what it landed on and where, in the gun's frame.
     sl::GameObject* pressed_ = nullptr;
     sl::Vec3 pressedAt_;
+    // The keys work the strip from the frame after it starts: the press that started it is
+    // the way-in button's.
+    long keysFrom_ = 0;
+    sl::FocusMove lastStick_ = sl::FocusMove::None;  // a push of the left stick drags once
     // The phase (0 off, 1 stripping, 2 assembling) and the steps done, as scripts read them.
     int shownPhase_ = 0;
     int shownDone_ = 0;

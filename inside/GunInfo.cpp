@@ -11,6 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "gun/Lookup.h"
 #include "gun/MalfunctionStats.h"
+#include "inside/Cutaway.h"
 #include "inside/FieldStrip.h"
 #include "menus/GunRoster.h"
 #include "menus/LocalizationManager.h"
@@ -85,6 +86,9 @@ void GunInfo::open() {
     bestStrip_->text = text("info best strip") + " " + best(FieldStrip::stripBestKey(scene));
     bestAssembly_->text =
         text("info best assembly") + " " + best(FieldStrip::assemblyBestKey(scene));
+    Cutaway* view = Cutaway::instance;
+    cutawayWasOn_ = view && view->on;
+    if (cutawayWasOn_) view->setOn(false);
     info_->setActive(true);
     hold_.set(true);
 }
@@ -93,4 +97,6 @@ void GunInfo::close() {
     if (inert()) return;
     info_->setActive(false);
     hold_.set(false);
+    if (Cutaway* view = Cutaway::instance; view && cutawayWasOn_) view->setOn(true);
+    cutawayWasOn_ = false;
 }

@@ -2,7 +2,8 @@
 // The gun's info panel on the gun screen: the "Info Button" opens it over a dimmed screen, with
 // the gun's name and calibre from the roster, its malfunction statistics when it has any, and
 // its best field-strip and assembly times. The gun's handling is held while it shows, and the
-// back key closes it.
+// back key closes it. An open cutaway closes under it and opens again with its closing, so the
+// player comes back to the screen they left.
 //
 // In the prefab "field strip": "Buttons/Info Button", and "Info Canvas/Info" (the dimming and the
 // panel) with "Panel/Title", "Panel/Calibre", "Panel/Malfunctions", "Panel/Best Strip",
@@ -37,4 +38,5 @@ class GunInfo : public sl::Component {
     sl::Text* bestStrip_ = nullptr;
     sl::Text* bestAssembly_ = nullptr;
     GunHold hold_;
+    bool cutawayWasOn_ = false;
 };

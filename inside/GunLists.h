@@ -6,8 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/WorldLocal.h"
 
 namespace inside {
 
@@ -27,5 +31,28 @@ bool isEntryName(const std::string& name);
 // `where` is set to its name for error lines.
 std::optional<std::string> gunListsText(const std::string& file, const std::string& what,
                                         std::string& where);
+
+// Every gun's list of content/resources/<file>.json, read by `parse` the first time a world
+// asks (each world reads its own content); none when the file is missing.
+template <class Gun>
+const std::vector<Gun>& worldGunLists(const std::string& file, const std::string& what,
+                                      std::vector<Gun> (*parse)(const std::string& text,
+                                                                const std::string& where)) {
+    std::optional<std::vector<Gun>>& cached = sl::worldCache<std::vector<Gun>>();
+    if (!cached) {
+        std::string where;
+        std::optional<std::string> text = gunListsText(file, what, where);
+        cached = text ? parse(*text, where) : std::vector<Gun>{};
+    }
+    return *cached;
+}
+
+// The list of the gun of `scene`, or null.
+template <class Gun>
+const Gun* gunListOf(const std::vector<Gun>& guns, std::string_view scene) {
+    for (const Gun& g : guns)
+        if (g.gun == scene) return &g;
+    return nullptr;
+}
 
 }  // namespace inside

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/WorldLocal.h"
 #include "inside/GunLists.h"
 
 namespace inside {
@@ -71,6 +70,17 @@ bool readPlace(const nlohmann::json& e, InternalPart& part, std::string& error) 
         !readDistance(e, "stroke", part.stroke, error) ||
         !readDistance(e, "rise", part.rise, error))
         return false;
+    if (auto turns = e.find("turns"); turns != e.end()) {
+        if (!turns->is_number() || turns->get<float>() <= 0 || turns->get<float>() > 90) {
+            error = "\"turns\" is not an angle above 0 and up to 90 degrees";
+            return false;
+        }
+        if (part.lag <= 0) {
+            error = "\"turns\" needs the \"lag\" the bolt turns over";
+            return false;
+        }
+        part.turn = turns->get<float>();
+    }
     if (e.contains("cocked")) {
         part.cockedByCarrier = true;
         part.heldAngle = cocked.x;
@@ -100,6 +110,13 @@ std::optional<InternalPart> readPart(const nlohmann::json& e, std::string& error
     InternalPart out;
     out.part = part->get<std::string>();
     out.follows = *motion;
+    if (auto art = e.find("art"); art != e.end()) {
+        if (!art->is_string() || !isEntryName(art->get<std::string>())) {
+            error = "\"art\" is not a name of lower-case letters and underscores";
+            return std::nullopt;
+        }
+        out.art = art->get<std::string>();
+    }
     return readPlace(e, out, error) ? std::optional<InternalPart>(std::move(out)) : std::nullopt;
 }
 // The see-through outer parts of each gun; a gun with no internals has nothing to show.
@@ -131,7 +148,7 @@ void readCut(const nlohmann::json& cut, std::vector<GunInside>& guns, const std:
 }  // namespace
 
 std::string InternalPart::sprite(std::string_view gun) const {
-    return "inside/" + std::string(gun) + "/" + part;
+    return "inside/" + std::string(gun) + "/" + (art.empty() ? part : art);
 }
 
 std::vector<GunInside> parse(const std::string& text, const std::string& where) {
@@ -159,19 +176,11 @@ std::vector<GunInside> parse(const std::string& text, const std::string& where) 
 }
 
 const std::vector<GunInside>& all() {
-    // Each world reads its own content's internals.
-    std::optional<std::vector<GunInside>>& cached = sl::worldCache<std::vector<GunInside>>();
-    if (cached) return *cached;
-    std::string where;
-    std::optional<std::string> text = gunListsText(kFile, "internals", where);
-    cached = text ? parse(*text, where) : std::vector<GunInside>{};
-    return *cached;
+    return worldGunLists(kFile, "internals", parse);
 }
 
 const GunInside* of(std::string_view scene) {
-    for (const GunInside& g : all())
-        if (g.gun == scene) return &g;
-    return nullptr;
+    return gunListOf(all(), scene);
 }
 
 }  // namespace inside

@@ -6,12 +6,17 @@
 // "inside <part>". A part that is not sound is an error line and is left out; the gun's other
 // parts are still read.
 //
+// "art": another sprite of the gun's folder to draw it with (a bolt whose lugs are drawn on
+// their own in the cutaway, while the field strip lays out the whole bolt).
+//
 // Where a part sits, for the cutaway view (all optional):
 // - "on": the outer part it rides on, a path below "<gun> parts" (default "pivot/recoil");
 // - "at": [x, y], its pin on that part, in the part's local units;
 // - "pivot": [x, y], the pin in the sprite, normalised from its bottom left (default: centre);
 // - "order": its draw order;
 // - "lag": d, a bolt that stays locked while the carrier's first d units of travel turn it;
+// - "turns": degrees, with "lag": the bolt's locking lugs, which turn about the bore by that
+//   angle over the lag, so seen from the side they close in on the bore by its cosine;
 // - "stroke": d, a short-stroke piston that travels with the slider for d units only;
 // - "compresses": true, a spring whose pinned end stays while its far end rides the motion;
 //   it lies along x when its pin is at its left or right end, else along y;
@@ -35,12 +40,14 @@ enum class Follows { Slider, Hammer, Trigger, Magazine, Chamber };
 
 struct InternalPart {
     std::string part;  // its name in code, the same for a carrier on every gun
+    std::string art;   // its sprite's name when not the part's
     Follows follows = Follows::Slider;
     std::string on = "pivot/recoil";
     sl::Vec2 at;
     sl::Vec2 pivot{0.5f, 0.5f};
     int order = 0;
     float lag = 0;
+    float turn = 0;    // degrees about the bore over the lag
     float stroke = 0;  // 0: the whole travel
     bool compresses = false;
     float rise = 0;

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/WorldLocal.h"
 #include "inside/GunLists.h"
 
 namespace inside {
@@ -116,19 +115,11 @@ std::vector<GunStrip> parseStrips(const std::string& text, const std::string& wh
 }
 
 const std::vector<GunStrip>& allStrips() {
-    // Each world reads its own content's strip orders.
-    std::optional<std::vector<GunStrip>>& cached = sl::worldCache<std::vector<GunStrip>>();
-    if (cached) return *cached;
-    std::string where;
-    std::optional<std::string> text = gunListsText(kFile, "strip orders", where);
-    cached = text ? parseStrips(*text, where) : std::vector<GunStrip>{};
-    return *cached;
+    return worldGunLists(kFile, "strip orders", parseStrips);
 }
 
 const GunStrip* stripOf(std::string_view scene) {
-    for (const GunStrip& g : allStrips())
-        if (g.gun == scene) return &g;
-    return nullptr;
+    return gunListOf(allStrips(), scene);
 }
 
 }  // namespace inside

@@ -80,7 +80,14 @@ void Canvas::describe(Fields& f) {
     });
     f.field("sortOrder", sortOrder);
     f.field("modal", modal);
+    f.field("ownsKeys", ownsKeys);
     f.field("mirrored", mirrored);
+}
+
+bool Canvas::showsAChild() const {
+    for (const Transform* child : gameObject().transform().children())
+        if (child->gameObject().activeInHierarchy()) return true;
+    return false;
 }
 
 void Canvas::onEnable() {

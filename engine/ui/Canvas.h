@@ -21,7 +21,8 @@ class Canvas : public Component {
     void onEnable() override;
     void onDisable() override;
     float scaleFactor() const;
-    Rect canvasRect() const;  // the whole screen in canvas units
+    Rect canvasRect() const;   // the whole screen in canvas units
+    bool showsAChild() const;  // whether any object below it is active
     Vec2 screenToCanvas(Vec2 screen) const;
 
     // The live canvases that are not inside another (which is drawn and hit with its own
@@ -38,6 +39,10 @@ class Canvas : public Component {
     // While any child is active, the pointer is this canvas's alone: canvases below it and
     // the scene's components see none (a dialog's dimmed screen).
     bool modal = false;
+    // While any child is active, the arrow keys, Enter and the pad's D-pad, A and left stick are
+    // this canvas's screen's own (a screen worked by them): the focus ring neither moves nor
+    // presses, and hides.
+    bool ownsKeys = false;
     // Left and right swapped: every object below is placed in its parent as in a mirror (its
     // anchors, pivot and offset reflected across), so the layout mirrors as a whole while the
     // pictures and texts themselves read as before. The tiles of a scroll view keep their

@@ -50,33 +50,16 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
     for (Transform* c : o.transform().children()) collect(c->gameObject(), out);
 }
 
+bool screenOwnsKeys(World& world) {
+    for (Canvas* c : reachableCanvases(world))
+        if (c->ownsKeys && c->showsAChild()) return true;
+    return false;
+}
+
 std::vector<GameObject*> candidates(World& world) {
     std::vector<GameObject*> all;
     for (Canvas* c : reachableCanvases(world)) collect(c->gameObject(), all);
     return all;
-}
-
-Vec2 directionOf(FocusMove move) {
-    switch (move) {
-        case FocusMove::Up:
-            return {0, 1};
-        case FocusMove::Down:
-            return {0, -1};
-        case FocusMove::Left:
-            return {-1, 0};
-        case FocusMove::Right:
-            return {1, 0};
-        case FocusMove::None:
-            break;
-    }
-    return {};
-}
-
-FocusMove stickMove(Vec2 stick) {
-    if (std::fabs(stick.x) < kStickPush && std::fabs(stick.y) < kStickPush) return FocusMove::None;
-    if (std::fabs(stick.x) >= std::fabs(stick.y))
-        return stick.x > 0 ? FocusMove::Right : FocusMove::Left;
-    return stick.y > 0 ? FocusMove::Up : FocusMove::Down;
 }
 
 FocusMove requestedMove(FocusState& state) {
@@ -84,11 +67,8 @@ FocusMove requestedMove(FocusState& state) {
     FocusMove fromStick =
         stickMove(stick) != stickMove(state.lastStick) ? stickMove(stick) : FocusMove::None;
     state.lastStick = stick;
-    if (Input::keyDown(Key::Up) || Input::padDown(PadButton::DpadUp)) return FocusMove::Up;
-    if (Input::keyDown(Key::Down) || Input::padDown(PadButton::DpadDown)) return FocusMove::Down;
-    if (Input::keyDown(Key::Left) || Input::padDown(PadButton::DpadLeft)) return FocusMove::Left;
-    if (Input::keyDown(Key::Right) || Input::padDown(PadButton::DpadRight)) return FocusMove::Right;
-    return fromStick;
+    FocusMove pressed = pressedMove();
+    return pressed != FocusMove::None ? pressed : fromStick;
 }
 
 // A list's tile out of sight is brought into it as a finger would: the list is dragged by the
@@ -120,6 +100,37 @@ bool keepsFocus(World& world, GameObject& o) {
     return list && list->gameObject().activeInHierarchy();
 }
 }  // namespace
+
+Vec2 directionOf(FocusMove move) {
+    switch (move) {
+        case FocusMove::Up:
+            return {0, 1};
+        case FocusMove::Down:
+            return {0, -1};
+        case FocusMove::Left:
+            return {-1, 0};
+        case FocusMove::Right:
+            return {1, 0};
+        case FocusMove::None:
+            break;
+    }
+    return {};
+}
+
+FocusMove stickMove(Vec2 stick) {
+    if (std::fabs(stick.x) < kStickPush && std::fabs(stick.y) < kStickPush) return FocusMove::None;
+    if (std::fabs(stick.x) >= std::fabs(stick.y))
+        return stick.x > 0 ? FocusMove::Right : FocusMove::Left;
+    return stick.y > 0 ? FocusMove::Up : FocusMove::Down;
+}
+
+FocusMove pressedMove() {
+    if (Input::keyDown(Key::Up) || Input::padDown(PadButton::DpadUp)) return FocusMove::Up;
+    if (Input::keyDown(Key::Down) || Input::padDown(PadButton::DpadDown)) return FocusMove::Down;
+    if (Input::keyDown(Key::Left) || Input::padDown(PadButton::DpadLeft)) return FocusMove::Left;
+    if (Input::keyDown(Key::Right) || Input::padDown(PadButton::DpadRight)) return FocusMove::Right;
+    return FocusMove::None;
+}
 
 bool tapReaches(World& world, GameObject& widget) {
     Rect r = rectOf(widget);
@@ -196,6 +207,10 @@ void dispatchFocus(World& world, Input& in, FocusState& state) {
         state.focused = {};
     }
     FocusMove move = requestedMove(state);
+    if (screenOwnsKeys(world)) {
+        state.ringShown = false;
+        return;
+    }
     bool activate = Input::keyDown(Key::Enter) || Input::padDown(PadButton::A);
     if (move == FocusMove::None && !activate && !state.ringShown) return;
 

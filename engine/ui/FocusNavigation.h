@@ -5,7 +5,8 @@
 // is dragged by one tile, as a finger would. Enter or the pad's A activates the focus as a tap
 // does; a focused slider moves with left and right. The focus ring shows once a key or a pad
 // is used and hides at the next press of the pointer or a touch. A modal canvas that shows
-// traps the focus: only what a tap can reach can take it.
+// traps the focus: only what a tap can reach can take it. While a canvas that owns the keys
+// shows (Canvas::ownsKeys), those keys are its screen's and the ring leaves them.
 #include "engine/core/ObjectId.h"
 #include "engine/math/Vec.h"
 
@@ -25,6 +26,12 @@ struct FocusState {
 
 enum class FocusMove { None, Up, Down, Left, Right };
 
+// The direction the arrow keys or the pad's D-pad went down in this frame, or None.
+FocusMove pressedMove();
+// The direction the left stick is pushed in, past half way, or None.
+FocusMove stickMove(Vec2 stick);
+// A move as one step on screen (y up); none for None.
+Vec2 directionOf(FocusMove move);
 // Run once per frame after the pointer's dispatch; listeners of what it activates run here.
 void dispatchFocus(World& world, Input& input, FocusState& state);
 // Whether a tap at the centre of `widget` would reach it (it is the topmost handler there,

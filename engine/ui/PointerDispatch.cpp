@@ -52,10 +52,7 @@ GameObject* handlerOf(GameObject* hit) {
 }
 
 bool showsModal(const Canvas& c) {
-    if (!c.modal) return false;
-    for (const Transform* child : c.gameObject().transform().children())
-        if (child->gameObject().activeInHierarchy()) return true;
-    return false;
+    return c.modal && c.showsAChild();
 }
 
 bool usable(const Selectable* s) {

@@ -139,6 +139,11 @@ struct EmptyCase {
     std::string pointsAt;           // what the arrow stands over until the last tap
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const EmptyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EmptyHint : public ::testing::TestWithParam<EmptyCase> {};
 
 TEST_P(EmptyHint, PointsAtWhatLoadsTheGunUntilItIsDone) {

@@ -76,6 +76,11 @@ struct RackCase {
     bool racks;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const RackCase& c, std::ostream* os) {
+    *os << c.gun << (c.facesLeft ? " facing left" : " facing right") << ", drag " << c.dx;
+}
+
 class GunFacingRack : public ::testing::TestWithParam<RackCase> {};
 
 TEST_P(GunFacingRack, TheSlideIsPulledBackTowardTheStock) {

@@ -75,6 +75,11 @@ struct Drag {
     bool cocks;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const Drag& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ColtSnap : public ColtHammer, public ::testing::WithParamInterface<Drag> {};
 
 TEST_P(ColtSnap, SnapsCockedFrom22AndAHalfDegreesAndAdvancesTheCylinder) {
@@ -109,6 +114,11 @@ struct ArcDrag {
     float dx, dy;
     bool cocks;
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const ArcDrag& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColtArcDrag : public ColtHammer, public ::testing::WithParamInterface<ArcDrag> {};
 

@@ -196,6 +196,11 @@ struct Snap {
     bool cocks;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const Snap& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RevolverSnapTest : public RevolverHammerTest, public ::testing::WithParamInterface<Snap> {};
 
 TEST_P(RevolverSnapTest, SnapsCockedFrom22AndAHalfDegreesElseToRest) {

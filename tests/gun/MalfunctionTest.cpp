@@ -320,6 +320,11 @@ struct DrillCase {
     void (*clear)(Jammed&);
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const DrillCase& c, std::ostream* os) {
+    *os << c.scene << " " << c.kind;
+}
+
 class Drills : public ::testing::TestWithParam<DrillCase> {};
 
 TEST_P(Drills, FailAgainAndAgainAndTimeEachClearingAgainstTheBest) {
@@ -461,6 +466,11 @@ struct ScriptCase {
     const char* script;
     const char* error;  // a part of the failure
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JamVerb : public ::testing::TestWithParam<ScriptCase> {};
 

@@ -102,6 +102,11 @@ struct LetGo {
     bool releaseSound;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const LetGo& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LetGoTest : public ActionFixture, public ::testing::WithParamInterface<LetGo> {};
 
 TEST_P(LetGoTest, RunsHomeInTimeWithOrWithoutTheReleaseSound) {

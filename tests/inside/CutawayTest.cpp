@@ -4,6 +4,7 @@
 // with the view open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -150,6 +151,47 @@ TEST(Cutaway, TheInternalsRideTheSlideBackAndTheRecoilSpringShortens) {
         if (s.gun.shot().isShotgun) s.gun.p().tap(s.gun.slider());  // the pump goes home
         s.gun.p().advance(1);
         EXPECT_NEAR(s.region(c.part).x, atRest.x, 1.5f) << "home again with the slider";
+        EXPECT_EQ(s.gun.p().log().errors(), std::vector<std::string>{});
+    }
+}
+
+// A rotating bolt turns before it moves: over the carrier's free travel its locking lugs turn
+// about the bore, so seen from the side they close in on it by the cosine of the turn while the
+// bolt stays put; past it they ride back turned, and home again they turn back to lock.
+TEST(Cutaway, ARotatingBoltsLugsTurnOverTheCarriersFreeTravel) {
+    for (const char* name : {"ak47", "bush", "dragunov"}) {
+        SCOPED_TRACE(name);
+        CutawayScene s(name);
+        const inside::InternalPart* lugs = nullptr;
+        for (const inside::InternalPart& part : inside::of(name)->parts)
+            if (part.part == "bolt_lugs") lugs = &part;
+        ASSERT_NE(lugs, nullptr);
+        ASSERT_GT(lugs->turn, 15);
+        s.toggle();
+        const Picture locked = s.draw();
+        const Rect atRest = s.region("bolt_lugs");
+        const Vec3 boltFrom = s.internal("bolt").transform().position();
+        const float cosine = std::cos(lugs->turn / 57.2957795f);
+
+        s.holdSliderBack(lugs->lag);
+        const Picture turned = s.draw();
+        const Rect unlocked = s.region("bolt_lugs");
+        EXPECT_NEAR(s.internal("bolt").transform().position().x, boltFrom.x, 0.02f)
+            << "the bolt has not moved";
+        EXPECT_NEAR(unlocked.height / atRest.height, cosine, 0.04f) << "its lugs turned";
+        EXPECT_NEAR(unlocked.center().y, atRest.center().y, 1.5f) << "about the bore";
+        EXPECT_GT(s.share(locked, turned, atRest), 0.05f) << "and are drawn turned";
+        s.gun.p().release();
+        s.gun.p().advance(1);
+
+        s.holdSliderBack(s.gun.rep().horizontalLimitSet);
+        const Rect back = s.region("bolt_lugs");
+        EXPECT_LT(back.x, atRest.x - 20) << "the lugs ride back with the bolt";
+        EXPECT_NEAR(back.height / atRest.height, cosine, 0.04f) << "still turned";
+        s.gun.p().release();
+        s.gun.p().advance(1);
+        EXPECT_NEAR(s.region("bolt_lugs").height, atRest.height, 1.5f) << "locked again";
+        EXPECT_LT(s.share(locked, s.draw(), atRest), 0.02f) << "and drawn as before";
         EXPECT_EQ(s.gun.p().log().errors(), std::vector<std::string>{});
     }
 }

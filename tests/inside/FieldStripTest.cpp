@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Preferences.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/Widgets.h"
 #include "gun/Repertir.h"
 #include "gun/Shot.h"
@@ -127,8 +129,9 @@ void fireOnce(sl::test::Play& p, const std::string& gun) {
 }
 
 struct Started {
-    explicit Started(const std::string& gun) {
+    explicit Started(const std::string& gun, bool facesLeft = false) {
         p.engine().preferences().setString("lang", "en");
+        if (facesLeft) p.engine().preferences().setInt("gun faces left", 1);
         p.load(gun);
         p.advance(1.5);
     }
@@ -272,6 +275,53 @@ TEST_P(EveryGun, TheStripClosesTheCutawayAndKeepsItClosed) {
     p.tap("Cutaway Button");
     p.frames(2);
     EXPECT_TRUE(view.on) << "and opens the view again";
+    EXPECT_TRUE(p.log().errors().empty());
+}
+
+// The info panel shows over the gun whole: an open cutaway closes under it, every cut part
+// drawn as before the view opened, and closing the panel (its button or the back key) opens
+// the view again; a closed view stays closed.
+TEST_P(EveryGun, TheInfoPanelClosesTheCutawayUnderItAndGivesItBack) {
+    const std::string gun = GetParam();
+    Started s(gun);
+    sl::test::Play& p = s.p;
+    auto& view = p.component<Cutaway>("Cutaway");
+    auto& info = p.component<GunInfo>("Field Strip");
+    const std::string cutPath = gun + " parts/" + inside::of(gun)->cut.front();
+    auto& cut = p.component<sl::SpriteRenderer>(cutPath);
+    const float opacity = cut.color.a;
+    p.tap("Cutaway Button");
+    p.frames(2);
+    ASSERT_TRUE(view.on);
+    sl::GameObject& internal = p.object("Cutaway/" + inside::of(gun)->parts.front().part);
+    ASSERT_LT(cut.color.a, opacity);
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "closed by the back key" : "closed by its button");
+        p.tap("Info Button");
+        p.frames(2);
+        ASSERT_TRUE(info.isOpen());
+        EXPECT_FALSE(view.on);
+        EXPECT_FALSE(internal.activeInHierarchy()) << "no internals under the panel";
+        EXPECT_FLOAT_EQ(cut.color.a, opacity) << "the gun drawn whole";
+        if (byBackKey)
+            p.key(sl::Key::Escape);
+        else
+            p.tap("Field Strip/Info Canvas/Info/Panel/Close Button");
+        p.frames(2);
+        EXPECT_FALSE(info.isOpen());
+        EXPECT_TRUE(view.on) << "the view the player had";
+        EXPECT_TRUE(internal.activeInHierarchy());
+        EXPECT_LT(cut.color.a, opacity);
+    }
+    EXPECT_EQ(sl::SceneManager::activeSceneName(), gun);
+    p.tap("Cutaway Button");
+    p.frames(2);
+    ASSERT_FALSE(view.on);
+    p.tap("Info Button");
+    p.tap("Field Strip/Info Canvas/Info/Panel/Close Button");
+    p.frames(2);
+    EXPECT_FALSE(view.on) << "a closed view stays closed";
+    EXPECT_FLOAT_EQ(cut.color.a, opacity);
     EXPECT_TRUE(p.log().errors().empty());
 }
 
@@ -458,11 +508,8 @@ namespace {
 // A gun shown facing left strips the same way in its own frame: its slide is dragged back to
 // the right on screen, and the same drag to the left is refused.
 TEST(FieldStrip, AGunFacingLeftIsDraggedBackToTheRight) {
-    sl::test::Play p;
-    p.engine().preferences().setString("lang", "en");
-    p.engine().preferences().setInt("gun faces left", 1);
-    p.load("glock");
-    p.advance(1.5);
+    Started s("glock", true);
+    sl::test::Play& p = s.p;
     auto& strip = p.component<FieldStrip>("Field Strip");
     p.tap("Field strip Button");
     p.tap("glock parts/pivot/recoil/mag");
@@ -509,6 +556,232 @@ TEST(FieldStrip, AStripInOneWorldLeavesAnotherWorldsGunFree) {
     EXPECT_EQ(firing.p.component<Shot>("glock parts").countt, 16);
     fireOnce(stripping.p, "glock");
     EXPECT_EQ(stripping.p.component<Shot>("glock parts").countt, 17);
+}
+
+}  // namespace
+
+namespace {
+
+// The key that drags a part of a gun facing right that way in its own frame: back is to the
+// left on screen.
+sl::Key keyFor(StripInput input) {
+    switch (input) {
+        case StripInput::Tap:
+            return sl::Key::Enter;
+        case StripInput::DragBack:
+            return sl::Key::Left;
+        case StripInput::DragForward:
+            return sl::Key::Right;
+        case StripInput::DragUp:
+            return sl::Key::Up;
+        case StripInput::DragDown:
+            return sl::Key::Down;
+    }
+    return sl::Key::Enter;
+}
+
+// The same on the pad's D-pad and A.
+sl::PadButton padFor(sl::Key key) {
+    switch (key) {
+        case sl::Key::Left:
+            return sl::PadButton::DpadLeft;
+        case sl::Key::Right:
+            return sl::PadButton::DpadRight;
+        case sl::Key::Up:
+            return sl::PadButton::DpadUp;
+        case sl::Key::Down:
+            return sl::PadButton::DpadDown;
+        default:
+            return sl::PadButton::A;
+    }
+}
+
+// Every gun strips and goes back together without the pointer, by the keys and by the pad:
+// each step refused the wrong way, then taken; each part that comes off and goes back on
+// sounds; the gun left as it was, and firing as a gun never stripped.
+TEST_P(EveryGun, StripsAndGoesBackTogetherByKeysAndByThePad) {
+    const std::string gun = GetParam();
+    const auto fired = firedNeverStripped(gun);
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keys");
+        Started s(gun);
+        sl::test::Play& p = s.p;
+        auto press = [&](sl::Key key) {
+            if (pad)
+                p.player().pad(padFor(key));
+            else
+                p.key(key);
+            p.frames(1);
+        };
+        const auto& steps = inside::stripOf(gun)->steps;
+        const auto before = gunState(p, gun);
+        auto& strip = p.component<FieldStrip>("Field Strip");
+        p.tap("Field strip Button");
+        ASSERT_EQ(strip.phase(), FieldStrip::Phase::Stripping);
+        auto& line = p.component<sl::Text>(kLine);
+        int laidOut = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(steps[i].step);
+            press(keyFor(wrongFor(steps[i].input)));
+            EXPECT_EQ(strip.done(), static_cast<int>(i));
+            EXPECT_EQ(line.text.rfind(english(p, "strip wrong way"), 0), 0u) << line.text;
+            const int offBefore = p.audio().count("part off");
+            press(keyFor(steps[i].input));
+            ASSERT_EQ(strip.done(), static_cast<int>(i) + 1) << line.text;
+            if (p.find("Field Strip/Strip Canvas/Strip/Tray/" + steps[i].step)) {
+                ++laidOut;
+                EXPECT_EQ(p.audio().count("part off"), offBefore + 1) << "it sounds coming off";
+            } else {
+                EXPECT_EQ(p.audio().count("part off"), offBefore) << "nothing came off";
+            }
+        }
+        ASSERT_EQ(strip.phase(), FieldStrip::Phase::Assembling);
+        EXPECT_EQ(p.audio().count("part on"), 0);
+        for (int i = 0; i < laidOut; ++i) press(sl::Key::Enter);
+        EXPECT_EQ(strip.phase(), FieldStrip::Phase::Off);
+        EXPECT_EQ(p.audio().count("part off"), laidOut);
+        EXPECT_EQ(p.audio().count("part on"), laidOut);
+        p.frames(2);
+        EXPECT_EQ(gunState(p, gun), before);
+        expectFiresAsNeverStripped(p, gun, fired);
+        EXPECT_TRUE(p.log().errors().empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Arrow presses that take the focus ring to `target` by the ring's own moves; the first press
+// shows the ring where it starts.
+void focusByKeys(sl::test::Play& p, const std::string& target) {
+    p.key(sl::Key::Right);
+    p.frames(1);
+    sl::World& world = p.engine().world();
+    sl::GameObject* start = p.engine().focus().focused.get();
+    sl::GameObject* goal = &p.object(target);
+    ASSERT_NE(start, nullptr);
+    const std::pair<sl::FocusMove, sl::Key> moves[] = {{sl::FocusMove::Up, sl::Key::Up},
+                                                       {sl::FocusMove::Down, sl::Key::Down},
+                                                       {sl::FocusMove::Left, sl::Key::Left},
+                                                       {sl::FocusMove::Right, sl::Key::Right}};
+    std::map<sl::GameObject*, std::pair<sl::GameObject*, sl::Key>> cameFrom{
+        {start, {nullptr, sl::Key::Right}}};
+    std::deque<sl::GameObject*> open{start};
+    while (!open.empty() && !cameFrom.contains(goal)) {
+        sl::GameObject* at = open.front();
+        open.pop_front();
+        for (const auto& [move, key] : moves)
+            if (sl::GameObject* next = sl::nextFocus(world, at, move);
+                next && !cameFrom.contains(next)) {
+                cameFrom[next] = {at, key};
+                open.push_back(next);
+            }
+    }
+    ASSERT_TRUE(cameFrom.contains(goal)) << "the ring does not lead to " << target;
+    std::vector<sl::Key> keys;
+    for (sl::GameObject* at = goal; at != start; at = cameFrom[at].first)
+        keys.insert(keys.begin(), cameFrom[at].second);
+    for (sl::Key key : keys) {
+        p.key(key);
+        p.frames(1);
+    }
+    ASSERT_EQ(p.engine().focus().focused.get(), goal);
+}
+
+// Entered by Enter on the focus ring, the strip takes that press for the button alone; while it
+// shows the arrows and Enter are the strip's and the ring waits, and comes back after.
+TEST(FieldStrip, EnteredFromTheFocusRingTheKeysAreTheStripsUntilItEnds) {
+    Started s("ak47");
+    sl::test::Play& p = s.p;
+    auto& strip = p.component<FieldStrip>("Field Strip");
+    focusByKeys(p, "Field Strip/Buttons/Field strip Button");
+    p.key(sl::Key::Enter);
+    p.frames(1);
+    ASSERT_EQ(strip.phase(), FieldStrip::Phase::Stripping);
+    EXPECT_EQ(strip.done(), 0) << "the press that opened the strip took no step";
+    EXPECT_FALSE(p.engine().focus().ringShown);
+    p.key(sl::Key::Right);
+    p.frames(1);
+    EXPECT_EQ(strip.done(), 0) << "the magazine is not dragged out";
+    EXPECT_FALSE(p.engine().focus().ringShown) << "and the ring did not move";
+    p.key(sl::Key::Enter);
+    p.frames(1);
+    EXPECT_EQ(strip.done(), 1);
+    p.key(sl::Key::Escape);
+    p.frames(2);
+    EXPECT_EQ(strip.phase(), FieldStrip::Phase::Off);
+    p.key(sl::Key::Right);
+    p.frames(1);
+    EXPECT_TRUE(p.engine().focus().ringShown) << "the ring is the keys' again";
+}
+
+// A push of the left stick drags the next part once, however long it is held; the next push
+// needs the stick let go first.
+TEST(FieldStrip, TheLeftStickDragsOncePerPush) {
+    Started s("glock");
+    sl::test::Play& p = s.p;
+    auto& strip = p.component<FieldStrip>("Field Strip");
+    p.tap("Field strip Button");
+    p.player().pad(sl::PadButton::A);
+    ASSERT_EQ(strip.done(), 1);
+    const auto& steps = inside::stripOf("glock")->steps;
+    ASSERT_EQ(steps[1].input, StripInput::DragBack);
+    ASSERT_NE(steps[2].input, StripInput::DragBack);
+    p.player().padAxis(sl::PadAxis::LeftX, -0.9f);
+    p.frames(10);
+    EXPECT_EQ(strip.done(), 2);
+    EXPECT_EQ(p.component<sl::Text>(kLine).text.find(english(p, "strip wrong way")),
+              std::string::npos)
+        << "held, it did not drag the next part too";
+    p.player().padAxis(sl::PadAxis::LeftX, -0.2f);
+    p.player().padAxis(sl::PadAxis::LeftX, -0.9f);
+    p.frames(1);
+    EXPECT_EQ(strip.done(), 2);
+    EXPECT_EQ(p.component<sl::Text>(kLine).text.rfind(english(p, "strip wrong way"), 0), 0u)
+        << "a second push is a drag of the next part";
+}
+
+// The keys drag in the gun's own frame as the pointer does: a gun facing left is dragged back
+// with the right arrow.
+TEST(FieldStrip, AGunFacingLeftIsDraggedBackWithTheRightArrow) {
+    Started s("glock", true);
+    sl::test::Play& p = s.p;
+    auto& strip = p.component<FieldStrip>("Field Strip");
+    p.tap("Field strip Button");
+    p.key(sl::Key::Enter);
+    p.frames(1);
+    ASSERT_EQ(strip.done(), 1);
+    p.key(sl::Key::Left);
+    p.frames(1);
+    EXPECT_EQ(strip.done(), 1);
+    p.key(sl::Key::Right);
+    p.frames(1);
+    EXPECT_EQ(strip.done(), 2);
+}
+
+// A part put back with the pointer sounds as one put back by a key, and leaving the strip puts
+// the parts back without a sound for each.
+TEST(FieldStrip, PartsSoundGoingBackByTapAndLeavingIsQuiet) {
+    Started s("p3");
+    sl::test::Play& p = s.p;
+    const auto& steps = inside::stripOf("p3")->steps;
+    p.tap("Field strip Button");
+    for (std::size_t i = 0; i < 2; ++i) perform(p, targetOf("p3", steps[i]), steps[i].input);
+    const int off = p.audio().count("part off");
+    EXPECT_GE(off, 1);
+    p.tap("Field Strip/Strip Canvas/Strip/Leave Button");
+    EXPECT_EQ(p.audio().count("part on"), 0);
+    p.tap("Field strip Button");
+    for (const inside::StripStep& step : steps) perform(p, targetOf("p3", step), step.input);
+    int laidOut = 0;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        if (p.find("Field Strip/Strip Canvas/Strip/Tray/" + step->step)) {
+            p.tap("Field Strip/Strip Canvas/Strip/Tray/" + step->step);
+            ++laidOut;
+        }
+    EXPECT_EQ(p.audio().count("part on"), laidOut);
+    EXPECT_EQ(p.audio().count("part off"), off + laidOut);
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ const BadInside kBadInsides[] = {
      "t.json: a: part 1: \"at\" is not a pair of numbers; left out", 0},
     {"negative lag", R"({"guns": {"a": [{"part": "bolt", "follows": "slider", "lag": -1}]}})",
      "t.json: a: part 1: \"lag\" is not a distance from 0 to 100; left out", 0},
+    {"art climbing out of its folder",
+     R"({"guns": {"a": [{"part": "bolt", "art": "../bolt", "follows": "slider"}]}})",
+     "t.json: a: part 1: \"art\" is not a name of lower-case letters and underscores; left out", 0},
+    {"turn without a lag",
+     R"({"guns": {"a": [{"part": "bolt_lugs", "follows": "slider", "turns": 35}]}})",
+     "t.json: a: part 1: \"turns\" needs the \"lag\" the bolt turns over; left out", 0},
+    {"turn past a right angle",
+     R"({"guns": {"a": [{"part": "bolt_lugs", "follows": "slider", "lag": 0.1, "turns": 120}]}})",
+     "t.json: a: part 1: \"turns\" is not an angle above 0 and up to 90 degrees; left out", 0},
     {"order not whole", R"({"guns": {"a": [{"part": "bolt", "follows": "slider", "order": 1.5}]}})",
      "t.json: a: part 1: \"order\" is not a whole number; left out", 0},
     {"cut of a gun with no internals",
@@ -92,12 +101,13 @@ TEST(InternalParts, APartReadsItsPlaceAndAGunItsCutParts) {
         R"({"guns": {"a": [{"part": "hammer", "follows": "hammer", "on": "pivot/recoil/x",
                             "at": [0.5, -1], "pivot": [0.5, 0.2], "order": 9, "lag": 0.1,
                             "stroke": 0.3, "compresses": true, "rise": 1.2, "cocked": [55, 75]},
-                           {"part": "bolt", "follows": "slider"}]},
+                           {"part": "bolt", "art": "bolt_body", "follows": "slider"},
+                           {"part": "bolt_lugs", "follows": "slider", "lag": 0.15, "turns": 35}]},
             "cut": {"a": ["pivot/recoil/body"]}})",
         "t.json");
     EXPECT_TRUE(log.errors().empty());
     ASSERT_EQ(guns.size(), 1u);
-    ASSERT_EQ(guns[0].parts.size(), 2u);
+    ASSERT_EQ(guns[0].parts.size(), 3u);
     const inside::InternalPart& h = guns[0].parts[0];
     EXPECT_EQ(h.on, "pivot/recoil/x");
     EXPECT_FLOAT_EQ(h.at.x, 0.5f);
@@ -114,6 +124,10 @@ TEST(InternalParts, APartReadsItsPlaceAndAGunItsCutParts) {
     const inside::InternalPart& b = guns[0].parts[1];
     EXPECT_EQ(b.on, "pivot/recoil") << "a part rides on the gun's frame unless told";
     EXPECT_FALSE(b.cockedByCarrier);
+    EXPECT_FLOAT_EQ(b.turn, 0);
+    EXPECT_EQ(b.sprite("a"), "inside/a/bolt_body");
+    EXPECT_EQ(h.sprite("a"), "inside/a/hammer");
+    EXPECT_FLOAT_EQ(guns[0].parts[2].turn, 35);
     EXPECT_EQ(guns[0].cut, std::vector<std::string>{"pivot/recoil/body"});
 }
 

@@ -18,6 +18,7 @@
 #include "inside/FieldStrip.h"
 #include "tests/engine/store/KillRounds.h"
 #include "tests/engine/store/TestFolders.h"
+#include "tests/support/NewValue.h"
 #include "tests/support/Program.h"
 
 namespace sl::test {
@@ -84,11 +85,10 @@ TEST(StripTimesCrash, KilledWhileSettingBestsLeavesTheOldOrANewValue) {
                                 "--script", script.string()},
                                {}, root.path());
         // Once this run has written a best of its own, the kill lands anywhere in the next
-        // writes.
-        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (bestInFile(file) == last && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        ASSERT_NE(bestInFile(file), last) << "no new best written in a minute";
+        // writes; the program's end bounds the wait.
+        const std::optional<float> waitedFor = waitForNewValue(
+            [&] { return bestInFile(file); }, last, [&] { return program.ended(); });
+        ASSERT_NE(waitedFor, last) << "the program ended without writing a new best";
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         program.signal(SIGKILL);

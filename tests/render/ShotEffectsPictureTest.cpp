@@ -157,6 +157,11 @@ struct CaseRow {
     bool hull;      // red plastic on a brass head, not a metal case
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const CaseRow& c, std::ostream* os) {
+    *os << c.gun << " " << c.calibre;
+}
+
 // Each case is as long as the round drawn in its gun's chamber. Pistol cases are short and
 // straight, about two widths long; rifle cases three widths and more. A pistol is a short gun,
 // so its short case still takes a larger share of it than a rifle's case of a rifle.
@@ -436,6 +441,11 @@ struct MuzzleRow {
     const char* gun;
     const char* plain;  // the plain muzzle's tile in the build mode's muzzle list
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const MuzzleRow& c, std::ostream* os) {
+    *os << c.gun;
+}
 
 const MuzzleRow kMuzzles[] = {
     {"ak47", "Plain"},

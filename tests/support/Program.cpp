@@ -1,5 +1,6 @@
 #include "tests/support/Program.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,23 @@ bool RunningProgram::waitFor(const std::string& text) {
 
 void RunningProgram::signal(int signal) {
     if (child_ > 0) ::kill(child_, signal);
+}
+
+bool RunningProgram::ended() {
+    // What it has written so far is read first: a full pipe would stall it before its end.
+    char buffer[4096];
+    pollfd ready{output_, POLLIN, 0};
+    while (output_ >= 0 && ::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+        ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        run_.output.append(buffer, n);
+    }
+    if (child_ <= 0) return true;
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) != child_) return false;
+    child_ = -1;
+    run_.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 Outcome RunningProgram::finish() {

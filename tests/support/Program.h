@@ -29,6 +29,9 @@ class RunningProgram {
     // Reads its output until `text` shows; false when the program ended first.
     bool waitFor(const std::string& text);
     void signal(int signal);
+    // Whether it has ended, without waiting; its status is then the outcome's. Reads what it
+    // has written so far, so a program polled this way never stalls on its output.
+    bool ended();
     // Reads the rest of the output and waits for the end.
     Outcome finish();
 

@@ -64,6 +64,8 @@ const std::map<std::string, Range, std::less<>> kExpected = {
     {"magazine out/smg", {0.14f, 0.34f}},
     {"no ammo", {0.03f, 0.2f}},
     {"no ammo/revolver", {0.06f, 0.14f}},
+    {"part off", {0.1f, 0.25f}},
+    {"part on", {0.1f, 0.25f}},
     {"pump", {0.3f, 0.8f}},
     {"pump/back", {0.13f, 0.31f}},
     {"pump/forward", {0.12f, 0.28f}},

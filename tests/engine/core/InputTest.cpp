@@ -52,6 +52,11 @@ struct PictureCase {
     Rect picture;
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PictureInWindow : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(PictureInWindow, IsTheLandscapeRectangleCentredInIt) {

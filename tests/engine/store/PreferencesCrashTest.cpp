@@ -21,6 +21,7 @@
 #include "engine/store/Preferences.h"
 #include "tests/engine/store/KillRounds.h"
 #include "tests/engine/store/TestFolders.h"
+#include "tests/support/NewValue.h"
 #include "tests/support/Program.h"
 
 namespace sl::test {
@@ -85,12 +86,11 @@ TEST(PreferencesCrash, KilledMidDragLeavesTheOldOrANewValue) {
         // writes. The value is the one read when the wait ended: a second read could find a
         // later write, which the to and fro may have brought back to the old value. Each write
         // waits for the disk, so no time is promised; the script's end bounds the wait.
-        std::optional<float> waitedFor;
         int status = 0;
         bool ended = false;
-        while ((waitedFor = sliderInFile(file)) == last && !ended)
-            if (!(ended = ::waitpid(child, &status, WNOHANG) == child))
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const std::optional<float> waitedFor =
+            waitForNewValue([&] { return sliderInFile(file); }, std::optional<float>(last),
+                            [&] { return ended = ::waitpid(child, &status, WNOHANG) == child; });
         ASSERT_FALSE(ended) << "the program ended by itself with status " << status
                             << (waitedFor == last ? ", the drag having written nothing" : "");
         std::this_thread::sleep_for(
