@@ -544,13 +544,13 @@ bool SdlRenderer::drawDirect(const Raster& raster, const SDL_Rect& src, const SD
     part.left = static_cast<float>(src.x), part.right = static_cast<float>(src.x + src.w);
     part.top = static_cast<float>(src.y), part.bottom = static_cast<float>(src.y + src.h);
     part.smooth = smoothTurns_;
-    if (smoothTurns_ && !raster.edges) raster.edges = std::make_shared<RowEdges>(raster.pixels);
-    part.edges = raster.edges.get();
     return blit(raster, part, c);
 }
 
 bool SdlRenderer::blit(const Raster& raster, TurnedPart& part, SDL_Color c) {
     part.source = raster.pixels;
+    if (!raster.coverage) raster.coverage = std::make_shared<Coverage>(raster.pixels);
+    part.coverage = raster.coverage.get();
     // The pixels are the unfaded raster's: a faded copy's fade is applied as it is drawn.
     part.modulate = c;
     part.modulate.a = static_cast<Uint8>(c.a * raster.fade / 255);

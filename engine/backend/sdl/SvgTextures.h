@@ -36,8 +36,9 @@ struct Raster {
     // The unfaded raster's pixels in memory (ARGB8888), kept for a software renderer, which
     // draws turned pictures from them itself; null otherwise. Faded copies share them.
     SDL_Surface* pixels = nullptr;
-    // Of `pixels`, made the first time a smooth turned copy needs them; shared by faded copies.
-    mutable std::shared_ptr<const RowEdges> edges = nullptr;
+    // Of `pixels`, made the first time they are drawn straight into a target; shared by faded
+    // copies.
+    mutable std::shared_ptr<const Coverage> coverage = nullptr;
 };
 
 class SvgTextures {

@@ -1,9 +1,11 @@
 #include "engine/backend/sdl/TurnedBlit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,20 +14,41 @@
 namespace sl {
 namespace {
 constexpr int kFraction = 32;  // fixed-point bits of the source coordinates stepped along a row
-constexpr double kOne = static_cast<double>(std::int64_t{1} << kFraction);
+constexpr std::int64_t kUnit = std::int64_t{1} << kFraction;  // one source pixel
+constexpr std::int64_t kHalf = kUnit / 2, kFractionMask = kUnit - 1;
+constexpr double kOne = static_cast<double>(kUnit);
 
-// The pixel centres x + 0.5 for which lo <= c + k (x + 0.5) < hi, widened by a pixel on each
-// side (the row loop tests every pixel exactly); [first, last] may be empty.
-void span(double c, double k, double lo, double hi, double& first, double& last) {
-    if (std::fabs(k) < 1e-12) {
-        if (c < lo || c >= hi) first = 1, last = 0;
-        return;
+// The pixel centres x + 0.5 for which lo <= c + k (x + 0.5) < hi, as one row of a part sees
+// its source bounds along one axis, widened by a pixel on each side (the row loop tests every
+// pixel exactly). Made once a part, so each row costs a few multiplies: no division.
+class Span {
+  public:
+    Span(double k, double lo, double hi) : flat_(std::fabs(k) < 1e-12), lo_(lo), hi_(hi) {
+        if (!flat_) perK_ = 1 / k;
     }
-    double a = (lo - c) / k - 0.5, b = (hi - c) / k - 0.5;
-    if (a > b) std::swap(a, b);
-    first = std::max(first, std::floor(a) - 1);
-    last = std::min(last, std::ceil(b) + 1);
-}
+    // [first, last] narrowed to the pixels of the row where the axis is at c; may be empty.
+    void narrow(double c, double& first, double& last) const {
+        if (flat_) {
+            if (c < lo_ || c >= hi_) first = 1, last = 0;
+            return;
+        }
+        if (first > last) return;
+        double a = (lo_ - c) * perK_ - 0.5, b = (hi_ - c) * perK_ - 0.5;
+        if (a > b) std::swap(a, b);
+        // Within the row first, so the whole part of either end fits a 64-bit integer.
+        const double from = first - 2, to = last + 2;
+        first = std::max(first, whole(std::clamp(a, from, to)) - 1);
+        last = std::min(last, whole(std::clamp(b, from, to)) + 2);
+    }
+
+  private:
+    static double whole(double v) {  // rounded down
+        const auto t = static_cast<double>(static_cast<std::int64_t>(v));
+        return t > v ? t - 1 : t;
+    }
+    bool flat_;
+    double lo_, hi_, perK_ = 0;
+};
 
 // SDL's blend of a pixel with its own alpha over a 32-bit RGB pixel (its ARGB8888 to RGB888
 // copy): red and blue in one multiply, green in another, alpha as "over".
@@ -46,20 +69,28 @@ enum class Mode { Plain, Faded, Tinted };
 struct Sampler {
     const Uint8* pixels;  // the part's top left
     int pitch, w, h;
-    std::int64_t dx, dy;        // source steps per target pixel, fixed point
-    std::int64_t rowDx, rowDy;  // source steps per target row, fixed point
-    std::ptrdiff_t ahead;       // target pixels to the next row drawn (none on the last)
-    const Uint8* alphaOf;       // the modulated alpha of each alpha
-    SDL_Color colour;           // multiplied in, alpha too
-    const RowEdges* edges;      // stretches mix neighbouring source rows where these say
-    int partX, partY;           // the part's top left in the picture, which edges count from
+    const Uint32* end;         // the end of the picture's pixels
+    std::int64_t dx, dy;       // source steps per target pixel, fixed point
+    const Uint8* alphaOf;      // the modulated alpha of each alpha
+    SDL_Color colour;          // multiplied in, alpha too
+    const Coverage* coverage;  // of the picture, or null: not known
+    int partX, partY;          // the part's top left in the picture, which coverage counts from
 
     const Uint32* at(std::int64_t x, std::int64_t y) const {
         return reinterpret_cast<const Uint32*>(pixels + y * pitch) + x;
     }
-    bool inside(std::int64_t x, std::int64_t y) const {
-        return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(w) &&
-               static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(h);
+    // The columns of the part's row y that may hold anything but transparent pixels.
+    Coverage::Columns covered(std::int64_t y) const {
+        if (static_cast<std::uint64_t>(y) >= static_cast<std::uint64_t>(h)) return {};
+        if (!coverage) return {0, w};
+        return inPart(coverage->columns(partY + static_cast<int>(y)));
+    }
+    // Those of rows y - 1 to y + 1, y from -1 to h, for a smooth copy (which has coverage).
+    Coverage::Columns coveredNear(std::int64_t y) const {
+        return inPart(coverage->near(partY + static_cast<int>(y)));
+    }
+    Coverage::Columns inPart(Coverage::Columns c) const {
+        return {std::max(c.first - partX, 0), std::min(c.end - partX, w)};
     }
 };
 
@@ -89,12 +120,25 @@ inline __m128i times(__m128i x, __m128i a) {
     return _mm_add_epi32(low, _mm_slli_epi32(carry, 16));
 }
 
-// put() on four pixels at once, lane by lane the same arithmetic, for all but tinted parts:
-// where a part is partly transparent (edges, smoke) one pixel at a time pays a mispredicted
-// branch or two a pixel.
+// put() on four pixels at once, lane by lane the same arithmetic: where a part is partly
+// transparent (edges, smoke) one pixel at a time pays a mispredicted branch or two a pixel.
 template <Mode M>
 inline void put4(Uint32* out, __m128i s, const Sampler& f) {
-    __m128i a = _mm_srli_epi32(s, 24), zero = _mm_setzero_si128();
+    __m128i zero = _mm_setzero_si128();
+    if constexpr (M == Mode::Tinted) {
+        // Every channel, alpha too, times its own of the colour / 255 rounded down, as put()
+        // has it: x / 255 is (x + 1 + x / 256) / 256 for x <= 255 * 255.
+        const SDL_Color m = f.colour;
+        const __m128i by = _mm_setr_epi16(m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a);
+        auto scaled = [&](__m128i channels) {
+            __m128i x = _mm_mullo_epi16(channels, by);
+            x = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8));
+            return _mm_srli_epi16(x, 8);
+        };
+        s = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(s, zero)),
+                             scaled(_mm_unpackhi_epi8(s, zero)));
+    }
+    __m128i a = _mm_srli_epi32(s, 24);
     if constexpr (M == Mode::Faded) {
         // a * fade / 255 rounded down, as alphaOf has it: x / 255 is (x + 1 + x / 256) / 256
         // for x <= 255 * 255.
@@ -134,18 +178,17 @@ template <Mode M>
 void run(Uint32* out, const Uint32* s, int n, const Sampler& f) {
     int k = 0;
 #if defined(__SSE2__)
-    if constexpr (M != Mode::Tinted)
-        for (; k + 4 <= n; k += 4) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-            if constexpr (M == Mode::Plain) {
-                int alphas = 0x8888;  // the mask bits of each pixel's alpha byte
-                if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & alphas) == alphas) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
-                    continue;
-                }
+    for (; k + 4 <= n; k += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        if constexpr (M == Mode::Plain) {
+            int alphas = 0x8888;  // the mask bits of each pixel's alpha byte
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & alphas) == alphas) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+                continue;
             }
-            put4<M>(out + k, v, f);
         }
+        put4<M>(out + k, v, f);
+    }
 #endif
     for (; k + 4 <= n; k += 4) {
         Uint32 all = s[k] & s[k + 1] & s[k + 2] & s[k + 3];
@@ -170,111 +213,28 @@ inline Uint32 mix(Uint32 a, Uint32 b, Uint32 w) {
     return a1 | a2 << 8;
 }
 
-#if defined(__SSE2__)
-// mix() on four pixels, each with its own weight (in the low byte of its lane).
-inline __m128i mix4(__m128i a, __m128i b, __m128i w) {
-    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0xFFFFFF);
-    __m128i clearA = _mm_cmpeq_epi32(_mm_srli_epi32(a, 24), zero);
-    __m128i clearB = _mm_cmpeq_epi32(_mm_srli_epi32(b, 24), zero);
-    b = _mm_or_si128(_mm_andnot_si128(clearB, b), _mm_and_si128(clearB, _mm_and_si128(a, rgb)));
-    a = _mm_or_si128(_mm_andnot_si128(clearA, a), _mm_and_si128(clearA, _mm_and_si128(b, rgb)));
-    // The weight in every 16-bit channel of its pixel.
-    __m128i w16 = _mm_or_si128(w, _mm_slli_epi32(w, 16));
-    __m128i wLow = _mm_unpacklo_epi32(w16, w16), wHigh = _mm_unpackhi_epi32(w16, w16);
-    auto half = [&](__m128i x, __m128i y, __m128i weight) {
-        __m128i diff = _mm_sub_epi16(y, x);
-        return _mm_add_epi16(x, _mm_srai_epi16(_mm_mullo_epi16(diff, weight), 8));
-    };
-    __m128i lo = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLow);
-    __m128i hi = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHigh);
-    return _mm_packus_epi16(lo, hi);
-}
-#endif
-
-// A stretch along source row y as run() lays it, each sample mixed with the row above or below
-// by how far its source point `fy` (fixed point, stepping by dy) lies from row y's middle; the
-// rows just outside the picture (y = -1 or h) are transparent ones, so its own top and bottom
-// edges fade out too. Only where the rows differ is anything mixed: the rest is a plain run.
+// Each target pixel on its own: any turn and scale. Every sample lies inside the part.
 template <Mode M>
-void smoothRun(Uint32* out, std::int64_t x, std::int64_t y, int n, std::int64_t fy, std::int64_t dy,
-               double perDy, const Sampler& f) {
-    constexpr std::int64_t half = std::int64_t{1} << (kFraction - 1);
-    constexpr std::int64_t fraction = (std::int64_t{1} << kFraction) - 1;
-    auto rowAt = [&](std::int64_t r) { return r >= 0 && r < f.h ? f.at(x, r) : nullptr; };
-    const Uint32 *row = rowAt(y), *above = rowAt(y - 1), *below = rowAt(y + 1);
-    // The sample point crosses the row's middle once at most: before it the row above is the
-    // nearer neighbour, after it the row below (the other way round when dy runs upwards).
-    std::int64_t d0 = (fy & fraction) - half;
-    int cross = n;
-    if (dy != 0 && (d0 < 0) == (dy > 0)) {
-        // The steps before the middle: |d0| / |dy| rounded down, by the reciprocal given.
-        auto steps = static_cast<std::int64_t>(static_cast<double>(d0 < 0 ? -d0 : d0) * perDy);
-        const std::int64_t step = dy < 0 ? -dy : dy, distance = d0 < 0 ? -d0 : d0;
-        while (steps * step > distance) --steps;
-        while ((steps + 1) * step <= distance) ++steps;
-        cross = static_cast<int>(std::min<std::int64_t>(n, steps + 1));
-    }
-    auto mixed = [&](int j, const Uint32* other) {
-        Uint32 s = row ? row[j] : 0, o = other ? other[j] : 0;
-        if (s != o) {
-            std::int64_t d = ((fy + j * dy) & fraction) - half;
-            s = mix(s, o, static_cast<Uint32>((d < 0 ? -d : d) >> (kFraction - 8)));
-        }
-        if (s >> 24) put<M>(out[j], s, f);
-    };
-    auto plain = [&](int from, int to) {
-        if (row && to > from) run<M>(out + from, row + from, to - from, f);
-    };
-    // The picture's rows and columns of this stretch.
-    const int top = f.partY + static_cast<int>(y), left = f.partX + static_cast<int>(x);
-    for (int part = 0; part < 2; ++part) {
-        const int from = part == 0 ? 0 : cross, to = part == 0 ? cross : n;
-        if (from >= to) continue;
-        const bool towardsAbove = (d0 < 0) == (part == 0);
-        const Uint32* other = towardsAbove ? above : below;
-        // Rows y - 1 and y, or y and y + 1, in the picture's count; the part's own top and
-        // bottom are the picture's where the part reaches them, else the rows beyond count.
-        const int between = towardsAbove ? top - 1 : top;
-        int at = from;
-        const auto* last = f.edges->end(between);
-        // The first span that ends past this stretch's start, then those that begin before its end.
-        const auto* e =
-            std::lower_bound(f.edges->begin(between), last, left + from,
-                             [](const std::pair<int, int>& s, int x) { return s.second <= x; });
-        for (; e != last && e->first - left < to; ++e) {
-            int a = std::max(from, e->first - left), b = std::min(to, e->second - left);
-            plain(at, a);
-            for (int j = a; j < b; ++j) mixed(j, other);
-            at = b;
-        }
-        plain(at, to);
-    }
-}
-
-// Each target pixel on its own: any turn and scale.
-template <Mode M>
-void samples(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& shared) {
+void samples(Uint32* __restrict out, int count, std::int64_t fx, std::int64_t fy,
+             const Sampler& shared) {
     // A copy of its own: the target's pixels cannot alias it, so it stays in registers.
     const Sampler f = shared;
     int i = 0;
 #if defined(__SSE2__)
-    if constexpr (M != Mode::Tinted)
-        for (; i + 4 <= count; i += 4) {
-            auto next = [&] {
-                std::int64_t x = fx >> kFraction, y = fy >> kFraction;
-                fx += f.dx, fy += f.dy;
-                return static_cast<int>(f.inside(x, y) ? *f.at(x, y) : 0);
-            };
-            // In registers, not through memory: four narrow stores read back as one wide load
-            // wait for the stores to land.
-            int s0 = next(), s1 = next(), s2 = next(), s3 = next();
-            put4<M>(out + i, _mm_setr_epi32(s0, s1, s2, s3), f);
-        }
-#endif
-    for (; i < count; ++i, fx += f.dx, fy += f.dy) {
-        std::int64_t x = fx >> kFraction, y = fy >> kFraction;
-        if (f.inside(x, y)) put<M>(out[i], *f.at(x, y), f);
+    for (; i + 4 <= count; i += 4) {
+        auto next = [&] {
+            const Uint32 s = *f.at(fx >> kFraction, fy >> kFraction);
+            fx += f.dx, fy += f.dy;
+            return static_cast<int>(s);
+        };
+        // In registers, not through memory: four narrow stores read back as one wide load
+        // wait for the stores to land.
+        int s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        put4<M>(out + i, _mm_setr_epi32(s0, s1, s2, s3), f);
     }
+#endif
+    for (; i < count; ++i, fx += f.dx, fy += f.dy)
+        put<M>(out[i], *f.at(fx >> kFraction, fy >> kFraction), f);
 }
 
 // The steps from `from` (fixed point) by `step` before `to` is reached: the least n with
@@ -287,80 +247,226 @@ inline std::int64_t stepsTo(std::int64_t from, std::int64_t to, std::int64_t ste
     return n;
 }
 
+// How a row of the target walks along the source at a small turn at about the picture's own
+// size: many steps of exactly one source pixel along one source row, so its samples are taken
+// in stretches of plain runs. The same for every row of a part.
+struct Walk {
+    std::int64_t rise;    // |dy|: how far each step moves between source rows
+    std::int64_t perRow;  // whole steps in one row's height, rise * perRow of it
+    std::int64_t perRowRise;
+    std::int64_t drift;  // how far each step strays from exactly one source pixel across
+    double perRise, perDrift;
+
+    explicit Walk(const Sampler& f)
+        : rise(f.dy < 0 ? -f.dy : f.dy),
+          perRow(rise ? kUnit / rise : 0),
+          perRowRise(perRow * rise),
+          drift(f.dx - kUnit),
+          perRise(rise ? 1.0 / static_cast<double>(rise) : 0),
+          perDrift(drift ? 1.0 / static_cast<double>(drift < 0 ? -drift : drift) : 0) {}
+
+    // Steps from fx before x stops moving by exactly one pixel a step: at least one.
+    std::int64_t untilSkip(std::int64_t fx) const {
+        const std::int64_t frac = fx & kFractionMask;
+        if (drift > 0) return stepsTo(frac, kUnit, drift, perDrift);
+        if (drift < 0) return stepsTo(-frac, 1, -drift, perDrift);
+        return std::numeric_limits<std::int64_t>::max();
+    }
+};
+
+// One target row's walk: where its samples are and how many more stay on the current source
+// row at one pixel a step.
+class Stretches {
+  public:
+    Stretches(const Sampler& f, const Walk& walk, std::int64_t fx, std::int64_t fy)
+        : f_(f), walk_(walk), fx_(fx), fy_(fy), toSkip_(walk.untilSkip(fx)) {
+        // How far fy has to go to leave its row: up to a row.
+        const std::int64_t y = fy >> kFraction;
+        toRow_ = f.dy > 0   ? ((y + 1) << kFraction) - fy
+                 : f.dy < 0 ? fy - (y << kFraction) + 1
+                            : std::numeric_limits<std::int64_t>::max();
+        onRow_ = walk.rise ? stepsTo(0, toRow_, walk.rise, walk.perRise)
+                           : std::numeric_limits<std::int64_t>::max();
+    }
+    std::int64_t fx() const { return fx_; }
+    std::int64_t fy() const { return fy_; }
+    // Steps of the current stretch, at most `left`.
+    int next(int left) const {
+        return static_cast<int>(std::min<std::int64_t>({onRow_, toSkip_, left}));
+    }
+    void advance(int n) {
+        fx_ += n * f_.dx;
+        fy_ += n * f_.dy;
+        toSkip_ -= n;
+        onRow_ -= n;
+        if (toSkip_ == 0) toSkip_ = walk_.untilSkip(fx_);
+        if (walk_.rise == 0) return;
+        toRow_ -= n * walk_.rise;
+        if (onRow_ > 0) return;
+        // Onto the next row, whose height takes perRow or one more steps.
+        toRow_ += kUnit;
+        onRow_ = walk_.perRowRise >= toRow_ ? walk_.perRow : walk_.perRow + 1;
+    }
+
+  private:
+    const Sampler& f_;
+    const Walk& walk_;
+    std::int64_t fx_, fy_;
+    std::int64_t toRow_;   // fixed point, in (0, 1]
+    std::int64_t onRow_;   // steps left on the current row
+    std::int64_t toSkip_;  // steps left before x skips or repeats a pixel
+};
+
+// Target pixels a turned row gathers from the source before laying them down in one run: the
+// stretches along a source row are short at a recoil's turn (some thirty pixels at two
+// degrees), and one long run blends faster than many short ones, each ending one by one.
+constexpr int kLine = 512;
+
+// `n` source pixels from `from` to `to`, which has room for kCopied - 1 more: kCopied at a
+// time, reading up to kCopied - 1 pixels past the stretch where the source goes on that far.
+// A copy of a fixed size is a few moves, where one of the stretch's own size would be a call.
+constexpr int kCopied = 8;
+inline void copyStretch(Uint32* __restrict to, const Uint32* from, int n, const Uint32* end) {
+    if (from + ((n + kCopied - 1) & ~(kCopied - 1)) <= end) {
+        for (int j = 0; j < n; j += kCopied)
+            std::memcpy(to + j, from + j, kCopied * sizeof(Uint32));
+        return;
+    }
+    std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Uint32));
+}
+
+// A stretch of `n` samples along source row y at most 64, nearest pixels already in `line`:
+// those whose row differs in coverage from the row on their side of the row's middle are moved
+// towards that row by how far they lie from the middle.
+inline void smoothStretch(Uint32* __restrict line, int n, std::int64_t x, std::int64_t fy,
+                          const Sampler& f, const Walk& walk) {
+    const std::int64_t y = fy >> kFraction;
+    const int top = f.partY + static_cast<int>(y), left = f.partX + static_cast<int>(x);
+    const std::uint64_t steps = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    if ((f.coverage->edgesBeside(top, left) & steps) == 0) return;
+    const std::uint64_t above = f.coverage->edges(top - 1, left) & steps,
+                        below = f.coverage->edges(top, left) & steps;
+    if ((above | below) == 0) return;
+    // Samples in the upper half of the row look to the row above, the others below; the
+    // sample point crosses the middle once at most.
+    const std::int64_t frac = fy & kFractionMask;
+    const bool startsUpper = frac < kHalf;
+    std::int64_t lead = n;
+    if (f.dy > 0 && startsUpper) lead = stepsTo(frac, kHalf, f.dy, walk.perRise);
+    if (f.dy < 0 && !startsUpper) lead = stepsTo(-frac, -kHalf + 1, -f.dy, walk.perRise);
+    const std::uint64_t first = lead >= n ? steps : (std::uint64_t{1} << lead) - 1;
+    const std::uint64_t upper = startsUpper ? first : steps & ~first;
+    auto rowAt = [&](std::int64_t r) {
+        return static_cast<std::uint64_t>(r) < static_cast<std::uint64_t>(f.h) ? f.at(x, r)
+                                                                               : nullptr;
+    };
+    const Uint32 *over = rowAt(y - 1), *under = rowAt(y + 1);
+    for (std::uint64_t mixing = (above & upper) | (below & ~upper); mixing; mixing &= mixing - 1) {
+        const int j = std::countr_zero(mixing);
+        const Uint32* other = upper >> j & 1 ? over : under;
+        const Uint32 o = other ? other[j] : 0;
+        if (line[j] == o) continue;
+        const std::int64_t d = ((fy + j * f.dy) & kFractionMask) - kHalf;
+        line[j] = mix(line[j], o, static_cast<Uint32>((d < 0 ? -d : d) >> (kFraction - 8)));
+    }
+}
+
 // A small turn at about the picture's own size: a row of the target runs along a row of the
-// source one pixel a step for many steps, so it is laid down in stretches, each a plain run of
-// source pixels, until the source row changes or a step skips or repeats a pixel.
-template <Mode M>
-void stretches(Uint32* out, int count, std::int64_t fx, std::int64_t fy, const Sampler& shared) {
+// source one pixel a step for many steps, so its samples are gathered stretch by stretch and
+// laid down as one run, from the first sample that may be covered to the last. A smooth copy
+// moves them towards the neighbouring row where coverage changes (smoothStretch()); rows beyond
+// the part, which only it reaches, are transparent.
+template <Mode M, bool Smooth>
+void stretches(Uint32* __restrict out, int count, std::int64_t fx, std::int64_t fy,
+               const Sampler& shared) {
     const Sampler f = shared;  // in registers, as in samples()
-    constexpr std::int64_t one = std::int64_t{1} << kFraction;
-    std::int64_t e = f.dx - one;  // how far each step drifts from exactly one source pixel
-    double perDy = f.dy ? 1.0 / static_cast<double>(f.dy < 0 ? -f.dy : f.dy) : 0;
-    double perE = e ? 1.0 / static_cast<double>(e < 0 ? -e : e) : 0;
+    if (!Smooth && f.dy == 0 && f.dx == kUnit) {
+        // Upright at the picture's own size: the row is one run of source pixels.
+        const std::int64_t x = fx >> kFraction, y = fy >> kFraction;
+        const Coverage::Columns c = f.covered(y);
+        const std::int64_t from = std::max<std::int64_t>(x, c.first),
+                           to = std::min<std::int64_t>(x + count, c.end);
+        if (from < to) run<M>(out + (from - x), f.at(from, y), static_cast<int>(to - from), f);
+        return;
+    }
+    const Walk walk(f);
+    Stretches walker(f, walk, fx, fy);
+    Uint32 line[kLine + kCopied - 1];
     for (int i = 0; i < count;) {
-        std::int64_t x = fx >> kFraction, y = fy >> kFraction;
-        // Steps while the source row stays y: fy + n dy stays inside [y, y + 1).
-        std::int64_t rowSteps = f.dy > 0   ? stepsTo(fy, (y + 1) << kFraction, f.dy, perDy)
-                                : f.dy < 0 ? stepsTo(-fy, -(y << kFraction) + 1, -f.dy, perDy)
-                                           : count;
-        // Steps while x moves by exactly one: the fraction plus n e stays inside [0, 1).
-        std::int64_t frac = fx - (x << kFraction);
-        std::int64_t pixelSteps = e > 0   ? stepsTo(frac, one, e, perE)
-                                  : e < 0 ? stepsTo(-frac, 1, -e, perE)
-                                          : count;
-        int n = static_cast<int>(std::min<std::int64_t>({rowSteps, pixelSteps, count - i}));
-        // The next row asked for now, source and target, is in the cache when it is drawn:
-        // the jumps from source row to source row leave the processor's own prefetching behind.
-        auto sx = std::clamp<std::int64_t>((fx + f.rowDx) >> kFraction, 0, f.w - 1),
-             sy = std::clamp<std::int64_t>((fy + f.rowDy) >> kFraction, 0, f.h - 1);
-        const auto* from = reinterpret_cast<const char*>(f.at(sx, sy));
-        const auto* to =
-            reinterpret_cast<const char*>(f.at(std::min<std::int64_t>(sx + n - 1, f.w - 1), sy));
-        for (; from < to; from += 64) __builtin_prefetch(from);
-        __builtin_prefetch(to);
-        const auto *at = reinterpret_cast<const char*>(out + i + f.ahead),
-                   *end = reinterpret_cast<const char*>(out + i + n - 1 + f.ahead);
-        for (; at < end; at += 64) __builtin_prefetch(at, 1);
-        __builtin_prefetch(end, 1);
-        // Along the stretch x steps by one on row y: only the part over the source is drawn.
-        std::int64_t k0 = std::max<std::int64_t>(0, -x), k1 = std::min<std::int64_t>(n, f.w - x);
-        if (k1 > k0 && f.edges && y >= -1 && y <= f.h)
-            smoothRun<M>(out + i + k0, x + k0, y, static_cast<int>(k1 - k0), fy + k0 * f.dy, f.dy,
-                         perDy, f);
-        else if (k1 > k0 && static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h))
-            run<M>(out + i + k0, f.at(x + k0, y), static_cast<int>(k1 - k0), f);
+        const int n = std::min(kLine, count - i);
+        int low = n, high = 0;  // what of the line is gathered; zeros between stretches
+        for (int j = 0; j < n;) {
+            const int k = walker.next(n - j);
+            const std::int64_t x = walker.fx() >> kFraction, y = walker.fy() >> kFraction;
+            // What of the stretch may be covered: a smooth one takes coverage from the rows
+            // beside it as well.
+            const Coverage::Columns c = Smooth ? f.coveredNear(y) : f.covered(y);
+            const int from = static_cast<int>(std::clamp<std::int64_t>(c.first - x, 0, k)),
+                      to = static_cast<int>(std::clamp<std::int64_t>(c.end - x, 0, k));
+            if (from < to) {
+                Uint32* at = line + j + from;
+                if (high > 0 && j + from > high)
+                    std::memset(line + high, 0,
+                                static_cast<std::size_t>(j + from - high) * sizeof(Uint32));
+                if (!Smooth || static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(f.h))
+                    copyStretch(at, f.at(x + from, y), to - from, f.end);
+                else
+                    std::memset(at, 0, static_cast<std::size_t>(to - from) * sizeof(Uint32));
+                if constexpr (Smooth)
+                    for (int s = from; s < to; s += 64)
+                        smoothStretch(line + j + s, std::min(64, to - s), x + s,
+                                      walker.fy() + s * f.dy, f, walk);
+                low = std::min(low, j + from);
+                high = j + to;
+            }
+            walker.advance(k);
+            j += k;
+        }
+        if (low < high) run<M>(out + i + low, line + low, high - low, f);
         i += n;
-        fx += n * f.dx;
-        fy += n * f.dy;
     }
 }
 }  // namespace
 
-RowEdges::RowEdges(const SDL_Surface* picture) {
+Coverage::Coverage(const SDL_Surface* picture) {
     const int w = picture->w, h = picture->h;
-    auto pixel = [&](int x, int r) -> Uint32 {
-        if (r < 0 || r >= h) return 0;
-        return static_cast<const Uint32*>(picture->pixels)[r * (picture->pitch / 4) + x];
+    auto row = [&](int r) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                               static_cast<std::ptrdiff_t>(r) * picture->pitch);
     };
-    start_.reserve(static_cast<std::size_t>(h) + 2);
-    for (int r = -1; r < h; ++r) {
-        start_.push_back(static_cast<int>(spans_.size()));
-        int x = 0;
-        while (x < w) {
-            // The picture's outline against what lies behind it: where coverage changes. Inside,
-            // colour edges step as before, under the outlines every part is drawn with.
-            auto differs = [&](int c) { return pixel(c, r) >> 24 != pixel(c, r + 1) >> 24; };
-            if (!differs(x)) {
-                ++x;
-                continue;
-            }
-            int from = x;
-            while (x < w && differs(x)) ++x;
-            spans_.push_back({from, x});
-        }
+    columns_.resize(static_cast<std::size_t>(std::max(h, 0)));
+    for (int r = 0; r < h; ++r) {
+        const Uint32* pixels = row(r);
+        int first = 0, end = w;
+        while (first < w && pixels[first] >> 24 == 0) ++first;
+        while (end > first && pixels[end - 1] >> 24 == 0) --end;
+        columns_[r] = {first, end};
     }
-    start_.push_back(static_cast<int>(spans_.size()));
-    start_.push_back(static_cast<int>(spans_.size()));  // rows beyond: no spans
+    near_.resize(static_cast<std::size_t>(std::max(h, 0)) + 2);
+    for (int r = -1; r <= h; ++r) {
+        Columns hull{w, 0};
+        for (int n = r - 1; n <= r + 1; ++n) {
+            const Columns c = columns(n);
+            if (c.first < c.end) hull = {std::min(hull.first, c.first), std::max(hull.end, c.end)};
+        }
+        near_[static_cast<std::size_t>(r + 1)] = hull;
+    }
+    pairs_ = std::max(h - 1, 0);
+    stride_ = static_cast<std::size_t>(w + 63) / 64 + 1;
+    words_.assign(static_cast<std::size_t>(pairs_) * stride_, 0);
+    for (int r = 0; r < pairs_; ++r) {
+        // The picture's outline against what lies behind it: where coverage changes. Inside,
+        // colour edges step as before, under the outlines every part is drawn with.
+        const Uint32 *upper = row(r), *lower = row(r + 1);
+        std::uint64_t* bits = words_.data() + static_cast<std::size_t>(r) * stride_;
+        for (int x = 0; x < w; ++x)
+            if ((upper[x] ^ lower[x]) >> 24) bits[x >> 6] |= std::uint64_t{1} << (x & 63);
+    }
+    beside_.assign(static_cast<std::size_t>(pairs_ + 1) * stride_, 0);
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        beside_[i] |= words_[i];            // row r differs from the next
+        beside_[i + stride_] |= words_[i];  // row r + 1 differs from the one before
+    }
 }
 
 bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) {
@@ -382,6 +488,7 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
     // The source's own origin is the part's top left, so the bounds test is against w and h.
     double sx0 = p.left - p.part.x - a00 * p.lowLeft.x - a01 * p.lowLeft.y;
     double sy0 = p.bottom - p.part.y - a10 * p.lowLeft.x - a11 * p.lowLeft.y;
+    if (!std::isfinite(a00 + a01 + a10 + a11 + sx0 + sy0)) return false;
 
     float ys[4] = {p.lowLeft.y, p.lowRight.y, p.upLeft.y, p.lowRight.y + p.upLeft.y - p.lowLeft.y};
     float xs[4] = {p.lowLeft.x, p.lowRight.x, p.upLeft.x, p.lowRight.x + p.upLeft.x - p.lowLeft.x};
@@ -397,46 +504,61 @@ bool blitTurned(SDL_Surface* target, const SDL_Rect& clip, const TurnedPart& p) 
     for (int a = 0; a < 256; ++a) alphaOf[a] = static_cast<Uint8>(a * p.modulate.a / 255);
     const SDL_Color& m = p.modulate;
     Mode mode = (m.r & m.g & m.b) != 0xFF ? Mode::Tinted : m.a != 0xFF ? Mode::Faded : Mode::Plain;
-    Sampler f{static_cast<const Uint8*>(src->pixels) +
-                  static_cast<std::ptrdiff_t>(p.part.y) * src->pitch + p.part.x * 4,
-              src->pitch,
-              p.part.w,
-              p.part.h,
-              static_cast<std::int64_t>(std::llround(a00 * kOne)),
-              static_cast<std::int64_t>(std::llround(a10 * kOne)),
-              static_cast<std::int64_t>(std::llround(a01 * kOne)),
-              static_cast<std::int64_t>(std::llround(a11 * kOne)),
-              target->pitch / 4,
-              alphaOf,
-              m,
-              p.smooth ? p.edges : nullptr,
-              p.part.x,
-              p.part.y};
+    const Sampler f{
+        static_cast<const Uint8*>(src->pixels) +
+            static_cast<std::ptrdiff_t>(p.part.y) * src->pitch + p.part.x * 4,
+        src->pitch,
+        p.part.w,
+        p.part.h,
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                        static_cast<std::ptrdiff_t>(src->h) * src->pitch),
+        static_cast<std::int64_t>(std::llround(a00 * kOne)),
+        static_cast<std::int64_t>(std::llround(a10 * kOne)),
+        alphaOf,
+        m,
+        p.coverage,
+        p.part.x,
+        p.part.y};
     // Stretches pay when a row of the target stays on one source row for a good while.
-    bool stretched = std::fabs(a00 - 1) < 1.0 / 16 && std::fabs(a10) < 1.0 / 8;
-    auto* draw =
-        mode == Mode::Tinted  ? (stretched ? stretches<Mode::Tinted> : samples<Mode::Tinted>)
-        : mode == Mode::Faded ? (stretched ? stretches<Mode::Faded> : samples<Mode::Faded>)
-                              : (stretched ? stretches<Mode::Plain> : samples<Mode::Plain>);
+    const bool stretched = std::fabs(a00 - 1) < 1.0 / 16 && std::fabs(a10) < 1.0 / 8;
+    const bool smooth = stretched && p.smooth && p.coverage;
+    using Draw = void (*)(Uint32*, int, std::int64_t, std::int64_t, const Sampler&);
+    auto pick = [&]<Mode M>() -> Draw {
+        return smooth ? stretches<M, true> : stretched ? stretches<M, false> : samples<M>;
+    };
+    const Draw draw = mode == Mode::Tinted  ? pick.operator()<Mode::Tinted>()
+                      : mode == Mode::Faded ? pick.operator()<Mode::Faded>()
+                                            : pick.operator()<Mode::Plain>();
+    // The source points each target row covers: x inside the part, y too, or for a smooth copy
+    // up to half a row past its top and bottom, where an outline along them fades out.
+    const std::int64_t yLow = smooth ? -kHalf : 0,
+                       yHigh = (std::int64_t{p.part.h} << kFraction) + (smooth ? kHalf : 0);
+    auto covers = [&](std::int64_t fx, std::int64_t fy) {
+        return static_cast<std::uint64_t>(fx >> kFraction) < static_cast<std::uint64_t>(f.w) &&
+               fy >= yLow && fy < yHigh;
+    };
+    const Span across(a00, 0, p.part.w), down(a10, yLow * (1 / kOne), yHigh * (1 / kOne));
     for (int y = y0; y <= y1; ++y) {
         double cy = y + 0.5;
         // Source x and y along this row, as c + k * (pixel centre x).
         double cx = sx0 + a01 * cy, cyy = sy0 + a11 * cy;
         double first = xMin, last = xMax;
-        span(cx, a00, 0, p.part.w, first, last);
-        // Smooth stretches reach half a pixel past the top and bottom rows, where they fade out.
-        double edge = stretched && f.edges ? 0.5 : 0;
-        span(cyy, a10, -edge, p.part.h + edge, first, last);
+        across.narrow(cx, first, last);
+        down.narrow(cyy, first, last);
         if (first > last) continue;
-        int x = static_cast<int>(first), count = static_cast<int>(last) - x + 1;
+        int x = static_cast<int>(first), end = static_cast<int>(last) + 1;
         double centre = x + 0.5;
         auto fx = static_cast<std::int64_t>(std::floor((cx + a00 * centre) * kOne));
         auto fy = static_cast<std::int64_t>(std::floor((cyy + a10 * centre) * kOne));
+        // The span found is a pixel wider on each side than the row's cover: trimmed exactly
+        // here, the row's own loops need no bounds test.
+        while (x < end && !covers(fx, fy)) ++x, fx += f.dx, fy += f.dy;
+        while (end > x && !covers(fx + (end - 1 - x) * f.dx, fy + (end - 1 - x) * f.dy)) --end;
+        if (x == end) continue;
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
                                               static_cast<std::ptrdiff_t>(y) * target->pitch) +
                     x;
-        if (y == y1) f.ahead = 0;
-        draw(out, count, fx, fy, f);
+        draw(out, end - x, fx, fy, f);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <tuple>
 
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -134,26 +135,47 @@ float covered(SDL_Surface* s, int column, int top, int rows) {
     return sum;
 }
 
-// The largest change of the top edge's coverage between neighbouring columns along a picture
-// turned by a recoil's small angle.
-float largestEdgeStep(bool smooth) {
-    Surface source(200, 40, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(source.s, nullptr, 0xFFFFFFFF);
-    Surface target(kWidth, kHeight);
-    SDL_FillRect(target.s, nullptr, 0);
+// The corners of a part placed `from` rows down a tall picture of `rows` in all, turned by a
+// recoil's small angle about (100, 120), the picture's top left before the turn.
+void placeTurned(TurnedPart& part, float from, float rows) {
     const double a = 2.2 * std::numbers::pi / 180;
     const float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
-    auto at = [&](float x, float y) {  // from the picture's top left, turned about (100, 120)
+    auto at = [&](float x, float y) {
         return SDL_FPoint{100 + x * cs - y * sn, 120 + x * sn + y * cs};
     };
+    const auto w = static_cast<float>(part.part.w);
+    part.lowLeft = at(0, from + rows), part.lowRight = at(w, from + rows),
+    part.upLeft = at(0, from);
+    part.left = static_cast<float>(part.part.x), part.right = part.left + w;
+    part.top = static_cast<float>(part.part.y), part.bottom = part.top + rows;
+}
+
+// A white picture whose top `margin` rows are transparent, 200 wide and 40 white rows below
+// them, and the part of it drawn: from its top, or cropped to the white rows as the renderer
+// crops a picture to what is not transparent.
+struct EdgeCase {
+    const char* name;
+    int margin;
+    bool cropped;
+};
+
+// The largest change of the top edge's coverage between neighbouring columns along a picture
+// turned by a recoil's small angle.
+float largestEdgeStep(const EdgeCase& c, bool smooth) {
+    Surface source(200, c.margin + 40, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(source.s, nullptr, 0);
+    SDL_Rect white{0, c.margin, 200, 40};
+    SDL_FillRect(source.s, &white, 0xFFFFFFFF);
+    Surface target(kWidth, kHeight);
+    SDL_FillRect(target.s, nullptr, 0);
     TurnedPart part;
     part.source = source.s;
-    part.part = {0, 0, 200, 40};
-    part.lowLeft = at(0, 40), part.lowRight = at(200, 40), part.upLeft = at(0, 0);
-    part.left = 0, part.right = 200, part.top = 0, part.bottom = 40;
-    RowEdges edges(source.s);
+    part.part = c.cropped ? white : SDL_Rect{0, 0, 200, c.margin + 40};
+    placeTurned(part, c.cropped ? 0 : -static_cast<float>(c.margin),
+                static_cast<float>(part.part.h));
+    Coverage coverage(source.s);
     part.smooth = smooth;
-    part.edges = &edges;
+    part.coverage = &coverage;
     EXPECT_TRUE(blitTurned(target.s, {0, 0, kWidth, kHeight}, part));
     float largest = 0;
     // The top edge runs from (100, 120) down to the right by sn per pixel: rows 110..140 hold
@@ -165,8 +187,57 @@ float largestEdgeStep(bool smooth) {
 }
 
 TEST(TurnedBlit, ASmoothTurnedEdgeDoesNotStep) {
-    EXPECT_GT(largestEdgeStep(false), 0.9f) << "nearest pixels step a whole row";
-    EXPECT_LT(largestEdgeStep(true), 0.3f);
+    for (const EdgeCase& c :
+         {EdgeCase{"the whole picture", 2, false}, EdgeCase{"cropped to what is drawn", 2, true},
+          EdgeCase{"outline in the picture's first row", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(largestEdgeStep(c, false), 0.9f) << "nearest pixels step a whole row";
+        if (c.margin > 0)
+            EXPECT_LT(largestEdgeStep(c, true), 0.3f);
+        else  // white to its border: a cut, drawn hard
+            EXPECT_GT(largestEdgeStep(c, true), 0.9f);
+    }
+}
+
+// A white block cut across into two pictures, each drawn turned on its own as parts of a gun
+// are: where they meet, nothing of the black behind them shows, smoothed or not.
+TEST(TurnedBlit, PicturesCutAcrossMeetWithoutASeam) {
+    Surface upper(200, 22, SDL_PIXELFORMAT_ARGB8888), lower(200, 22, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(upper.s, nullptr, 0);
+    SDL_FillRect(lower.s, nullptr, 0);
+    SDL_Rect upperWhite{0, 2, 200, 20}, lowerWhite{0, 0, 200, 20};
+    SDL_FillRect(upper.s, &upperWhite, 0xFFFFFFFF);
+    SDL_FillRect(lower.s, &lowerWhite, 0xFFFFFFFF);
+    Coverage upperCoverage(upper.s), lowerCoverage(lower.s);
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "nearest pixels");
+        Surface target(kWidth, kHeight);
+        SDL_FillRect(target.s, nullptr, 0);
+        for (auto [picture, coverage, from] : {std::tuple{&upper, &upperCoverage, 0.0f},
+                                               std::tuple{&lower, &lowerCoverage, 22.0f}}) {
+            TurnedPart part;
+            part.source = picture->s;
+            part.part = {0, 0, 200, 22};
+            placeTurned(part, from, 22);
+            part.smooth = smooth;
+            part.coverage = coverage;
+            ASSERT_TRUE(blitTurned(target.s, {0, 0, kWidth, kHeight}, part));
+        }
+        // Every pixel whose centre lies within three rows of the cut, away from the ends.
+        const double a = 2.2 * std::numbers::pi / 180;
+        int seen = 0, dark = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                double dx = x + 0.5 - 100, dy = y + 0.5 - 120;
+                double along = dx * std::cos(a) + dy * std::sin(a);
+                double down = -dx * std::sin(a) + dy * std::cos(a);
+                if (along < 10 || along > 190 || std::fabs(down - 22) > 3) continue;
+                ++seen;
+                dark += (static_cast<Uint32*>(target.s->pixels)[y * kWidth + x] & 0xFF) < 250;
+            }
+        EXPECT_GT(seen, 900);
+        EXPECT_EQ(dark, 0) << "of " << seen << " pixels along the cut";
+    }
 }
 
 // The executor's own choice, through a list made by hand: a gun part turned as a recoil turns
