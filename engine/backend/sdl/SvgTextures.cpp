@@ -48,9 +48,11 @@ float mismatch(const Raster& r, int width, int height) {
                     std::fabs(std::log2(static_cast<float>(r.height) / height)));
 }
 
-// A software renderer's texture of `surface` in ARGB8888, and in `pixels` a surface that reads
-// the texture's own pixels: the software renderer keeps a streaming texture's pixels in memory
-// as they are, so turned drawing reads them there instead of from a second copy.
+std::size_t pixelBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+}  // namespace
+
 SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* surface,
                                  SDL_Surface*& pixels) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -74,11 +76,6 @@ SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* surface,
     }
     return texture;
 }
-
-std::size_t pixelBytes(int width, int height) {
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-}
-}  // namespace
 
 SvgTextures::SvgTextures(SDL_Renderer* renderer, std::size_t budgetBytes)
     : renderer_(renderer), budget_(budgetBytes) {

@@ -41,6 +41,12 @@ struct Raster {
     mutable std::shared_ptr<const Coverage> coverage = nullptr;
 };
 
+// A software renderer's texture of `surface` in ARGB8888, and in `pixels` a surface that reads
+// the texture's own pixels: the software renderer keeps a streaming texture's pixels in memory
+// as they are, so drawing straight into a target reads them there instead of from a second copy.
+SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* surface,
+                                 SDL_Surface*& pixels);
+
 class SvgTextures {
   public:
     static constexpr std::size_t kDefaultBudgetBytes = 24u << 20;

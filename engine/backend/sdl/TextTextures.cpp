@@ -37,11 +37,15 @@ TextTextures::TextTextures(SDL_Renderer* renderer, std::size_t budgetBytes)
     : renderer_(renderer), budget_(budgetBytes) {
     ttfInit_ = TTF_Init() == 0;
     if (!ttfInit_) Log::error(std::string("text cannot be drawn: ") + TTF_GetError());
+    SDL_RendererInfo info{};
+    keepPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 TextTextures::~TextTextures() {
-    for (auto& [key, e] : texts_)
+    for (auto& [key, e] : texts_) {
         if (e.raster.texture) SDL_DestroyTexture(e.raster.texture);
+        SDL_FreeSurface(e.raster.pixels);
+    }
     if (font_) TTF_CloseFont(font_);
     if (ttfInit_) TTF_Quit();
 }
@@ -95,11 +99,14 @@ const Raster* TextTextures::get(const std::string& text, int pixelSize, int wrap
     Entry& e = texts_[key];
     e.lastUsed = frame_;
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Surface* pixels = nullptr;
+    SDL_Texture* texture = keepPixels_ ? sharedPixelsTexture(renderer_, surface, pixels)
+                                       : SDL_CreateTextureFromSurface(renderer_, surface);
     e.raster = {texture,
                 surface->w,
                 surface->h,
                 {static_cast<float>(surface->w), static_cast<float>(surface->h)}};
+    e.raster.pixels = pixels;
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::error(std::string("cannot make a texture of a text: ") + SDL_GetError());
@@ -157,6 +164,7 @@ SDL_Surface* TextTextures::render(const Key& key) {
 void TextTextures::drop(std::map<Key, Entry>::iterator it) {
     if (it->second.raster.texture) {
         SDL_DestroyTexture(it->second.raster.texture);
+        SDL_FreeSurface(it->second.raster.pixels);
         bytes_ -= rasterBytes(it->second.raster);
     }
     texts_.erase(it);

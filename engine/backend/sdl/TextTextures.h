@@ -86,6 +86,7 @@ class TextTextures {
     std::size_t budget_;
     bool ttfInit_ = false;
     bool fontFailed_ = false;
+    bool keepPixels_ = false;  // a software renderer: Raster::pixels are kept
     TTF_Font* font_ = nullptr;
     int fontSize_ = 0;
     int fontsOpened_ = 0;
