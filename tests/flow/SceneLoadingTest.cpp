@@ -158,16 +158,18 @@ TEST(DrillLevels, TheDrillsButtonGoesThroughTheLoadingSceneAndEscapeShowsTheProg
     EXPECT_EQ(sl::SceneManager::activeSceneName(), "Main");
 }
 
+int keptScreenManagers(sl::test::Play& play) {
+    int n = 0;
+    for (sl::GameObject* root : play.engine().world().keptScene().roots())
+        if (root->name() == "ScreenManager" && !root->destroyed()) ++n;
+    return n;
+}
+
 // The drill scenes keep their "ScreenManager" across the switch to finish the load; visits do
 // not pile them up, and the last one still takes the player out through the loading scene.
 TEST(DrillLevels, EveryVisitLeavesNoScreenManagerBehind) {
     sl::test::Play play;
-    auto kept = [&] {
-        int n = 0;
-        for (sl::GameObject* root : play.engine().world().keptScene().roots())
-            if (root->name() == "ScreenManager" && !root->destroyed()) ++n;
-        return n;
-    };
+    auto kept = [&] { return keptScreenManagers(play); };
     for (const char* drill : {"1", "2", "3", "1", "2"}) {
         SCOPED_TRACE(drill);
         play.load(drill);
@@ -187,12 +189,7 @@ TEST(DrillLevels, EveryVisitLeavesNoScreenManagerBehind) {
 // "ScreenManager" goes with the drill instead of piling up one per visit.
 TEST(DrillLevels, LeavingWithoutTheTwoStageLoadLeavesNoScreenManagerBehind) {
     sl::test::Play play;
-    auto kept = [&] {
-        int n = 0;
-        for (sl::GameObject* root : play.engine().world().keptScene().roots())
-            if (root->name() == "ScreenManager" && !root->destroyed()) ++n;
-        return n;
-    };
+    auto kept = [&] { return keptScreenManagers(play); };
     // The back key goes last: the gun list it leads to may open a reward panel, which would
     // take the next drill's back key.
     struct Visit {
