@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -27,19 +28,27 @@ namespace {
 constexpr const char* kCylinder = "colt parts/pivot/recoil/movable part/parts/pivot/cev pivot/side";
 constexpr const char* kScrew = "colt parts/pivot/recoil/strip parts/crane_screw";
 constexpr const char* kTray = "Field Strip/Strip Canvas/Strip/Tray/";
-// The first strip's pause before each step, and how much shorter each next strip's is: short
+// The first run's pause before each step, and how much shorter each next strip's is: short
 // strips, so that each run sets its new bests well before the game's reward panel comes up
 // over the screen a few minutes in.
 constexpr double kFirstPause = 0.5, kFaster = 0.002;
-constexpr int kStrips = 200;
+constexpr int kStrips = 100;
+// A later run starts its strips near the pace of the best it has to beat, so that each run
+// finds a new best within a few strips however far the runs before it got; never below this.
+constexpr double kSlowestStart = 0.25;
+
+double startingPause(const std::optional<float>& best) {
+    // A strip takes its three pauses and about 0.3 s of taps and the drag.
+    return best ? std::clamp((*best - 0.2) / 3, kSlowestStart, kFirstPause) : kFirstPause;
+}
 
 // The revolver stripped and put back again and again, each strip a little faster than the one
 // before, so each sets a new best and writes it through.
-void writeStripScript(const std::filesystem::path& file) {
+void writeStripScript(const std::filesystem::path& file, double firstPause) {
     std::ofstream script(file);
     script << "load colt\nwait 1.5\n";
     for (int i = 0; i < kStrips; ++i) {
-        const double pause = kFirstPause - i * kFaster;
+        const double pause = firstPause - i * kFaster;
         script << "tap \"Field strip Button\"\n"
                << "wait " << pause << "\ntap \"" << kCylinder << "\"\n"
                << "wait " << pause << "\ntap \"" << kScrew << "\"\n"
@@ -65,7 +74,6 @@ TEST(StripTimesCrash, KilledWhileSettingBestsLeavesTheOldOrANewValue) {
     TempFolder root;
     const auto file = root.path() / "preferences.json";
     const auto script = root.path() / "strip.txt";
-    writeStripScript(script);
     {
         Preferences prefs(file);
         prefs.setString("keep", "every other value stays");
@@ -75,12 +83,13 @@ TEST(StripTimesCrash, KilledWhileSettingBestsLeavesTheOldOrANewValue) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     // Three pauses of the first strip at the most, the last strip's at the least.
     const float slowest = static_cast<float>(3 * kFirstPause) + 0.5f;
-    const float fastest = static_cast<float>(3 * (kFirstPause - kStrips * kFaster));
+    const float fastest = static_cast<float>(3 * (kSlowestStart - kStrips * kFaster));
     int kills = 0, moved = 0;
     std::optional<float> last;
     const int rounds = killRounds(10);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        writeStripScript(script, startingPause(last));
         RunningProgram program({"--headless", "--data-dir", (root.path() / "files").string(),
                                 "--script", script.string()},
                                {}, root.path());
