@@ -56,10 +56,11 @@ bool cropToUsed(const Raster& raster, Quad& quad, Vec2& uv0, Vec2& uv1) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target), svgs_(renderer), texts_(renderer) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+    : renderer_(renderer),
+      target_(target),
+      svgs_(renderer),
+      texts_(renderer),
+      software_(isSoftwareRenderer(renderer)) {}
 
 SdlRenderer::~SdlRenderer() {
     if (softCircle_.texture) SDL_DestroyTexture(softCircle_.texture);
@@ -305,10 +306,7 @@ SDL_Rect SdlRenderer::around(const SDL_FPoint* points, int count, float margin) 
 }
 
 SDL_Surface* SdlRenderer::directTarget(int outW, int outH) const {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
-        SDL_GetRenderTarget(renderer_))
-        return nullptr;
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
     SDL_Surface* surface = target_;
     if (!surface)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer_))

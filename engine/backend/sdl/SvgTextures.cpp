@@ -53,6 +53,11 @@ std::size_t pixelBytes(int width, int height) {
 }
 }  // namespace
 
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* surface,
                                  SDL_Surface*& pixels) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -78,10 +83,7 @@ SDL_Texture* sharedPixelsTexture(SDL_Renderer* renderer, SDL_Surface* surface,
 }
 
 SvgTextures::SvgTextures(SDL_Renderer* renderer, std::size_t budgetBytes)
-    : renderer_(renderer), budget_(budgetBytes) {
-    SDL_RendererInfo info{};
-    keepPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+    : renderer_(renderer), budget_(budgetBytes), keepPixels_(isSoftwareRenderer(renderer)) {}
 
 SvgTextures::~SvgTextures() {
     for (auto& [path, s] : sources_)

@@ -41,6 +41,9 @@ struct Raster {
     mutable std::shared_ptr<const Coverage> coverage = nullptr;
 };
 
+// Whether `renderer` draws in memory (SDL's software renderer) rather than on a graphics card.
+bool isSoftwareRenderer(SDL_Renderer* renderer);
+
 // A software renderer's texture of `surface` in ARGB8888, and in `pixels` a surface that reads
 // the texture's own pixels: the software renderer keeps a streaming texture's pixels in memory
 // as they are, so drawing straight into a target reads them there instead of from a second copy.

@@ -37,8 +37,7 @@ TextTextures::TextTextures(SDL_Renderer* renderer, std::size_t budgetBytes)
     : renderer_(renderer), budget_(budgetBytes) {
     ttfInit_ = TTF_Init() == 0;
     if (!ttfInit_) Log::error(std::string("text cannot be drawn: ") + TTF_GetError());
-    SDL_RendererInfo info{};
-    keepPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    keepPixels_ = isSoftwareRenderer(renderer);
 }
 
 TextTextures::~TextTextures() {
